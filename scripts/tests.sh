@@ -5,6 +5,7 @@
 #   scripts/tests.sh                      tout
 #   QUOREL_SANS_ASAN=1 scripts/tests.sh   sans les sanitizers (construction plus rapide)
 #   QUOREL_SANS_FUZZ=1 scripts/tests.sh   sans le fuzz ni la vérification par clang
+#   QUOREL_TOUT=1 scripts/tests.sh        le fuzz et la vérification par clang même sous quatre cœurs
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 cd "$racine"
@@ -21,8 +22,24 @@ etape() { echo "== étape : $1 à $(( $(date +%s) - debut_etapes )) s"; }
 # projet y sont partagées : liés en statique, les programmes de tests pesaient 24 Go.
 sanitizers=ON
 [ -z "${QUOREL_SANS_ASAN:-}" ] || sanitizers=OFF
+# Sur moins de 4 cœurs, l'arbre de clang (les cibles de fuzz, leur passage et la
+# vérification du reste de l'arbre : quelque 3 000 s de processeur) ne tient pas
+# dans les 80 minutes à côté du reste (quelque 10 000 s) ; le corpus de chaque
+# cible de fuzz se rejoue alors dans les tests, sous les sanitizers de g++.
+# QUOREL_TOUT=1 le garde.
+sans_clang=
+if [ -n "${QUOREL_SANS_FUZZ:-}" ]; then
+  sans_clang="sans fuzz (QUOREL_SANS_FUZZ)"
+elif [ "$coeurs" -lt 4 ] && [ -z "${QUOREL_TOUT:-}" ]; then
+  sans_clang="sur $coeurs cœurs, ne tiennent pas dans les 80 minutes : la vérification de l'arbre par clang 14, la construction des cibles de fuzz et leur passage (quelque 3 000 s de processeur de plus) ; à la place, le corpus de chaque cible de fuzz rejoué sous les sanitizers (tests_fuzz) ; à part : scripts/verifier-clang.sh et scripts/fuzz.sh, ou QUOREL_TOUT=1"
+  echo "== $sans_clang"
+fi
+# Les bancs ne se construisent pas sous les sanitizers : seul leur moc est fait,
+# pour la vérification par clang.
+bancs=$sanitizers
+[ -z "$sans_clang" ] || bancs=OFF
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-  -DQUOREL_SANITIZERS=$sanitizers -DQUOREL_BENCH=$sanitizers -DQUOREL_BIBLIOTHEQUES_PARTAGEES=ON >/dev/null
+  -DQUOREL_SANITIZERS=$sanitizers -DQUOREL_BENCH=$bancs -DQUOREL_BIBLIOTHEQUES_PARTAGEES=ON >/dev/null
 # D'abord le programme et ses parcours : les plus longs des tests, qui attendent
 # surtout la voix jouée et le programme, tournent pendant que le reste se construit.
 etape "construction du programme et des parcours"
@@ -81,8 +98,10 @@ trap arreter_tout EXIT
 etape "parcours, à côté de la construction du reste"
 # Un cas qui mène le vrai programme au clavier partage l'écran et la charge de
 # ceux qui tournent à côté : un échec se rejoue une fois, et se dit dans le journal.
+# La marche au hasard, le plus long des cas, a son groupe à elle.
+groupe build/tests-exploration.log ctest --output-on-failure -L '^exploration$' --repeat until-pass:2
 for g in $(seq "$groupes"); do
-  groupe "build/tests-parcours-$g.log" ctest --output-on-failure -L "$parcours" -I "$g,,$groupes" --repeat until-pass:2
+  groupe "build/tests-parcours-$g.log" ctest --output-on-failure -L '^parcours$' -I "$g,,$groupes" --repeat until-pass:2
 done
 nice -n 19 cmake --build build -j "$a_cote"
 (cd build && ctest -N >/dev/null)
@@ -96,7 +115,7 @@ done
 # puis chaque autre unité de l'arbre, tests et bancs compris, vérifiée par clang
 # (scripts/verifier-clang.sh).
 verification=
-if [ -z "${QUOREL_SANS_FUZZ:-}" ]; then
+if [ -z "$sans_clang" ]; then
   QUOREL_TRAVAUX=$a_cote nice -n 19 bash scripts/verifier-clang.sh >build/clang.log 2>&1 &
   verification=$!
 fi
@@ -150,7 +169,8 @@ etape "cas du temps réel"
 # graine fixe : ce passage rejoue les mêmes mutations ; chercher plus loin, c'est
 # scripts/fuzz.sh sans graine, plus longtemps.
 etape "fuzz"
-if [ -z "${QUOREL_SANS_FUZZ:-}" ]; then
+if [ -z "$sans_clang" ]; then
   QUOREL_FUZZ_GRAINE=${QUOREL_FUZZ_GRAINE:-1} QUOREL_TRAVAUX=$coeurs QUOREL_FUZZ_ENSEMBLE=1 bash scripts/fuzz.sh "${QUOREL_FUZZ_SECONDES:-20}"
 fi
+[ -z "$sans_clang" ] || echo "== $sans_clang"
 etape "fin"

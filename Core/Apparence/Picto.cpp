@@ -336,16 +336,16 @@ const Donnees donnees[] = {
     {Picto::maison, "maison", "Accueil", {"M3 10.5 12 3l9 7.5V19a2 2 0 0 1-2 2h-4v-6H9v6H5a2 2 0 0 1-2-2Z"}},
 };
 
-struct Table {
+struct TableDesPictos {
     QList<Picto> tous;
     QStringList bruts;
     QStringList libelles;
     QList<QStringList> traces;
 };
 
-const Table& table() {
-    static const Table t = [] {
-        Table t;
+const TableDesPictos& tableDesPictos() {
+    static const TableDesPictos t = [] {
+        TableDesPictos t;
         for (const auto& d : donnees) {
             t.tous.push_back(d.picto);
             t.bruts.push_back(QString::fromLatin1(d.brut));
@@ -363,23 +363,23 @@ const Table& table() {
 }  // namespace
 
 const QList<Picto>& Pictos::tous() {
-    return table().tous;
+    return tableDesPictos().tous;
 }
 QString Pictos::brut(Picto p) {
-    return table().bruts[int(p)];
+    return tableDesPictos().bruts[int(p)];
 }
 QString Pictos::libelle(Picto p) {
-    return table().libelles[int(p)];
+    return tableDesPictos().libelles[int(p)];
 }
 const QStringList& Pictos::traces(Picto p) {
-    return table().traces[int(p)];
+    return tableDesPictos().traces[int(p)];
 }
 
 std::optional<Picto> Pictos::depuisBrut(const QString& brut) {
-    const qsizetype i = table().bruts.indexOf(brut);
+    const qsizetype i = tableDesPictos().bruts.indexOf(brut);
     if (i < 0)
         return std::nullopt;
-    return table().tous[i];
+    return tableDesPictos().tous[i];
 }
 
 // Les tracés se lisent une fois par pictogramme ; chaque peinture reprend le chemin lu.

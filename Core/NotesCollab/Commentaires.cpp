@@ -29,15 +29,6 @@ bool poser(T& champ, const T& valeur) {
     return true;
 }
 
-void toastDErreur(const Issue<void>& lu) {
-    if (lu.annulee())
-        return;
-    Toasts::Message m;
-    m.texte = lu.texte().value_or(QString());
-    m.nature = Toasts::Nature::erreur;
-    Toasts::partage().poser(std::move(m));
-}
-
 }  // namespace
 
 void CommentairesDeNoteModele::suivre(const QString& noteId) {
@@ -151,7 +142,7 @@ QCoro::Task<> CommentairesDeNoteModele::reglerEmailsGlobaux(bool emails, API* ap
     if (!moi)
         co_return;
     if (!lu) {
-        toastDErreur(lu);
+        Toasts::partage().poserErreur(lu.texte());
         co_return;
     }
     preferences_ = *lu;
@@ -182,7 +173,7 @@ QCoro::Task<bool> CommentairesDeNoteModele::ecrire(Operation operation) {
         emit change();
         co_return true;
     }
-    toastDErreur(lu);
+    Toasts::partage().poserErreur(lu.texte());
     emit change();
     co_return false;
 }

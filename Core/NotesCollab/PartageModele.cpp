@@ -13,15 +13,6 @@ QString rogne(const QString& s) {
     return s.trimmed();
 }
 
-void toastDErreur(const Issue<void>& lu) {
-    if (lu.annulee())
-        return;
-    Toasts::Message m;
-    m.texte = lu.texte().value_or(QString());
-    m.nature = Toasts::Nature::erreur;
-    Toasts::partage().poser(std::move(m));
-}
-
 }  // namespace
 
 PartageModele::PartageModele(QObject* parent) : QObject(parent), recherche_(new Annulation::Remplacable(this)) {}
@@ -181,7 +172,7 @@ QCoro::Task<> PartageModele::partager(API* api, std::optional<QString> jeton) {
             candidats_.clear();
         }
     } else {
-        toastDErreur(lu);
+        Toasts::partage().poserErreur(lu.texte());
     }
     emit change();
 }
@@ -206,7 +197,7 @@ QCoro::Task<bool> PartageModele::ecrire(EcritureDePartage genre, Appel appel) {
             fait = true;
         }
     } else {
-        toastDErreur(lu);
+        Toasts::partage().poserErreur(lu.texte());
     }
     emit change();
     co_return fait;
@@ -277,7 +268,7 @@ QCoro::Task<std::optional<ConfirmationServie>> PartageModele::appliquer(GesteDeL
             }
         }
     }
-    toastDErreur(lu);
+    Toasts::partage().poserErreur(lu.texte());
     co_return std::nullopt;
 }
 

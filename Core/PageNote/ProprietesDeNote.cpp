@@ -47,7 +47,7 @@ ElementsMenu elementsDuLibelle(const GestesDuLibelle& g) {
 namespace {
 
 // Sans blancs ni fins de ligne autour.
-QString rogne(const QString& texte) {
+QString sansBlancsAutour(const QString& texte) {
     return texte.trimmed();
 }
 
@@ -221,7 +221,7 @@ QCoro::Task<bool> ProprietesDeNoteModele::valider(ModeFeuillePropriete mode, QSt
         co_return note.has_value();
     enAttente_.reset();
     if (note && note->proprietes) {
-        const QString cherche = rogne(nom);
+        const QString cherche = sansBlancsAutour(nom);
         const auto& liste = note->proprietes->proprietes;
         auto trouvee =
             std::find_if(liste.begin(), liste.end(), [&](const ProprieteDeNote& p) { return p.cle == cherche; });

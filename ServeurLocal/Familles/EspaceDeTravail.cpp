@@ -237,7 +237,7 @@ std::vector<const Json*> recents(const Json& donnees, const char* cle, size_t n,
     return r;
 }
 
-std::string texteDe(const Json& e, const char* cle, const std::string& repli) {
+std::string texteOuRepli(const Json& e, const char* cle, const std::string& repli) {
     const auto it = e.find(cle);
     return it != e.end() && it->is_string() && !it->get<std::string>().empty() ? it->get<std::string>() : repli;
 }
@@ -263,18 +263,19 @@ void accueil(Appel& a) {
     const std::string moi = a.utilisateur != nullptr ? a.utilisateur->id : std::string();
     Json notes = Json::array();
     for (const Json* n : recents(a.donnees, "notes", 5, [](const Json&) { return true; }))
-        notes.push_back({{"id", texteDe(*n, "id", "")},
-                         {"titre", titreMontre(texteDe(*n, "title", ""))},
-                         {"quand", quandCourt(texteDe(*n, "updatedAt", ""))}});
+        notes.push_back({{"id", texteOuRepli(*n, "id", "")},
+                         {"titre", titreMontre(texteOuRepli(*n, "title", ""))},
+                         {"quand", quandCourt(texteOuRepli(*n, "updatedAt", ""))}});
     Json discussions = Json::array();
     for (const Json* c : recents(a.donnees, "conversations", 5,
                                  [&moi](const Json& c) { return c.value("proprietaire", std::string()) == moi; }))
-        discussions.push_back({{"id", texteDe(*c, "id", "")},
-                               {"titre", texteDe(*c, "title", "Nouvelle discussion")},
-                               {"quand", quandCourt(texteDe(*c, "updatedAt", ""))}});
+        discussions.push_back({{"id", texteOuRepli(*c, "id", "")},
+                               {"titre", texteOuRepli(*c, "title", "Nouvelle discussion")},
+                               {"quand", quandCourt(texteOuRepli(*c, "updatedAt", ""))}});
     Json projets = Json::array();
     for (const Json* p : recents(a.donnees, "projets", 5, [](const Json&) { return true; }))
-        projets.push_back({{"id", texteDe(*p, "id", "")}, {"nom", texteDe(*p, "name", "Projet")}, {"meta", ""}});
+        projets.push_back(
+            {{"id", texteOuRepli(*p, "id", "")}, {"nom", texteOuRepli(*p, "name", "Projet")}, {"meta", ""}});
     const std::string nom = a.utilisateur != nullptr ? prenomDuCompte(a) : std::string();
     a.repondre(200, {{"salut", nom.empty() ? "Bonjour" : "Bonjour " + nom},
                      {"contexte", "Voici ce qui vous attend."},

@@ -102,7 +102,7 @@ TEST(IntentionsMac, lesFenetresDeReunion) {
 // ---- Placement de l'indicateur ----
 
 namespace {
-const QRectF ecran(0, 25, 1440, 875);
+const QRectF ecranDeBureau(0, 25, 1440, 875);
 const QSizeF pilule(200, 78);
 constexpr double inf = std::numeric_limits<double>::infinity();
 const double indefini = std::nan("");
@@ -118,36 +118,37 @@ TEST(ReglesIndicateur, origineDUnePlace) {
         {{inf, indefini}, {1232, 33}}, {{-3, 7}, {8, 33}}, {{indefini, -3}, {1232, 814}},
     };
     for (const auto& c : cas) {
-        const QPointF o = ReglesIndicateur::origine(ecran, pilule, c.place);
+        const QPointF o = ReglesIndicateur::origine(ecranDeBureau, pilule, c.place);
         EXPECT_DOUBLE_EQ(o.x(), c.attendue.x()) << c.place.x << "," << c.place.y;
         EXPECT_DOUBLE_EQ(o.y(), c.attendue.y()) << c.place.x << "," << c.place.y;
     }
 }
 
 TEST(ReglesIndicateur, placeDUneOrigineEtAllerRetour) {
-    const auto p1 = ReglesIndicateur::place({1232, 33}, ecran, pilule);
+    const auto p1 = ReglesIndicateur::place({1232, 33}, ecranDeBureau, pilule);
     EXPECT_DOUBLE_EQ(p1.x, 1);
     EXPECT_DOUBLE_EQ(p1.y, 1);
-    const auto p2 = ReglesIndicateur::place({-50, 500}, ecran, pilule);
+    const auto p2 = ReglesIndicateur::place({-50, 500}, ecranDeBureau, pilule);
     EXPECT_DOUBLE_EQ(p2.x, 0);
     EXPECT_NEAR(p2.y, 0.40201, 1e-4);
-    const auto p3 = ReglesIndicateur::place({700, 2000}, ecran, pilule);
+    const auto p3 = ReglesIndicateur::place({700, 2000}, ecranDeBureau, pilule);
     EXPECT_NEAR(p3.x, 0.56535, 1e-4);
     EXPECT_DOUBLE_EQ(p3.y, 0);
     // Dans l'espace libre, l'aller-retour rend l'origine ; hors de lui, il ramène au bord.
     const QPointF dedans(300, 400);
-    const QPointF rendue = ReglesIndicateur::origine(ecran, pilule, ReglesIndicateur::place(dedans, ecran, pilule));
+    const QPointF rendue =
+        ReglesIndicateur::origine(ecranDeBureau, pilule, ReglesIndicateur::place(dedans, ecranDeBureau, pilule));
     EXPECT_NEAR(rendue.x(), 300, 1e-9);
     EXPECT_NEAR(rendue.y(), 400, 1e-9);
-    EXPECT_DOUBLE_EQ(ReglesIndicateur::origine(ecran, pilule, p2).x(), 8);
+    EXPECT_DOUBLE_EQ(ReglesIndicateur::origine(ecranDeBureau, pilule, p2).x(), 8);
 }
 
 TEST(ReglesIndicateur, unElementPlusLargeQueLEcranResteALaMarge) {
     const QSizeF large(1500, 78);
     for (const double x : {0.0, 0.5, 1.0})
-        EXPECT_DOUBLE_EQ(ReglesIndicateur::origine(ecran, large, {x, 1}).x(), 8);
+        EXPECT_DOUBLE_EQ(ReglesIndicateur::origine(ecranDeBureau, large, {x, 1}).x(), 8);
     for (const double x : {-100.0, 8.0, 900.0})
-        EXPECT_DOUBLE_EQ(ReglesIndicateur::place({x, 33}, ecran, large).x, 1);
+        EXPECT_DOUBLE_EQ(ReglesIndicateur::place({x, 33}, ecranDeBureau, large).x, 1);
 }
 
 TEST(ReglesIndicateur, cadreDeLaTranscription) {
@@ -158,11 +159,11 @@ TEST(ReglesIndicateur, cadreDeLaTranscription) {
     };
     const Cas cas[] = {
         // À droite du centre : à gauche, poussé jusqu'à la marge du bas.
-        {{1232, 33, 200, 78}, ecran, {884, 33, 340, 380}},
+        {{1232, 33, 200, 78}, ecranDeBureau, {884, 33, 340, 380}},
         // À gauche : à droite, centré sur l'indicateur.
-        {{8, 500, 200, 78}, ecran, {216, 349, 340, 380}},
+        {{8, 500, 200, 78}, ecranDeBureau, {216, 349, 340, 380}},
         // Pile au centre : à gauche.
-        {{620, 400, 200, 78}, ecran, {272, 249, 340, 380}},
+        {{620, 400, 200, 78}, ecranDeBureau, {272, 249, 340, 380}},
         // Un écran bas : 284 de haut, à la marge du bas.
         {{8, 100, 200, 78}, {0, 0, 1440, 300}, {216, 8, 340, 284}},
         // Moins de 16 de haut : aucune hauteur.

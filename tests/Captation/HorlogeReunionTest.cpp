@@ -1,13 +1,12 @@
 #include "Core/Captation/HorlogeReunion.h"
 #include "Core/Captation/JournalCaptation.h"
+#include "tests/Captation/Secondes.h"
 
 #include <gtest/gtest.h>
 
 using namespace Captation;
 
 namespace {
-
-constexpr std::uint64_t s = 1'000'000'000ULL;
 
 struct Horloge : ::testing::Test {
     std::uint64_t hote = 100 * s;

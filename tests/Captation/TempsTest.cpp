@@ -1,13 +1,10 @@
 #include "Core/Captation/ChronologieReunion.h"
 #include "Core/Captation/Regles.h"
+#include "tests/Captation/Secondes.h"
 
 #include <gtest/gtest.h>
 
 using namespace Captation;
-
-namespace {
-constexpr std::uint64_t s = 1'000'000'000ULL;
-}
 
 TEST(Temps, reunionSansLesSuspensions) {
     ChronologieReunion c{10 * s, {{20 * s, 25 * s}}, std::nullopt};

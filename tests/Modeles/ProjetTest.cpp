@@ -6,7 +6,7 @@
 
 namespace {
 
-const QByteArray pageComplete = R"({
+const QByteArray pageDeProjet = R"({
   "project": {"id": "p1", "name": "Budget", "slug": "budget", "description": "Le budget",
               "instructions": "Tutoyer", "personalityId": "pers", "defaultModel": "m1",
               "kbIds": ["k1"], "connectionIds": [], "icon": "lucide:folder", "color": "#abc",
@@ -32,7 +32,7 @@ ProjetVue decoder(const Json::Valeur& v) {
 }  // namespace
 
 TEST(Projet, decodeUnePageComplete) {
-    const auto vue = Json::decoder<ProjetVue>(pageComplete);
+    const auto vue = Json::decoder<ProjetVue>(pageDeProjet);
     EXPECT_EQ(vue.project.kbIds, QStringList{u"k1"_qs});
     EXPECT_FALSE(vue.project.isMember);
     EXPECT_FALSE(vue.project.archivedAt);
@@ -47,7 +47,7 @@ TEST(Projet, decodeUnePageComplete) {
 }
 
 TEST(Projet, lesEchecsQuiComptent) {
-    const Json::Valeur base = Json::lire(pageComplete);
+    const Json::Valeur base = Json::lire(pageDeProjet);
     const std::vector<std::pair<const char*, std::function<void(Json::Valeur&)>>> alterations = {
         {"kbIds absent", [](Json::Valeur& v) { v["project"].erase("kbIds"); }},
         {"memberCount fractionnaire", [](Json::Valeur& v) { v["project"]["memberCount"] = 2.5; }},
@@ -84,7 +84,7 @@ TEST(Projet, lesEchecsQuiComptent) {
 }
 
 TEST(Projet, egaliteEtHachage) {
-    const auto vue = Json::decoder<ProjetVue>(pageComplete);
+    const auto vue = Json::decoder<ProjetVue>(pageDeProjet);
     Projet autre = vue.project;
     autre.color = u"#fff"_qs;
     autre.memberCount = 9;
@@ -99,7 +99,7 @@ TEST(Projet, egaliteEtHachage) {
     m.access = u"write"_qs;
     EXPECT_NE(m, vue.members[1]);
     // Sans nom ou nom nul : égaux.
-    Json::Valeur brut = Json::lire(pageComplete)["members"][1];
+    Json::Valeur brut = Json::lire(pageDeProjet)["members"][1];
     brut["name"] = nullptr;
     const auto avecNul = Json::decoder<MembreProjet>(brut);
     EXPECT_EQ(avecNul, vue.members[1]);

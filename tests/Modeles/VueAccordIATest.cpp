@@ -9,7 +9,7 @@
 
 namespace {
 
-VueAccordIA lue(const char* json) {
+VueAccordIA accordLu(const char* json) {
     return Json::decoder<VueAccordIA>(QByteArray(json));
 }
 
@@ -17,7 +17,7 @@ VueAccordIA lue(const char* json) {
 
 TEST(VueAccordIA, toutCeQuiNestPasUnObjetDonneLEcranParDefaut) {
     for (const char* json : {"{}", "3", "\"texte\"", "[1, 2]", "null"}) {
-        const auto v = lue(json);
+        const auto v = accordLu(json);
         EXPECT_EQ(v, VueAccordIA{}) << json;
         EXPECT_FALSE(v.requis) << json;
         EXPECT_FALSE(v.accepteLe) << json;
@@ -25,7 +25,7 @@ TEST(VueAccordIA, toutCeQuiNestPasUnObjetDonneLEcranParDefaut) {
 }
 
 TEST(VueAccordIA, unEcranComplet) {
-    const auto v = lue(R"({"requis": true, "indisponible": true, "version": "2026-01", "titre": "T", "intro": "I",
+    const auto v = accordLu(R"({"requis": true, "indisponible": true, "version": "2026-01", "titre": "T", "intro": "I",
         "tiers": [{"id": "a", "nom": "A", "role": "Réponses", "lieu": "France", "horsUE": true, "nouveau": true}],
         "notes": ["n1", "n2"], "accepteLe": "2026-03-04T10:00:00Z", "politiqueUrl": "https://x.fr/p"})");
     EXPECT_TRUE(v.requis);
@@ -38,7 +38,7 @@ TEST(VueAccordIA, unEcranComplet) {
 }
 
 TEST(VueAccordIA, uneCleIllisibleNeTouchePasLesAutres) {
-    const auto v = lue(R"({"requis": "oui", "indisponible": 1, "version": 3, "titre": "Titre"})");
+    const auto v = accordLu(R"({"requis": "oui", "indisponible": 1, "version": 3, "titre": "Titre"})");
     EXPECT_FALSE(v.requis);
     EXPECT_FALSE(v.indisponible);
     EXPECT_EQ(v.version, QString());
@@ -46,20 +46,20 @@ TEST(VueAccordIA, uneCleIllisibleNeTouchePasLesAutres) {
 }
 
 TEST(VueAccordIA, seulesLesLignesNommeesRestent) {
-    const auto v = lue(R"({"tiers": [{"nom": "Seul"}, {"role": "sans nom"}, 7, {"nom": ""}]})");
+    const auto v = accordLu(R"({"tiers": [{"nom": "Seul"}, {"role": "sans nom"}, 7, {"nom": ""}]})");
     ASSERT_EQ(v.tiers.size(), 1);
     EXPECT_EQ(v.tiers[0], (PrestataireIA{QString(), u"Seul"_qs, QString(), QString(), false, false}));
-    EXPECT_TRUE(lue(R"({"tiers": {"nom": "pas une liste"}})").tiers.isEmpty());
+    EXPECT_TRUE(accordLu(R"({"tiers": {"nom": "pas une liste"}})").tiers.isEmpty());
 }
 
 TEST(VueAccordIA, uneNoteQuiNestPasUnTexteVideToutesLesNotes) {
-    EXPECT_TRUE(lue(R"({"notes": ["une", 2]})").notes.isEmpty());
-    EXPECT_EQ(lue(R"({"notes": ["b", "a"]})").notes, (QStringList{u"b"_qs, u"a"_qs}));
+    EXPECT_TRUE(accordLu(R"({"notes": ["une", 2]})").notes.isEmpty());
+    EXPECT_EQ(accordLu(R"({"notes": ["b", "a"]})").notes, (QStringList{u"b"_qs, u"a"_qs}));
 }
 
 TEST(VueAccordIA, lOrdreDesFournisseursCompte) {
-    const auto a = lue(R"({"tiers": [{"nom": "A"}, {"nom": "B"}]})");
-    const auto b = lue(R"({"tiers": [{"nom": "B"}, {"nom": "A"}]})");
+    const auto a = accordLu(R"({"tiers": [{"nom": "A"}, {"nom": "B"}]})");
+    const auto b = accordLu(R"({"tiers": [{"nom": "B"}, {"nom": "A"}]})");
     EXPECT_NE(a, b);
 }
 

@@ -118,7 +118,7 @@ bool atteint(const Accessibilite::Fenetre& f, size_t i) {
 
 namespace {
 
-namespace LF = LargeursDeLaFenetre;
+namespace LDF = LargeursDeLaFenetre;
 
 class LargeursDeLaFenetreReelle : public ::testing::Test {
 protected:
@@ -178,7 +178,7 @@ protected:
     // La fenêtre à cette largeur, une fois sa mise en page posée : ses contrôles
     // ne bougent plus d'une lecture à la suivante.
     ::testing::AssertionResult poserLaLargeur(int largeur) {
-        xdotool({u"windowsize"_qs, u"--sync"_qs, fenetre, QString::number(largeur), QString::number(LF::hauteur)});
+        xdotool({u"windowsize"_qs, u"--sync"_qs, fenetre, QString::number(largeur), QString::number(LDF::hauteur)});
         std::vector<std::string> avant;
         int stables = 0;
         const bool posee = attendre(
@@ -188,8 +188,8 @@ protected:
                     return false;
                 std::vector<std::string> maintenant;
                 for (const Element& e : f->elements)
-                    if (LF::estUnControle(e))
-                        maintenant.push_back(LF::decrire(e));
+                    if (LDF::estUnControle(e))
+                        maintenant.push_back(LDF::decrire(e));
                 stables = maintenant == avant ? stables + 1 : 0;
                 avant = std::move(maintenant);
                 return stables >= 3;
@@ -205,8 +205,8 @@ protected:
     void verifierQueRienNeSeCouvre(int largeur) {
         const auto f = principale();
         ASSERT_TRUE(f) << Accessibilite::decrire(pid());
-        for (const auto& [a, b] : LF::chevauchements(*f))
-            ADD_FAILURE() << "à " << largeur << " points, " << LF::decrire(a) << " couvre " << LF::decrire(b);
+        for (const auto& [a, b] : LDF::chevauchements(*f))
+            ADD_FAILURE() << "à " << largeur << " points, " << LDF::decrire(a) << " couvre " << LDF::decrire(b);
     }
 
     // L'écran en clair puis en sombre.
@@ -226,7 +226,7 @@ protected:
             if (e.role == "push button" && e.nom == nom && (!gauche || e.x < gauche->x))
                 gauche = e;
         if (gauche)
-            LF::cliquerAuCentre(*gauche);
+            LDF::cliquerAuCentre(*gauche);
         return gauche.has_value();
     }
 
@@ -253,9 +253,9 @@ protected:
 
     // La première note de la bibliothèque, ouverte dans la colonne de l'écran des notes.
     void ouvrirLaPremiereNote() {
-        const auto rangee = Accessibilite::trouver(pid(), LF::premiere, "list item");
+        const auto rangee = Accessibilite::trouver(pid(), LDF::premiere, "list item");
         ASSERT_TRUE(rangee) << Accessibilite::decrire(pid());
-        LF::cliquerAuCentre(*rangee);
+        LDF::cliquerAuCentre(*rangee);
         ASSERT_TRUE(q->montre("Sommaire de la note", 30000)) << Accessibilite::decrire(pid());
         ASSERT_TRUE(q->montre("Fermer la note", 20000)) << Accessibilite::decrire(pid());
     }
@@ -276,29 +276,29 @@ protected:
 TEST_F(LargeursDeLaFenetreReelle, aChaqueLargeurRienNeSeCouvreEtNouvelleNoteCreeUneNote) {
     ASSERT_NO_FATAL_FAILURE(entrer());
     ASSERT_TRUE(choisirDansLaBarre("Notes")) << Accessibilite::decrire(pid());
-    ASSERT_TRUE(q->montre(LF::premiere, 20000)) << Accessibilite::decrire(pid());
+    ASSERT_TRUE(q->montre(LDF::premiere, 20000)) << Accessibilite::decrire(pid());
     ASSERT_NO_FATAL_FAILURE(ouvrirLaPremiereNote());
-    const QString ouverte = idDeLaNote(LF::premiere);
+    const QString ouverte = idDeLaNote(LDF::premiere);
     ASSERT_FALSE(ouverte.isEmpty());
 
-    for (int largeur = LF::largeurMin;; largeur = std::min(largeur + 40, LF::pleineLargeur)) {
+    for (int largeur = LDF::largeurMin;; largeur = std::min(largeur + 40, LDF::pleineLargeur)) {
         SCOPED_TRACE(largeur);
         ASSERT_TRUE(poserLaLargeur(largeur));
         // La note reste ouverte d'une disposition à l'autre.
         ASSERT_TRUE(Accessibilite::trouver(pid(), "Fermer la note", "push button")) << Accessibilite::decrire(pid());
         verifierQueRienNeSeCouvre(largeur);
-        if (largeur == LF::largeurMin || largeur == 460 || largeur == 700)
+        if (largeur == LDF::largeurMin || largeur == 460 || largeur == 700)
             capturerLesDeux(u"largeur-note-ouverte-%1"_qs.arg(largeur));
-        if (largeur == LF::pleineLargeur)
+        if (largeur == LDF::pleineLargeur)
             break;
     }
 
     // Au plus étroit : le « Nouvelle note » de la liste, au pointeur, puis un titre tapé.
-    ASSERT_TRUE(poserLaLargeur(LF::largeurMin));
+    ASSERT_TRUE(poserLaLargeur(LDF::largeurMin));
     const auto nouvelle = Accessibilite::trouver(pid(), "Nouvelle note", "push button");
     ASSERT_TRUE(nouvelle) << Accessibilite::decrire(pid());
     const qsizetype avant = notes().size();
-    LF::cliquerAuCentre(*nouvelle);
+    LDF::cliquerAuCentre(*nouvelle);
     ASSERT_TRUE(attendre([&] { return notes().size() == avant + 1; }, 15000)) << "aucune note créée\n"
                                                                               << Accessibilite::decrire(pid());
     ASSERT_TRUE(attendre(
@@ -314,8 +314,8 @@ TEST_F(LargeursDeLaFenetreReelle, aChaqueLargeurRienNeSeCouvreEtNouvelleNoteCree
     EXPECT_TRUE(attendre([&] { return !idDeLaNote("Compte rendu du jeudi").isEmpty(); }, 20000))
         << QJsonDocument(notes()).toJson().toStdString();
     EXPECT_NE(idDeLaNote("Compte rendu du jeudi"), ouverte);
-    EXPECT_EQ(titreDe(ouverte).toStdString(), LF::premiere);
-    capturerLesDeux(u"largeur-nouvelle-note-%1"_qs.arg(LF::largeurMin));
+    EXPECT_EQ(titreDe(ouverte).toStdString(), LDF::premiere);
+    capturerLesDeux(u"largeur-nouvelle-note-%1"_qs.arg(LDF::largeurMin));
 }
 
 // Une note ouverte dans les notes reste ouverte, sans être relue, quand la
@@ -325,9 +325,9 @@ TEST_F(LargeursDeLaFenetreReelle, aChaqueLargeurRienNeSeCouvreEtNouvelleNoteCree
 TEST_F(LargeursDeLaFenetreReelle, laNoteOuverteResteOuverteDUneDispositionALAutre) {
     ASSERT_NO_FATAL_FAILURE(entrer());
     ASSERT_TRUE(choisirDansLaBarre("Notes")) << Accessibilite::decrire(pid());
-    ASSERT_TRUE(q->montre(LF::premiere, 20000)) << Accessibilite::decrire(pid());
+    ASSERT_TRUE(q->montre(LDF::premiere, 20000)) << Accessibilite::decrire(pid());
     ASSERT_NO_FATAL_FAILURE(ouvrirLaPremiereNote());
-    const QString id = idDeLaNote(LF::premiere);
+    const QString id = idDeLaNote(LDF::premiere);
     ASSERT_FALSE(id.isEmpty());
     // Les lectures de l'ouverture faites : le compte ne bouge plus.
     int lectures = -1, stables = 0;
@@ -346,7 +346,7 @@ TEST_F(LargeursDeLaFenetreReelle, laNoteOuverteResteOuverteDUneDispositionALAutr
     EXPECT_TRUE(notes->coche) << "l'onglet des notes n'est pas choisi\n" << Accessibilite::decrire(pid());
     EXPECT_TRUE(Accessibilite::trouver(pid(), "Fermer la note", "push button")) << Accessibilite::decrire(pid());
     EXPECT_TRUE(Accessibilite::trouver(pid(), "Sommaire de la note")) << Accessibilite::decrire(pid());
-    EXPECT_EQ(titreDeLaFenetre(), LF::premiere);
+    EXPECT_EQ(titreDeLaFenetre(), LDF::premiere);
     capturerLesDeux(u"largeur-note-gardee-700"_qs);
 
     // Un tour par l'accueil, retour aux notes : l'onglet a gardé la sienne.
@@ -354,14 +354,14 @@ TEST_F(LargeursDeLaFenetreReelle, laNoteOuverteResteOuverteDUneDispositionALAutr
     ASSERT_TRUE(q->montre("Voici ce qui vous attend.", 10000));
     const auto onglet = Accessibilite::trouver(pid(), "Notes", "radio button");
     ASSERT_TRUE(onglet);
-    LF::cliquerAuCentre(*onglet);
+    LDF::cliquerAuCentre(*onglet);
     ASSERT_TRUE(q->montre("Fermer la note", 10000)) << Accessibilite::decrire(pid());
 
-    ASSERT_TRUE(poserLaLargeur(LF::pleineLargeur));
+    ASSERT_TRUE(poserLaLargeur(LDF::pleineLargeur));
     EXPECT_TRUE(Accessibilite::trouver(pid(), "Nouvelle conversation", "push button")) << "pas de barre latérale";
     EXPECT_TRUE(Accessibilite::trouver(pid(), "Fermer la note", "push button")) << Accessibilite::decrire(pid());
     EXPECT_TRUE(Accessibilite::trouver(pid(), "Sommaire de la note")) << Accessibilite::decrire(pid());
-    EXPECT_EQ(titreDeLaFenetre(), LF::premiere);
+    EXPECT_EQ(titreDeLaFenetre(), LDF::premiere);
     // La même page, d'un bout à l'autre : la note n'a pas été relue.
     EXPECT_EQ(lecturesDe(id), lectures);
 
@@ -369,9 +369,9 @@ TEST_F(LargeursDeLaFenetreReelle, laNoteOuverteResteOuverteDUneDispositionALAutr
     ASSERT_TRUE(poserLaLargeur(700));
     const auto discussions = Accessibilite::trouver(pid(), "Discussions", "radio button");
     ASSERT_TRUE(discussions) << Accessibilite::decrire(pid());
-    LF::cliquerAuCentre(*discussions);
+    LDF::cliquerAuCentre(*discussions);
     ASSERT_TRUE(q->montre("Nouvelle discussion", 10000)) << Accessibilite::decrire(pid());
-    ASSERT_TRUE(poserLaLargeur(LF::pleineLargeur));
+    ASSERT_TRUE(poserLaLargeur(LDF::pleineLargeur));
     EXPECT_TRUE(attendre([&] { return titreDeLaFenetre() == "Discussions"; }, 10000)) << titreDeLaFenetre();
     EXPECT_FALSE(Accessibilite::trouver(pid(), "Fermer la note", "push button"));
 }
@@ -382,14 +382,14 @@ TEST_F(LargeursDeLaFenetreReelle, chaqueDiscussionDeLAccueilSOuvreAChaqueLargeur
     ASSERT_NO_FATAL_FAILURE(entrer(true));
     const std::vector<std::string> discussions{"Préparer la réunion avec l'Atelier Lumière",
                                                "Résumer le comité de direction", "Idées pour la carte de la Brasserie"};
-    for (const int largeur : {700, LF::largeurMin, LF::pleineLargeur}) {
+    for (const int largeur : {700, LDF::largeurMin, LDF::pleineLargeur}) {
         SCOPED_TRACE(largeur);
         ASSERT_TRUE(poserLaLargeur(largeur));
         for (const std::string& nom : discussions) {
             SCOPED_TRACE(nom);
             // L'accueil : son onglet, ou sa rangée de la barre latérale.
             if (const auto onglet = Accessibilite::trouver(pid(), "Accueil", "radio button"))
-                LF::cliquerAuCentre(*onglet);
+                LDF::cliquerAuCentre(*onglet);
             else
                 ASSERT_TRUE(choisirDansLaBarre("Accueil"));
             ASSERT_TRUE(q->montre("Voici ce qui vous attend.", 10000)) << Accessibilite::decrire(pid());
@@ -411,13 +411,13 @@ TEST_F(LargeursDeLaFenetreReelle, chaqueDiscussionDeLAccueilSOuvreAChaqueLargeur
                     // Celle de l'accueil, pas celle de la barre latérale (à son bord).
                     if (e.role != "push button" || e.nom != nom || e.x <= f->cadre.x + 20)
                         continue;
-                    if (LF::atteint(*f, i))
+                    if (LDF::atteint(*f, i))
                         rangee = e;
                     else
                         audessus = e.y + e.hauteur / 2 < f->cadre.y + 160;
                 }
                 // Atteinte, et immobile d'une lecture à l'autre : la page ne défile plus.
-                if (rangee && avant && LF::decrire(*rangee) == LF::decrire(*avant))
+                if (rangee && avant && LDF::decrire(*rangee) == LDF::decrire(*avant))
                     break;
                 avant = rangee;
                 if (rangee) {
@@ -431,11 +431,11 @@ TEST_F(LargeursDeLaFenetreReelle, chaqueDiscussionDeLAccueilSOuvreAChaqueLargeur
                 patienter(150);
             }
             ASSERT_TRUE(rangee) << "le pointeur n'atteint jamais la rangée\n" << Accessibilite::decrire(pid());
-            LF::cliquerAuCentre(*rangee);
+            LDF::cliquerAuCentre(*rangee);
             const bool ouverte = attendre([&] { return titreDeLaFenetre() == nom; }, 15000);
             if (!ouverte)
                 capturer(u"largeur-discussion-fermee-%1.png"_qs.arg(largeur));
-            EXPECT_TRUE(ouverte) << "la discussion ne s'ouvre pas au clic sur " << LF::decrire(*rangee) << " ("
+            EXPECT_TRUE(ouverte) << "la discussion ne s'ouvre pas au clic sur " << LDF::decrire(*rangee) << " ("
                                  << titreDeLaFenetre() << ")\n"
                                  << Accessibilite::decrire(pid());
             if (nom == discussions.front())
@@ -476,8 +476,9 @@ TEST_F(LargeursDeLaFenetreReelle, unProjetCreeDesDeuxFaconsASaCarte) {
                 10000))
                 << quand << " : pas de carte « " << nom << " »\n"
                 << Accessibilite::decrire(pid());
-            EXPECT_GT(carte->hauteur, 40) << quand << " : " << LF::decrire(*carte);
-            EXPECT_EQ(Accessibilite::coupe(*carte, f->cadre).hauteur, carte->hauteur) << quand << " : " << LF::decrire(*carte);
+            EXPECT_GT(carte->hauteur, 40) << quand << " : " << LDF::decrire(*carte);
+            EXPECT_EQ(Accessibilite::coupe(*carte, f->cadre).hauteur, carte->hauteur)
+                << quand << " : " << LDF::decrire(*carte);
         }
     };
     struct Creation {
@@ -494,7 +495,7 @@ TEST_F(LargeursDeLaFenetreReelle, unProjetCreeDesDeuxFaconsASaCarte) {
                 bouton = e;
         ASSERT_TRUE(bouton) << Accessibilite::decrire(pid());
         const std::string avant = titreDeLaFenetre();
-        LF::cliquerAuCentre(*bouton);
+        LDF::cliquerAuCentre(*bouton);
         ASSERT_TRUE(q->montre("Créer le projet", 10000)) << Accessibilite::decrire(pid());
         ASSERT_TRUE(q->focalise("Nom")) << Accessibilite::decrire(pid());
         ASSERT_TRUE(q->aLeClavier("Nom"));
@@ -542,7 +543,7 @@ TEST_F(LargeursDeLaFenetreReelle, enOngletsLeTitreSuitLOngletChoisi) {
     const auto choisirLOnglet = [&](const std::string& nom) {
         const auto onglet = Accessibilite::trouver(pid(), nom, "radio button");
         if (onglet)
-            LF::cliquerAuCentre(*onglet);
+            LDF::cliquerAuCentre(*onglet);
         return onglet.has_value();
     };
     // Un titre visible dans la fenêtre principale, hors des onglets et de la liste de « Plus ».

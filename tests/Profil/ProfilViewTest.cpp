@@ -24,7 +24,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
-void tours() {
+void troisTours() {
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
 }
@@ -60,7 +60,7 @@ protected:
         fenetre->resize(760, 1100);
         fenetre->show();
         EXPECT_TRUE(Tests::attendreQue([&] { return vue->modele()->etat().valeur() != nullptr; }));
-        tours();
+        troisTours();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return vue;
     }
@@ -100,7 +100,7 @@ TEST_F(ProfilViewTest, lesRubriquesLesNomsEtLesFeuilles) {
     prenom->ligne()->setFocus();
     enregistrer->click();
     ASSERT_TRUE(Tests::attendreQue([&] { return !vue->modele()->enCours(); }));
-    tours();
+    troisTours();
     EXPECT_EQ(trouver<ChampTexte>(u"prenom"_qs), prenom);
     EXPECT_EQ(prenom->texte(), u"Zoé-Anne"_qs);
     EXPECT_EQ(trouver<Texte>(u"nomAffiche"_qs)->text(), u"Zoé-Anne Martin"_qs);
@@ -119,7 +119,7 @@ TEST_F(ProfilViewTest, lesRubriquesLesNomsEtLesFeuilles) {
                                                     {u"suppression"_qs, u"suppressionCompteSheet"_qs}};
     for (const auto& [rangee, feuille] : feuilles) {
         trouver<QAbstractButton>(rangee)->click();
-        tours();
+        troisTours();
         FeuilleLiee* liee = rangee == u"motDePasse"_qs  ? vue->feuilleMotDePasse()
                             : rangee == u"transfert"_qs ? vue->feuilleTransfert()
                                                         : vue->feuilleSuppression();
@@ -129,7 +129,7 @@ TEST_F(ProfilViewTest, lesRubriquesLesNomsEtLesFeuilles) {
             EXPECT_FALSE(liee->dialogue()->findChild<QWidget*>(u"ancien"_qs));  // définir, sans l'actuel
         }
         liee->feuille()->reject();
-        tours();
+        troisTours();
     }
 }
 

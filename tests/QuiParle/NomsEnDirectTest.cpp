@@ -5,7 +5,10 @@
 #include <cmath>
 
 // Le sondage des voix a aussi son état, ses effets et ses événements : pas de
-// « using namespace » ici, ces noms-là se distinguent.
+// « using namespace » ici, ces noms-là se distinguent ; et ces
+// déclarations restent dans ce fichier, sans gagner ses voisins de lot.
+namespace NomsEnDirectTests {
+
 using NomsEnDirect::bulles;
 using NomsEnDirect::Demande;
 using NomsEnDirect::encoder;
@@ -203,3 +206,5 @@ TEST(NomsEnDirect, lesBullesFusionnentUneMemePersonneProche) {
     EXPECT_EQ(bulles({passage(1, 10, 12), passage(2, 14.01, 15)}, {}).size(), 2);
     EXPECT_EQ(bulles({passage(1, 10, 12), passage(2, 12, 15, "Moi")}, {}).size(), 2);
 }
+
+}  // namespace NomsEnDirectTests

@@ -13,9 +13,9 @@ namespace R = ReglageQuiParle;
 
 namespace {
 
-const QByteArray REGLES_VERIFIEES =
+const QByteArray REGLES_VERIFIEES_EN_CACHE =
     R"({"version":1,"edition":"e","applications":[{"cle":"zoom","verifie":["zoom"],"retardMs":0,"tuiles":[{}],"nom":[]}]})";
-const QByteArray REGLES_NON_VERIFIEES =
+const QByteArray REGLES_NON_VERIFIEES_EN_CACHE =
     R"({"version":1,"edition":"e","applications":[{"cle":"zoom","verifie":[],"retardMs":0,"tuiles":[{}],"nom":[]}]})";
 const QByteArray MOTS = R"({"version":1,"edition":"m","jeux":{},"hotes":[]})";
 
@@ -40,10 +40,10 @@ TEST_F(Reglage, leNiveauStockeEtSaLecture) {
 }
 
 TEST_F(Reglage, lesReglesIllisiblesSontRefuseesEtLesAnciennesRestent) {
-    R::garderLesRegles(REGLES_VERIFIEES);
-    EXPECT_EQ(R::reglesEnCache(), REGLES_VERIFIEES);
+    R::garderLesRegles(REGLES_VERIFIEES_EN_CACHE);
+    EXPECT_EQ(R::reglesEnCache(), REGLES_VERIFIEES_EN_CACHE);
     R::garderLesRegles("{pas des règles");
-    EXPECT_EQ(R::reglesEnCache(), REGLES_VERIFIEES);
+    EXPECT_EQ(R::reglesEnCache(), REGLES_VERIFIEES_EN_CACHE);
     // Un fichier trop gros se lit comme absent.
     QFile f(chemin("regles-qui-parle.json"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -54,7 +54,7 @@ TEST_F(Reglage, lesReglesIllisiblesSontRefuseesEtLesAnciennesRestent) {
 
 // Les règles et les mots gardés sont fermés aux autres, leur dossier aussi.
 TEST_F(Reglage, lesFichiersGardesSontFermesAuxAutres) {
-    R::garderLesRegles(REGLES_VERIFIEES);
+    R::garderLesRegles(REGLES_VERIFIEES_EN_CACHE);
     R::garderLesMots(MOTS);
     const auto proprietaire = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     const auto autres = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
@@ -76,20 +76,20 @@ TEST_F(Reglage, desMotsIllisiblesEffacentLesMots) {
 }
 
 TEST_F(Reglage, laDisponibiliteMemoriseeSeRecalculeQuandLeNiveauOuLesReglesChangent) {
-    R::garderLesRegles(REGLES_NON_VERIFIEES);
+    R::garderLesRegles(REGLES_NON_VERIFIEES_EN_CACHE);
     EXPECT_FALSE(R::disponible());
     R::retenirLeNiveau(NiveauDAcces::beta);
     EXPECT_TRUE(R::disponible());
     R::retenirLeNiveau(NiveauDAcces::aucun);
     EXPECT_FALSE(R::disponible());
-    R::garderLesRegles(REGLES_VERIFIEES);
+    R::garderLesRegles(REGLES_VERIFIEES_EN_CACHE);
     EXPECT_TRUE(R::disponible());
     R::retenirLeNiveau(NiveauDAcces::beta);
     R::garderLesMots(MOTS);
     R::oublierLeCompte();
     EXPECT_EQ(R::niveau(), NiveauDAcces::aucun);
     EXPECT_EQ(R::motsEnCache(), std::nullopt);
-    EXPECT_EQ(R::reglesEnCache(), REGLES_VERIFIEES);  // les règles restent
+    EXPECT_EQ(R::reglesEnCache(), REGLES_VERIFIEES_EN_CACHE);  // les règles restent
 }
 
 TEST_F(Reglage, leCompteEnAttente) {
@@ -118,7 +118,7 @@ TEST_F(Reglage, leTitreADeposerEtLaProposition) {
     R::retenirLeNiveau(NiveauDAcces::beta);
     EXPECT_EQ(R::titreADeposer(QString("Point")), std::nullopt);                       // option coupée
     EXPECT_EQ(R::proposition(EtatQuiParle::eteint(), {"bundle:Zoom"}), std::nullopt);  // pas de règles en cache
-    R::garderLesRegles(REGLES_VERIFIEES);
+    R::garderLesRegles(REGLES_VERIFIEES_EN_CACHE);
     EXPECT_EQ(R::proposition(EtatQuiParle::eteint(), {"bundle:Zoom"}), OptionQuiParle::Proposition::activer);
     EXPECT_EQ(R::proposition(EtatQuiParle::eteint(), {"exe:/usr/bin/zoom"}), std::nullopt);
     Defauts::standard().ecrire("quorel.quiParle.actif", true);

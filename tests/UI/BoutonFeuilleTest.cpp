@@ -4,6 +4,7 @@
 #include "UI/Composants/HaloMagnetique.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Typographie.h"
+#include "tests/UI/Survol.h"
 
 #include <QtGui/QEnterEvent>
 #include <QtWidgets/QHBoxLayout>
@@ -12,11 +13,6 @@
 namespace {
 
 using FeuilleFixture = Rendus::AvecHorloge;
-
-void entrer(QWidget* w) {
-    QEnterEvent e(QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), w->mapToGlobal(QPointF(2, 2)));
-    QApplication::sendEvent(w, &e);
-}
 
 }  // namespace
 
@@ -62,8 +58,8 @@ TEST_F(FeuilleFixture, survolEtVoileDestructif) {
     d->show();
     s->show();
     EXPECT_DOUBLE_EQ(d->voileDeSurvol(), 0);
-    entrer(d);
-    entrer(s);
+    Tests::entrer(d);
+    Tests::entrer(s);
     horloge.avancer(200);
     EXPECT_NEAR(d->voileDeSurvol(), 0.08, 1e-9);
     EXPECT_EQ(s->couleurFond(), Theme::couleur(&Palette::neutreSurvol, &f));
@@ -126,7 +122,7 @@ TEST_F(FeuilleFixture, boutonRond) {
     EXPECT_EQ(r->size(), QSize(32, 32));
     EXPECT_EQ(r->accessibleName(), "Fermer");
     EXPECT_EQ(r->couleurFond(), Theme::couleur(&Palette::champ, &f));
-    entrer(r);
+    Tests::entrer(r);
     horloge.avancer(200);
     EXPECT_EQ(r->couleurFond(), Theme::couleur(&Palette::bordure, &f));
     r->click();

@@ -2,6 +2,7 @@
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/HaloMagnetique.h"
 #include "UI/Composants/Rouet.h"
+#include "tests/UI/Survol.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QGraphicsOpacityEffect>
@@ -22,16 +23,6 @@ void presser(QWidget* w) {
 void relacher(QWidget* w) {
     const QPointF c = QRectF(w->rect()).center();
     QMouseEvent e(QEvent::MouseButtonRelease, c, w->mapToGlobal(c), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-void entrer(QWidget* w) {
-    QEnterEvent e(QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), w->mapToGlobal(QPointF(2, 2)));
-    QApplication::sendEvent(w, &e);
-}
-
-void sortir(QWidget* w) {
-    QEvent e(QEvent::Leave);
     QApplication::sendEvent(w, &e);
 }
 
@@ -208,10 +199,10 @@ TEST_F(BoutonsFixture, survolDuRondNu) {
     auto* nu = new BoutonRond(Picto::croix, BoutonRond::Allure::nu, 32, std::nullopt, std::nullopt, &f);
     f.resize(60, 60);
     f.show();
-    entrer(nu);
+    Tests::entrer(nu);
     horloge.avancer(200);
     EXPECT_TRUE(nu->survole());
-    sortir(nu);
+    Tests::sortir(nu);
     EXPECT_FALSE(nu->survole());
 }
 

@@ -10,7 +10,7 @@ namespace {
 using Surgissants::Alignement;
 using Surgissants::Cote;
 
-struct Cas {
+struct CasDeSurgissant {
     const char* nom;
     QRect ancre;
     Cote cote;
@@ -28,7 +28,7 @@ TEST(Surgissants, laFenetreResteDansLaZoneDeLEcran) {
     const QSize t(200, 300);
     const QMargins sans, ombre(17, 6, 17, 30);
     const Alignement c = Alignement::centre, d = Alignement::debut;
-    const Cas cas[] = {
+    const CasDeSurgissant cas[] = {
         {"dessous, la place", {600, 100, 40, 20}, Cote::dessous, c, 6, sans, t, {520, 126}},
         {"dessous, juste la place jusqu'au bas", {600, 574, 40, 20}, Cote::dessous, c, 6, sans, t, {520, 600}},
         {"dessous, un point de trop : au-dessus", {600, 575, 40, 20}, Cote::dessous, c, 6, sans, t, {520, 269}},
@@ -55,7 +55,7 @@ TEST(Surgissants, laFenetreResteDansLaZoneDeLEcran) {
         {"ombre, aligné sur le début", {600, 100, 40, 20}, Cote::dessous, d, 6, ombre, t, {583, 120}},
         {"ombre, contre le bas : au-dessus", {600, 800, 40, 20}, Cote::dessous, c, 6, ombre, t, {520, 500}},
     };
-    for (const Cas& k : cas) {
+    for (const CasDeSurgissant& k : cas) {
         Surgissants::Pose pose;
         pose.ancre = k.ancre;
         pose.cote = k.cote;

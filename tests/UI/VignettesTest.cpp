@@ -8,6 +8,7 @@
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/VignetteDistante.h"
 #include "UI/Composants/VignetteFichier.h"
+#include "tests/UI/Survol.h"
 #include "tests/commun/Attendre.h"
 
 #include <QtCore/QBuffer>
@@ -33,16 +34,6 @@ QByteArray png(int l, int h, QColor c) {
 
 QString enLigne(const QByteArray& octets) {
     return "data:image/png;base64," + QString::fromLatin1(octets.toBase64());
-}
-
-void entrer(QWidget* w) {
-    QEnterEvent e(QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), w->mapToGlobal(QPointF(2, 2)));
-    QApplication::sendEvent(w, &e);
-}
-
-void sortir(QWidget* w) {
-    QEvent e(QEvent::Leave);
-    QApplication::sendEvent(w, &e);
 }
 
 class VignettesFixture : public Rendus::AvecHorloge {
@@ -155,15 +146,15 @@ TEST_F(VignettesFixture, vignettesDeFichierEtApercu) {
         EXPECT_EQ(bande->width(), 380);
         EXPECT_TRUE(sans->vignette()->image().isNull());
         // Sans adresse, le survol ne montre rien ; avec, l'aperçu agrandi paraît et s'en va.
-        entrer(sans);
+        Tests::entrer(sans);
         EXPECT_FALSE(sans->survol());
         EXPECT_EQ(sans->apercu(), nullptr);
-        entrer(liste);
+        Tests::entrer(liste);
         EXPECT_TRUE(liste->survol());
         ASSERT_NE(liste->apercu(), nullptr);
         EXPECT_TRUE(liste->apercu()->isVisible());
         EXPECT_EQ(liste->apercu()->size(), QSize(248, 347));
-        sortir(liste);
+        Tests::sortir(liste);
         EXPECT_FALSE(liste->apercu()->isVisible());
         // Toutes les vues d'une même adresse n'ont demandé qu'une fois... ou deux si elles se sont croisées.
         EXPECT_GE(demandes("/v/rapport.png"), 1);

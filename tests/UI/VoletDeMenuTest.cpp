@@ -8,7 +8,7 @@ namespace {
 
 using VoletFixture = Rendus::AvecHorloge;
 
-ElementMenu action(const QString& titre, std::function<void()> faire) {
+ElementMenu actionDuVolet(const QString& titre, std::function<void()> faire) {
     ElementMenu e{ElementMenu::Genre::action, titre};
     e.action = std::move(faire);
     return e;
@@ -24,9 +24,9 @@ TEST_F(VoletFixture, unChoixFermeTout_DeSuiteEtLActionSuit) {
     auto* bouton = new BoutonPlusDActions(
         "Actions", 28, false, [&](bool o) { ouvertures << o; }, false, false,
         [&] {
-            ElementMenu reste = action("Épingler", [&] { ++epingler; });
+            ElementMenu reste = actionDuVolet("Épingler", [&] { ++epingler; });
             reste.fermeLeMenu = false;
-            return ElementsMenu{action("Renommer", [&] { ++renommer; }), reste};
+            return ElementsMenu{actionDuVolet("Renommer", [&] { ++renommer; }), reste};
         },
         &f);
     bouton->move(20, 20);
@@ -59,10 +59,10 @@ TEST_F(VoletFixture, dessusOuvreAuDessus) {
     auto etiquette = [](QPainter&, const QRectF&, bool) {};
     auto* haut = MenuQuorel::creer(
         std::nullopt, QString("Menu"), nullptr, false, true, etiquette, QSize(40, 24),
-        [] { return ElementsMenu{action("Un", [] {})}; }, &f);
+        [] { return ElementsMenu{actionDuVolet("Un", [] {})}; }, &f);
     auto* bas = MenuQuorel::creer(
         std::nullopt, QString("Menu"), nullptr, true, false, etiquette, QSize(40, 24),
-        [] { return ElementsMenu{action("Un", [] {})}; }, &f);
+        [] { return ElementsMenu{actionDuVolet("Un", [] {})}; }, &f);
     haut->move(100, 400);
     bas->move(200, 100);
     f.show();
@@ -80,7 +80,7 @@ TEST_F(VoletFixture, actionsAuSurvol) {
     rangee->setGeometry(0, 0, 300, 36);
     f.resize(300, 36);
     auto* actions =
-        new ActionsAuSurvol(rangee, "Actions de la note", 8, [] { return ElementsMenu{action("Un", [] {})}; });
+        new ActionsAuSurvol(rangee, "Actions de la note", 8, [] { return ElementsMenu{actionDuVolet("Un", [] {})}; });
     f.show();
     BoutonPlusDActions* b = actions->bouton();
     EXPECT_FALSE(actions->visible());

@@ -28,7 +28,7 @@ using BancEditeurWeb::OuvreurQuiNote;
 namespace {
 
 // Note tout ce qu'on lui confie, sans filtrer : on voit ce que le pont laisse sortir.
-const QString origine = QStringLiteral("http://127.0.0.1:8123");
+const QString origineDuPont = QStringLiteral("http://127.0.0.1:8123");
 
 class PontTest : public ::testing::Test {
 protected:
@@ -50,7 +50,9 @@ protected:
         vue.finir();
         jouer({{u"type"_qs, u"pret"_qs}});
     }
-    void jouer(const QJsonObject& o) { vue.jouer({QJsonDocument(o).toJson(QJsonDocument::Compact), origine, true}); }
+    void jouer(const QJsonObject& o) {
+        vue.jouer({QJsonDocument(o).toJson(QJsonDocument::Compact), origineDuPont, true});
+    }
     QStringList scriptsDepuis(qsizetype debut) const { return vue.scripts.mid(debut); }
     static QJsonObject charge(const QString& script, const QString& debut, const QString& fin) {
         if (!script.startsWith(debut) || !script.endsWith(fin))
