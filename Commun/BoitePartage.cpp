@@ -1,10 +1,11 @@
 #include "BoitePartage.h"
 
+#include "Plateforme/FichierAMoi.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QJsonDocument>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QMimeDatabase>
 #include <QtCore/QSaveFile>
@@ -62,7 +63,8 @@ bool ecrire(const QString& nom, const QByteArray& octets) {
     const QString chemin = QDir(*r).filePath(nom);
     // Chaque lancement redépose les mêmes aperçus et couleurs : déjà là, ils
     // ne se récrivent pas (un renommage et une attente du disque).
-    if (QFile deja(chemin); deja.open(QIODevice::ReadOnly) && deja.size() == octets.size() && deja.readAll() == octets)
+    if (const auto deja = FichierAMoi::lire(chemin, octets.size());
+        deja.etat == FichierAMoi::Etat::lu && deja.octets == octets)
         return true;
     QSaveFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly))
@@ -127,44 +129,55 @@ private:
     int fd_;
 };
 
-std::optional<PartageEnAttente> lirePartage(const QString& chemin) {
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly))
-        return std::nullopt;
+// Un partage de la boîte, lu par la vérification du lancement comme par la
+// reprise : illisible quand ce n'est pas un fichier ordinaire d'au plus
+// `tailleMaximaleDUnPartage` octets, qu'il ne se décode pas entier ou qu'il
+// n'a aucune pièce (la reprise ne le prendrait jamais).
+struct PartageLu {
+    FichierAMoi::Etat etat = FichierAMoi::Etat::absent;
+    std::optional<PartageEnAttente> partage;
+};
+
+PartageLu lireUnPartage(const QString& chemin) {
+    const auto lu = FichierAMoi::lire(chemin, BoitePartage::tailleMaximaleDUnPartage);
+    if (lu.etat != FichierAMoi::Etat::lu)
+        return {lu.etat, std::nullopt};
     try {
-        return Json::decoder<PartageEnAttente>(fichier.readAll());
+        auto partage = Json::decoder<PartageEnAttente>(lu.octets);
+        if (partage.pieces.isEmpty())
+            return {FichierAMoi::Etat::illisible, std::nullopt};
+        return {FichierAMoi::Etat::lu, std::move(partage)};
     } catch (const Json::ErreurDecodage&) {
-        return std::nullopt;
+        return {FichierAMoi::Etat::illisible, std::nullopt};
     }
 }
 
-// Un partage qui n'est pas un objet JSON entier (écriture coupée, fichier
-// abîmé) est renommé à côté, fermé aux autres ; faux s'il se lit ou manque.
+std::optional<PartageEnAttente> lirePartage(const QString& chemin) {
+    return lireUnPartage(chemin).partage;
+}
+
+// Un partage illisible (écriture coupée, fichier abîmé, autre chose qu'un
+// fichier) est renommé à côté, fermé aux autres ; faux s'il se lit ou manque.
 bool mettreDeCoteSiIllisible(const QString& chemin) {
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly) || QJsonDocument::fromJson(fichier.readAll()).isObject())
+    if (lireUnPartage(chemin).etat != FichierAMoi::Etat::illisible)
         return false;
-    fichier.close();
-    const QString cote = chemin + QStringLiteral(".illisible-") +
-                         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    if (QFile::rename(chemin, cote))
-        QFile::setPermissions(cote, fichierPrive);
-    else
-        QFile::remove(chemin);
-    qCWarning(lcBoitePartage).noquote() << "partage illisible mis de côté sous" << QFileInfo(cote).fileName();
+    if (const auto cote = FichierAMoi::mettreDeCote(chemin))
+        qCWarning(lcBoitePartage).noquote() << "partage illisible mis de côté sous" << QFileInfo(*cote).fileName();
+    else if (QFile::remove(chemin))
+        qCWarning(lcBoitePartage).noquote() << "partage illisible effacé :" << QFileInfo(chemin).fileName();
     return true;
 }
 
 bool sePrend(const QString& chemin) {
-    const auto partage = lirePartage(chemin);
-    return partage && !partage->pieces.isEmpty();
+    return lirePartage(chemin).has_value();
 }
 
-// Les suivants, dans l'ordre de leur dépôt (chemins relatifs à la racine).
+// Les suivants, dans l'ordre de leur dépôt (chemins relatifs à la racine) ;
+// ce qui n'est pas un fichier ordinaire y est aussi, pour être mis de côté.
 QStringList suivants(const QDir& racine) {
     QStringList chemins;
     for (const QString& nom : QDir(racine.filePath(BoitePartage::dossierSuivants))
-                                  .entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
+                                  .entryList({QStringLiteral("*.json")}, QDir::Files | QDir::System, QDir::Name))
         chemins.append(BoitePartage::dossierSuivants + u'/' + nom);
     return chemins;
 }
@@ -188,7 +201,7 @@ std::optional<qint64> tailleLue(const PiecePartagee& piece) {
     if (!chemin)
         return std::nullopt;
     const QFileInfo info(*chemin);
-    if (!info.isFile() || !info.isReadable() || info.size() > BoitePartage::tailleMaximale)
+    if (info.isSymLink() || !info.isFile() || !info.isReadable() || info.size() > BoitePartage::tailleMaximale)
         return std::nullopt;
     return info.size();
 }
@@ -277,20 +290,13 @@ Lecture lireParBlocs(QIODevice& source, qint64 limite, const std::function<bool(
     }
 }
 
-// Les octets d'une pièce, lus par blocs ; aucun quand elle ne se lit pas ou
-// dépasse `limite` (un fichier qui grandit pendant la lecture s'arrête là).
+// Les octets d'une pièce ; aucun quand elle n'est pas un fichier ordinaire
+// (un lien ne mène pas hors de la boîte) ou dépasse `limite`.
 std::optional<QByteArray> lirePiece(const QString& chemin, qint64 limite) {
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly) || fichier.size() > limite)
+    auto lu = FichierAMoi::lire(chemin, limite, FichierAMoi::Liens::refuses);
+    if (lu.etat != FichierAMoi::Etat::lu)
         return std::nullopt;
-    QByteArray octets;
-    octets.reserve(fichier.size());
-    if (lireParBlocs(fichier, limite, [&octets](const char* d, qint64 n) {
-            octets.append(d, n);
-            return true;
-        }) != Lecture::entiere)
-        return std::nullopt;
-    return octets;
+    return std::move(lu.octets);
 }
 
 }  // namespace
@@ -424,7 +430,9 @@ std::optional<PartageRepris> reprendre() {
         const auto chemin = cheminDePiece(piece.fichier);
         if (!chemin)
             continue;
-        if (const QFileInfo info(*chemin); info.isFile() && info.size() > tailleMaximale) {
+        if (const QFileInfo info(*chemin); info.isSymLink()) {
+            continue;
+        } else if (info.isFile() && info.size() > tailleMaximale) {
             repris.tropVolumineuses.append(piece.nom);
             continue;
         } else if (info.isFile() && tenu + info.size() > repriseMaximale) {

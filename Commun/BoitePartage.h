@@ -87,7 +87,8 @@ std::optional<QString> racine();
 void installerRacine(std::optional<QString> racine);
 void remettre();
 
-// Le partage en attente, lu entier ; aucun quand il manque ou se lit mal.
+// Le partage en attente, lu entier ; aucun quand il manque ou se lit mal
+// (autre chose qu'un fichier ordinaire, trop grand, abîmé, sans pièce).
 std::optional<PartageEnAttente> lireAttente();
 // Au lancement : le partage en attente ou un suivant illisible (tronqué,
 // abîmé) est mis de côté, renommé, les autres gardés. Rend la ligne à dire à
@@ -106,6 +107,9 @@ inline constexpr qint64 tailleMaximale = PieceJointe::tailleMaximale;
 // Ce qu'une reprise tient en mémoire, toutes pièces comprises (60 Mio) ; un
 // dépôt n'en accepte pas davantage.
 inline constexpr qint64 repriseMaximale = 4 * tailleMaximale;
+// Un partage en attente ou suivant (sa description, pas ses pièces) de plus
+// d'un Mio est illisible : sa taille se lit avant lui.
+inline constexpr qint64 tailleMaximaleDUnPartage = 1 << 20;
 
 // La reprise d'un partage par l'écran qui le prend, sous le verrou de la
 // boîte (un dépôt qui arrive pendant ce temps attend) : le partage en attente,

@@ -1,4 +1,5 @@
 #include "Defauts.h"
+#include "Plateforme/FichierAMoi.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -33,13 +34,23 @@ void fermerAuxAutres(const QString& chemin, bool dossierANous) {
         fichier.setPermissions(proprietaireSeul);
 }
 
-// Du texte UTF-8 sans caractère de contrôle (hors tabulation).
+// Du texte UTF-8 sans caractère de contrôle (hors tabulation) : ce que QSettings
+// écrit, qui échappe les autres mais laisse DEL (U+007F) tel quel.
 bool estDuTexte(const QByteArray& ligne) {
     if (!QUtf8StringView(ligne).isValidUtf8())
         return false;
-    return std::none_of(ligne.cbegin(), ligne.cend(),
-                        [](char c) { return (uchar(c) < 0x20 && c != '\t') || uchar(c) == 0x7f; });
+    return std::none_of(ligne.cbegin(), ligne.cend(), [](char c) { return uchar(c) < 0x20 && c != '\t'; });
 }
+
+// Les lignes du fichier, finies par LF, CR LF ou CR seul, comme QSettings les lit.
+QList<QByteArray> lignesDe(QByteArray octets) {
+    octets.replace("\r\n", "\n");
+    octets.replace('\r', '\n');
+    return octets.split('\n');
+}
+
+// Le fichier des réglages ne passe pas 16 Mio.
+constexpr qint64 kTailleMaximale = qint64(16) * 1024 * 1024;
 
 }  // namespace
 
@@ -67,30 +78,28 @@ QString Defauts::chemin() const {
 std::optional<QString> Defauts::verifier() {
     std::lock_guard garde(verrou_);
     const QString chemin = reglages_->fileName();
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly))
+    const auto lu = FichierAMoi::lire(chemin, kTailleMaximale);
+    if (lu.etat == FichierAMoi::Etat::absent)
         return std::nullopt;
     // Le fichier que QSettings écrit est du texte : une ligne d'octets nuls
-    // ou de binaire vient d'une écriture coupée ou d'un fichier abîmé.
+    // ou de binaire vient d'une écriture coupée ou d'un fichier abîmé ; ce
+    // qui n'est pas un fichier ordinaire de taille bornée ne se lit pas du tout.
     QByteArray lisibles;
-    bool toutSeLit = true;
-    for (QByteArray ligne : fichier.readAll().split('\n')) {
-        if (ligne.endsWith('\r'))
-            ligne.chop(1);
+    bool toutSeLit = lu.etat == FichierAMoi::Etat::lu;
+    for (const QByteArray& ligne : lignesDe(lu.octets)) {
         if (estDuTexte(ligne))
             lisibles += ligne + '\n';
         else
             toutSeLit = false;
     }
-    fichier.close();
     if (toutSeLit && reglages_->status() != QSettings::FormatError)
         return std::nullopt;
     // Ce qui se lit encore est gardé, l'ancien fichier mis de côté.
     reglages_.reset();
-    const QString cote = chemin + QStringLiteral(".illisible-") +
-                         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    if (!QFile::rename(chemin, cote))
+    const auto misDeCote = FichierAMoi::mettreDeCote(chemin);
+    if (!misDeCote)
         QFile::remove(chemin);
+    const QString cote = misDeCote.value_or(QString());
     QList<std::pair<QString, QVariant>> lus;
     {
         const QString brouillon = chemin + QStringLiteral(".lisible");

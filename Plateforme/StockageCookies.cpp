@@ -1,4 +1,5 @@
 #include "StockageCookies.h"
+#include "Plateforme/FichierAMoi.h"
 
 #include "Plateforme/BibliothequeALaDemande.h"
 #include "Plateforme/EtapesDuDemarrage.h"
@@ -305,15 +306,17 @@ QString StockageCookiesFichier::cheminParDefaut() {
 std::optional<QByteArray> StockageCookiesFichier::lire() {
     if (chemin_.isEmpty())
         return std::nullopt;
-    QFile fichier(chemin_);
-    if (!fichier.open(QIODevice::ReadOnly))
+    // Au plus 4 Mio, un fichier ordinaire : autre chose ne se lit pas (une FIFO
+    // à sa place ne fige rien) et la session se redemande.
+    auto lu = FichierAMoi::lire(chemin_, qint64(4) * 1024 * 1024);
+    if (lu.etat != FichierAMoi::Etat::lu)
         return std::nullopt;
     // Un fichier laissé ouvert aux autres est refermé sur son propriétaire.
     const auto groupeEtAutres = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                                 QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    if (fichier.permissions() & groupeEtAutres)
-        fichier.setPermissions(proprietaireSeul);
-    return fichier.readAll();
+    if (QFile::permissions(chemin_) & groupeEtAutres)
+        QFile::setPermissions(chemin_, proprietaireSeul);
+    return std::move(lu.octets);
 }
 
 bool StockageCookiesFichier::ecrire(const QByteArray& contenu) {

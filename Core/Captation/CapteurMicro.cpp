@@ -92,7 +92,7 @@ void CapteurMicro::fermer() {
             capture_.reset();
         } else {
             AnneauAudio::garderPourToujours(anneau_);
-            qCInfo(lcCaptation).noquote() << ligneDestructionNonConfirmee();
+            journal_.decision(ligneDestructionNonConfirmee());
             // Le flux peut encore écrire dans l'anneau gardé : il n'est
             // jamais libéré non plus.
             (void)capture_.release();

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace Captation {
@@ -58,16 +60,18 @@ std::optional<CouplageMemorise> CouplageMemorise::decoder(const QByteArray& json
             return std::nullopt;
         return it->get<double>();
     };
+    // Un nombre gardé qui sort de ce que tient un float deviendrait infini.
+    const auto enFloat = [](double x) { return std::isfinite(x) && std::fabs(x) <= std::numeric_limits<float>::max(); };
     const auto delai = nombre("delai");
     const auto gain = nombre("gain");
     const auto date = nombre("date");
-    if (!delai || !gain || !date)
+    if (!delai || !gain || !date || !std::isfinite(*delai) || !enFloat(*gain))
         return std::nullopt;
     CouplageMemorise c;
     c.delai = *delai;
     c.gain = static_cast<float>(*gain);
     if (const auto it = j.find("puissance"); it != j.end() && !it->is_null()) {
-        if (!it->is_number())
+        if (!it->is_number() || !enFloat(it->get<double>()))
             return std::nullopt;
         c.puissance = static_cast<float>(it->get<double>());
     }

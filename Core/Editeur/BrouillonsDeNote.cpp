@@ -1,4 +1,5 @@
 #include "Core/Editeur/BrouillonsDeNote.h"
+#include "Plateforme/FichierAMoi.h"
 
 #include "Core/API/API.h"
 #include "Core/API/APIError.h"
@@ -26,6 +27,8 @@ namespace {
 
 const QString kSuffixe = QStringLiteral(".json");
 const QString kSuffixeTexte = QStringLiteral(".texte");
+// Un brouillon de plus de 64 Mio ne se lit pas : sa taille se lit avant lui.
+constexpr qint64 kTailleMaximale = qint64(64) * 1024 * 1024;
 
 struct Pose {
     bool installe = false;
@@ -64,10 +67,10 @@ bool ecrire(const QString& chemin, const QByteArray& octets) {
 }
 
 std::optional<BrouillonDeNote> lireFichier(const QString& chemin) {
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
+    const auto lu = FichierAMoi::lire(chemin, kTailleMaximale);
+    if (lu.etat != FichierAMoi::Etat::lu)
         return std::nullopt;
-    const auto valeur = Json::essayerDeLire(f.read(64 * 1024 * 1024));
+    const auto valeur = Json::essayerDeLire(lu.octets);
     if (!valeur)
         return std::nullopt;
     try {
@@ -129,10 +132,10 @@ std::optional<QByteArray> lireTexte(const QString& cle) {
     const auto chemin = cheminDe(cle, kSuffixeTexte);
     if (!chemin)
         return std::nullopt;
-    QFile f(*chemin);
-    if (!f.open(QIODevice::ReadOnly))
+    auto lu = FichierAMoi::lire(*chemin, kTailleMaximale);
+    if (lu.etat != FichierAMoi::Etat::lu)
         return std::nullopt;
-    return f.read(64 * 1024 * 1024);
+    return std::move(lu.octets);
 }
 
 void oublierTexte(const QString& cle) {
@@ -163,7 +166,7 @@ void oublier(const QString& note, const std::optional<QString>& corps) {
     QFile::remove(*chemin);
 }
 
-std::vector<BrouillonDeNote> tous() {
+std::vector<BrouillonDeNote> tous(int* misDeCote) {
     std::vector<BrouillonDeNote> lus;
     const auto d = dossier();
     if (!d)
@@ -176,13 +179,26 @@ std::vector<BrouillonDeNote> tous() {
             lus.push_back(std::move(*b));
             continue;
         }
-        // Illisible : mis de côté, jamais effacé.
-        const QString cote = chemin + QStringLiteral(".illisible");
-        QFile::remove(cote);
-        QFile::rename(chemin, cote);
+        // Illisible : mis de côté, jamais effacé ni remplacé par un autre.
+        FichierAMoi::mettreDeCote(chemin);
         qCWarning(lcApi) << "brouillon de note illisible mis de côté :" << nom;
+        if (misDeCote)
+            ++*misDeCote;
     }
     return lus;
+}
+
+QString messageDesIllisibles(int nombre) {
+    const QString ou = dossier().value_or(QString());
+    return nombre == 1 ? QStringLiteral(
+                             "Un texte tapé dans une note n'a pas pu être relu : son brouillon est gardé "
+                             "de côté dans %1.")
+                             .arg(ou)
+                       : QStringLiteral(
+                             "%1 textes tapés dans des notes n'ont pas pu être relus : leurs brouillons "
+                             "sont gardés de côté dans %2.")
+                             .arg(nombre)
+                             .arg(ou);
 }
 
 QString messageDeProposition(const QString& titre) {
@@ -199,7 +215,12 @@ QCoro::Task<> reprendre(API* api, QObject* proprietaire, Plateforme::PressePapie
     QPointer<QObject> moi(proprietaire);
     Plateforme::PressePapiers* pp = pressePapiers ? pressePapiers : &Plateforme::PressePapiers::courant();
     bool propose = false;
-    for (const BrouillonDeNote& b : tous()) {
+    int illisibles = 0;
+    const std::vector<BrouillonDeNote> lus = tous(&illisibles);
+    // Un brouillon illisible se dit une fois, au lancement qui le met de côté.
+    if (illisibles > 0)
+        Toasts::partage().poser({.texte = messageDesIllisibles(illisibles), .nature = Toasts::Nature::avertissement});
+    for (const BrouillonDeNote& b : lus) {
         auto lue = co_await essayer(api->note(proprietaire, b.note, std::nullopt));
         if (!moi || lue.annulee())
             co_return;

@@ -53,8 +53,11 @@ bool garder(const BrouillonDeNote& brouillon);
 std::optional<BrouillonDeNote> lire(const QString& note);
 // Efface le brouillon de la note, s'il tient encore ce corps (normalisé) ; sans corps, quoi qu'il tienne.
 void oublier(const QString& note, const std::optional<QString>& corps = std::nullopt);
-// Les brouillons lisibles du dossier ; un fichier illisible est mis de côté.
-std::vector<BrouillonDeNote> tous();
+// Les brouillons lisibles du dossier ; un fichier illisible est mis de côté
+// (jamais à la place d'un autre), compté dans `misDeCote`.
+std::vector<BrouillonDeNote> tous(int* misDeCote = nullptr);
+// Ce que la reprise dit des brouillons illisibles mis de côté à ce lancement.
+QString messageDesIllisibles(int nombre);
 
 // Les autres textes tapés et pas encore enregistrés (les consignes
 // personnelles…), gardés de même dans ce dossier sous un nom tiré de leur clé,

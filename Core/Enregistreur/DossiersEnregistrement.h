@@ -10,6 +10,10 @@
 
 namespace Enregistrement::DossiersEnregistrement {
 
+// Un journal de plus de 64 Mio, ou qui n'est pas un fichier ordinaire, ne se
+// lit pas : sa taille et sa nature se lisent avant lui.
+inline constexpr qint64 tailleMaximaleDUnJournal = qint64(64) * 1024 * 1024;
+
 // "<état>/Quorel" ($XDG_STATE_HOME s'il est absolu, sinon ~/.local/state) ;
 // aucun quand les tests n'en ont posé aucun.
 std::optional<QString> journaux();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -252,13 +253,15 @@ struct Relecture {
     bool echec = false;
     bool finie = false;
     FLAC__StreamMetadata_StreamInfo entete{};
+    // L'octet qui suit la dernière trame entière : ce qui vient après est coupé.
+    FLAC__uint64 finDesTrames = 0;
 };
 
-FLAC__StreamDecoderWriteStatus relireTrame(const FLAC__StreamDecoder*, const FLAC__Frame* trame,
+FLAC__StreamDecoderWriteStatus relireTrame(const FLAC__StreamDecoder* decodeur, const FLAC__Frame* trame,
                                            const FLAC__int32* const voies[], void* donnees) {
     auto* r = static_cast<Relecture*>(donnees);
-    if (trame->header.channels != 1 ||
-        !FLAC__stream_encoder_process(r->encodeur, voies, trame->header.blocksize)) {
+    if (trame->header.channels != 1 || !FLAC__stream_encoder_process(r->encodeur, voies, trame->header.blocksize) ||
+        !FLAC__stream_decoder_get_decode_position(decodeur, &r->finDesTrames)) {
         r->echec = true;
         return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
     }
@@ -306,20 +309,36 @@ bool EcrivainAudio::completerLEntete(const QString& chemin) {
     r.encodeur = nouvelEncodeur(0);
     FLAC__StreamDecoder* decodeur = FLAC__stream_decoder_new();
     bool fait = false;
-    if (r.encodeur && decodeur &&
+    // Le décodeur lit le fichier ouvert ici (sans lien suivi), pas son nom.
+    FILE* lecture = nullptr;
+    if (const int copie = ::dup(fd); copie >= 0) {
+        lecture = ::fdopen(copie, "rb");
+        if (!lecture)
+            ::close(copie);
+    }
+    if (r.encodeur && decodeur && lecture &&
         FLAC__stream_encoder_init_stream(r.encodeur, &nullePart, nullptr, nullptr, &finDeLEncodeur, &r) ==
             FLAC__STREAM_ENCODER_INIT_STATUS_OK &&
-        FLAC__stream_decoder_init_file(decodeur, nom.constData(), &relireTrame, nullptr, &ignorer, &r) ==
+        FLAC__stream_decoder_init_FILE(decodeur, lecture, &relireTrame, nullptr, &ignorer, &r) ==
             FLAC__STREAM_DECODER_INIT_STATUS_OK) {
+        lecture = nullptr;  // au décodeur, qui le ferme
         // Une trame coupée par la mort du processus ne se lit pas : la relecture s'arrête à la dernière entière.
         FLAC__stream_decoder_process_until_end_of_stream(decodeur);
         FLAC__stream_decoder_finish(decodeur);
         fait = !r.echec && FLAC__stream_encoder_finish(r.encodeur) && r.finie;
     }
+    if (lecture)
+        std::fclose(lecture);
     if (decodeur)
         FLAC__stream_decoder_delete(decodeur);
     if (r.encodeur)
         FLAC__stream_encoder_delete(r.encodeur);
+    // Une trame coupée au bout ne part pas avec le fichier : il finit à la dernière entière.
+    if (fait) {
+        struct stat etat {};
+        fait = r.finDesTrames > 42 && ::fstat(fd, &etat) == 0 &&
+               (FLAC__uint64(etat.st_size) <= r.finDesTrames || ::ftruncate(fd, off_t(r.finDesTrames)) == 0);
+    }
     if (fait) {
         // Le nombre d'échantillons et l'empreinte, à leur place ; le reste de l'en-tête ne change pas.
         const std::uint64_t n = r.entete.total_samples;

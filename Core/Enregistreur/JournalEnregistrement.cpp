@@ -1,4 +1,5 @@
 #include "Core/Enregistreur/JournalEnregistrement.h"
+#include "Plateforme/FichierAMoi.h"
 
 #include "Core/API/Familles/Notes.h"
 #include "Core/API/Familles/Reunions.h"
@@ -111,12 +112,13 @@ std::vector<EntreeJournal> orphelins() {
                 continue;
             seance = milieu;
         }
-        QFile fichier(d.filePath(nom));
-        if (!fichier.open(QIODevice::ReadOnly))
+        const QString chemin = d.filePath(nom);
+        const auto lu = FichierAMoi::lire(chemin, DossiersEnregistrement::tailleMaximaleDUnJournal);
+        if (lu.etat != FichierAMoi::Etat::lu)
             continue;
         EntreeJournal entree;
         try {
-            entree = Json::decoder<EntreeJournal>(fichier.readAll());
+            entree = Json::decoder<EntreeJournal>(lu.octets);
         } catch (const std::exception&) {
             continue;
         }
@@ -124,7 +126,7 @@ std::vector<EntreeJournal> orphelins() {
         if (entree.audio)
             if (const auto son = DossiersEnregistrement::sonDuJournal(*entree.audio))
                 entree.audio = son;
-        QDateTime date = QFileInfo(fichier).lastModified();
+        QDateTime date = QFileInfo(chemin).lastModified();
         if (!date.isValid())
             date = QDateTime::fromMSecsSinceEpoch(0);
         lus.emplace_back(date, std::move(entree));

@@ -122,6 +122,13 @@ bool preparer(simdjson::dom::parser& a) {
 
 }  // namespace
 
+// Un octet nul n'a sa place nulle part dans un texte JSON (dans une chaîne, il
+// s'écrit \u0000) : les deux lecteurs s'arrêteraient sur lui et prendraient la
+// valeur qui le précède pour le texte entier.
+static bool contientUnOctetNul(const QByteArray& octets) {
+    return std::memchr(octets.constData(), 0, static_cast<std::size_t>(octets.size())) != nullptr;
+}
+
 void lire(const QByteArray& octets, void (*rapide)(const Noeud&, void*), void (*lente)(const Valeur&, void*), void* x) {
     Analyseur& fil = analyseurDuFil;
     std::optional<simdjson::dom::parser> propre;
@@ -142,7 +149,7 @@ void lire(const QByteArray& octets, void (*rapide)(const Noeud&, void*), void (*
         }
     } rendre{fil, a == &fil.analyseur};
 
-    if (!octets.isEmpty() && preparer(*a)) {
+    if (!octets.isEmpty() && !contientUnOctetNul(octets) && preparer(*a)) {
         simdjson::dom::element racine;
         if (a->parse(octets.constData(), static_cast<std::size_t>(octets.size())).get(racine) == simdjson::SUCCESS) {
             rapide(Noeud(a->doc.tape.get(), a->doc.string_buf.get(), 1), x);
@@ -208,6 +215,8 @@ Valeur Noeud::valeur() const {
 }
 
 Valeur lire(const QByteArray& octets) {
+    if (detail::contientUnOctetNul(octets))
+        throw ErreurDecodage("JSON illisible : un octet nul");
     if (!profondeurAdmise(octets))
         throw ErreurDecodage("JSON trop imbriqué");
     try {

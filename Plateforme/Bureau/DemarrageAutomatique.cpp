@@ -1,7 +1,11 @@
 #include "DemarrageAutomatique.h"
 
+#include "Plateforme/FichierAMoi.h"
+
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
@@ -37,21 +41,18 @@ std::optional<QString> argumentExec(const QString& chemin) {
     return u'"' + protege + u'"';
 }
 // L'entrée se lit strictement : du texte UTF-8 dont le premier groupe est
-// "[Desktop Entry]", de type Application, avec une commande, ni cachée ni
-// éteinte. Tout autre contenu (tronqué, abîmé) ne démarre rien : il compte
-// comme éteint.
-bool entreeLisible(QFile& fichier) {
-    constexpr qint64 tailleMaximale = 64 * 1024;
-    if (fichier.size() > tailleMaximale)
-        return false;
-    const QByteArray octets = fichier.read(tailleMaximale);
+// "[Desktop Entry]", de type Application, avec une commande ; cachée ou
+// éteinte, elle est éteinte. Tout autre contenu (tronqué, abîmé) est illisible.
+enum class Entree { active, eteinte, illisible };
+
+Entree lireEntree(const QByteArray& octets) {
     if (octets.contains('\0'))
-        return false;
+        return Entree::illisible;
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString texte = utf8(octets);
     if (utf8.hasError())
-        return false;
-    bool groupe = false, application = false, commande = false;
+        return Entree::illisible;
+    bool groupe = false, application = false, commande = false, eteinte = false;
     for (QString ligne : texte.split(u'\n')) {
         ligne = ligne.trimmed();
         if (ligne.isEmpty() || ligne.startsWith(u'#'))
@@ -60,15 +61,15 @@ bool entreeLisible(QFile& fichier) {
             if (groupe)
                 break;
             if (ligne != u"[Desktop Entry]")
-                return false;
+                return Entree::illisible;
             groupe = true;
             continue;
         }
         if (!groupe)
-            return false;
+            return Entree::illisible;
         const qsizetype egal = ligne.indexOf(u'=');
         if (egal <= 0)
-            return false;
+            return Entree::illisible;
         const QString cle = ligne.left(egal).trimmed();
         const QString valeur = ligne.mid(egal + 1).trimmed();
         if (cle == u"Type")
@@ -76,9 +77,11 @@ bool entreeLisible(QFile& fichier) {
         else if (cle == u"Exec")
             commande = !valeur.isEmpty();
         else if ((cle == u"Hidden" && valeur == u"true") || (cle == u"X-GNOME-Autostart-enabled" && valeur == u"false"))
-            return false;
+            eteinte = true;
     }
-    return groupe && application && commande;
+    if (!groupe || !application || !commande)
+        return Entree::illisible;
+    return eteinte ? Entree::eteinte : Entree::active;
 }
 }  // namespace
 
@@ -103,16 +106,21 @@ QString DemarrageAutomatiqueXdg::chemin() const {
 }
 
 bool DemarrageAutomatiqueXdg::actif() const {
-    QFile fichier(chemin());
-    if (!fichier.open(QIODevice::ReadOnly))
+    const QString entree = chemin();
+    const auto lu = FichierAMoi::lire(entree, 64 * 1024);
+    if (lu.etat == FichierAMoi::Etat::absent)
         return false;
-    if (entreeLisible(fichier))
-        return true;
-    if (!illisibleDit_) {
-        illisibleDit_ = true;
-        qCWarning(journalDemarrage) << "entrée de démarrage automatique illisible : comptée comme éteinte, récrite"
-                                    << "au prochain réglage";
-    }
+    const Entree etat = lu.etat == FichierAMoi::Etat::lu ? lireEntree(lu.octets) : Entree::illisible;
+    if (etat != Entree::illisible)
+        return etat == Entree::active;
+    // Illisible, elle est mise de côté comme nos autres fichiers : éteinte, et
+    // récrite au prochain réglage.
+    const auto misDeCote = FichierAMoi::mettreDeCote(entree);
+    if (!misDeCote)
+        QFile::remove(entree);
+    const QString cote = misDeCote.value_or(QString());
+    qCWarning(journalDemarrage).noquote() << "entrée de démarrage automatique illisible, mise de côté sous"
+                                          << QFileInfo(cote).fileName() << ": comptée comme éteinte";
     return false;
 }
 

@@ -33,7 +33,6 @@ public:
 private:
     QString programme_;
     QString dossier_;
-    mutable bool illisibleDit_ = false;  // l'entrée illisible n'est notée qu'une fois au journal
 };
 
 class DemarrageAutomatiqueDouble final : public DemarrageAutomatique {

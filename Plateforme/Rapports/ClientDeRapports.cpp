@@ -1,4 +1,5 @@
 #include "Plateforme/Rapports/ClientDeRapports.h"
+#include "Plateforme/FichierAMoi.h"
 
 #include "Plateforme/AdresseSure.h"
 
@@ -307,15 +308,25 @@ void poserMarqueur(const QString& chemin) {
 // Un fichier de rapport qui n'est pas un objet JSON entier (écriture coupée,
 // fichier abîmé) est mis de côté sous un autre nom, fermé aux autres, jamais
 // proposé ni envoyé ; faux s'il se lit.
+// Un rapport de plus de 8 Mio, ou qui n'est pas un fichier ordinaire, est
+// illisible : sa taille et sa nature se lisent avant lui.
+constexpr qint64 kTailleMaximaleDUnRapport = qint64(8) * 1024 * 1024;
+
+// Le rapport lu, vide quand il est illisible ; aucun quand il manque.
+std::optional<QByteArray> lireUnRapport(const QString& chemin) {
+    auto lu = FichierAMoi::lire(chemin, kTailleMaximaleDUnRapport);
+    if (lu.etat == FichierAMoi::Etat::absent)
+        return std::nullopt;
+    return std::move(lu.octets);
+}
+
 bool mettreDeCoteSiIllisible(const QString& chemin, const QByteArray& octets) {
     if (QJsonDocument::fromJson(octets).isObject())
         return false;
-    const QString cote = chemin + QStringLiteral(".illisible-") +
-                         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    if (QFile::rename(chemin, cote))
-        QFile::setPermissions(cote, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    else
+    const auto misDeCote = FichierAMoi::mettreDeCote(chemin);
+    if (!misDeCote)
         QFile::remove(chemin);
+    const QString cote = misDeCote.value_or(QString());
     qCWarning(lcRapports).noquote() << "rapport de plantage illisible mis de côté sous" << QFileInfo(cote).fileName();
     return true;
 }
@@ -385,18 +396,17 @@ struct ClientDeRapportsLinux::Etat {
         const QDir d(dossier);
         for (const QString& nom :
              d.entryList({QStringLiteral("envoi-*.json")}, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
-            QFile f(d.filePath(nom));
-            if (!f.open(QIODevice::ReadOnly))
+            const QString chemin = d.filePath(nom);
+            const auto lu = lireUnRapport(chemin);
+            if (!lu)
                 continue;
-            const QByteArray corps = f.readAll();
-            f.close();
-            if (mettreDeCoteSiIllisible(f.fileName(), corps))
+            const QByteArray corps = *lu;
+            if (mettreDeCoteSiIllisible(chemin, corps))
                 continue;
             QNetworkRequest requete(adresse);
             requete.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
             requete.setTransferTimeout(30000);
             QNetworkReply* reponse = reseau->post(requete, corps);
-            const QString chemin = f.fileName();
             QObject::connect(reponse, &QNetworkReply::finished, reponse, [reponse, chemin] {
                 const int statut = reponse->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
                 if (statut >= 200 && statut < 300)
@@ -435,12 +445,9 @@ void ClientDeRapportsLinux::demarrer(ReglagesDeRapports reglages) {
 
     FinPrecedente fin = FinPrecedente::normale;
     std::optional<EvenementRapporte> evenement;
-    QFile rapport(etat_->rapport());
-    if (rapport.open(QIODevice::ReadOnly)) {
+    if (const auto octets = lireUnRapport(etat_->rapport())) {
         fin = FinPrecedente::plantage;
-        const QByteArray octets = rapport.readAll();
-        rapport.close();
-        evenement = mettreDeCoteSiIllisible(rapport.fileName(), octets) ? std::nullopt : lireRapport(octets);
+        evenement = mettreDeCoteSiIllisible(etat_->rapport(), *octets) ? std::nullopt : lireRapport(*octets);
         if (evenement && etat_->reglages.filtreEvenement)
             evenement = etat_->reglages.filtreEvenement(std::move(*evenement));
         // L'identifiant entre dans un nom de fichier : le filtre ne l'a pas changé de forme.

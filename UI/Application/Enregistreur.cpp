@@ -1,4 +1,5 @@
 #include "Enregistreur.h"
+#include "Plateforme/FichierAMoi.h"
 
 #include "Core/Enregistreur/DossiersEnregistrement.h"
 #include "Core/Enregistreur/Memoires.h"
@@ -85,11 +86,9 @@ namespace {
 // Un journal qui ne se lit pas quitte la liste des journaux sans être effacé :
 // "<nom>.illisible" (ou "<nom>.2.illisible"…, jamais par-dessus un autre).
 void mettreDeCote(const QDir& dossier, const QString& nom) {
-    QString cible = nom + QStringLiteral(".illisible");
-    for (int n = 2; QFileInfo::exists(dossier.filePath(cible)); ++n)
-        cible = nom + QStringLiteral(".%1.illisible").arg(n);
-    if (QFile::rename(dossier.filePath(nom), dossier.filePath(cible)))
-        qCWarning(lcCaptation).noquote() << "journal d'enregistrement illisible mis de côté :" << cible;
+    if (const auto cote = FichierAMoi::mettreDeCote(dossier.filePath(nom)))
+        qCWarning(lcCaptation).noquote() << "journal d'enregistrement illisible mis de côté :"
+                                         << QFileInfo(*cote).fileName();
     else
         qCWarning(lcCaptation).noquote() << "journal d'enregistrement illisible, laissé en place :" << nom;
 }
@@ -130,14 +129,16 @@ QList<Enregistreur::EntreeJournal> Enregistreur::Journal::orphelins() {
         const QString seance = nom.mid(15, nom.size() - 15 - 5);
         if (nom != fichierSansSeance && !estUnUuid(seance))
             continue;
-        QFile f(dir.filePath(nom));
-        if (!f.open(QIODevice::ReadOnly))
+        const QString chemin = dir.filePath(nom);
+        const auto lu = FichierAMoi::lire(chemin, Enregistrement::DossiersEnregistrement::tailleMaximaleDUnJournal);
+        if (lu.etat == FichierAMoi::Etat::absent)
             continue;
         EntreeJournal e;
         try {
-            e = Json::decoder<EntreeJournal>(f.readAll());
+            if (lu.etat != FichierAMoi::Etat::lu)
+                throw Json::ErreurDecodage("journal illisible");
+            e = Json::decoder<EntreeJournal>(lu.octets);
         } catch (const std::exception&) {
-            f.close();
             mettreDeCote(dir, nom);
             continue;
         }
@@ -145,13 +146,12 @@ QList<Enregistreur::EntreeJournal> Enregistreur::Journal::orphelins() {
             e.seance.reset();
         } else if (e.seance != seance) {
             // Un autre contenu ne se lit pas comme le sien.
-            f.close();
             mettreDeCote(dir, nom);
             continue;
         }
         if (e.audio)
             e.audio = sonPresent(*e.audio);
-        const QDateTime date = QFileInfo(f).lastModified();
+        const QDateTime date = QFileInfo(chemin).lastModified();
         lus.append({date.isValid() ? date : QDateTime::fromMSecsSinceEpoch(0), std::move(e)});
     }
     std::stable_sort(lus.begin(), lus.end(), [](const Lu& a, const Lu& b) { return a.date < b.date; });

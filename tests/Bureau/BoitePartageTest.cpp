@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class BancBoite : public ::testing::Test {
@@ -111,6 +113,9 @@ TEST_F(BancBoite, unPartageIllisibleEstMisDeCoteEtLesAutresGardes) {
         {u"partage/attente.json"_qs, lisible.left(lisible.size() / 2)},
         {u"partage/attente.json"_qs, QByteArray(40, '\0')},
         {u"partage/suivants/0000000001.json"_qs, lisible.left(lisible.size() - 1)},
+        // Ce que la reprise ne prendrait jamais se dit aussi, au lieu de partir sans un mot.
+        {u"partage/attente.json"_qs, "{}"},
+        {u"partage/suivants/0000000001.json"_qs, R"({"pieces":[]})"},
     };
     for (const auto& [illisible, octets] : cas) {
         SCOPED_TRACE(illisible.toStdString() + " : " + octets.toHex().toStdString());
@@ -140,6 +145,70 @@ TEST_F(BancBoite, unPartageIllisibleEstMisDeCoteEtLesAutresGardes) {
         ASSERT_EQ(repris->pieces.size(), 2);
         EXPECT_EQ(repris->pieces.last().donnees, "AAA");
     }
+}
+
+// Une FIFO à la place d'un partage ne fige pas le lancement, un fichier creux
+// d'un Gio ne se lit pas : tous deux sont mis de côté et dits, les autres gardés.
+TEST_F(BancBoite, uneFifoOuUnFichierGeantALaPlaceDUnPartageEstMisDeCote) {
+    const QByteArray lisible =
+        R"({"conversationId":"c9","pieces":[{"id":"1","nom":"a.txt","type":"text/plain","fichier":"a"}]})";
+    struct Cas {
+        QString chemin;
+        bool fifo;
+    };
+    const Cas cas[] = {
+        {u"partage/attente.json"_qs, true},
+        {u"partage/suivants/0000000001.json"_qs, true},
+        {u"partage/attente.json"_qs, false},
+    };
+    for (const auto& [chemin, fifo] : cas) {
+        SCOPED_TRACE(chemin.toStdString() + (fifo ? " : FIFO" : " : 1 Gio creux"));
+        QDir(racine).removeRecursively();
+        ecrire(u"partage/pieces/a"_qs, "AAA");
+        ecrire(u"partage/attente.json"_qs, lisible);
+        ecrire(u"partage/suivants/0000000001.json"_qs, lisible);
+        ecrire(u"partage/suivants/0000000002.json"_qs, lisible);
+        const QString plein = QDir(racine).filePath(chemin);
+        QFile::remove(plein);
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(plein).constData(), 0600), 0);
+        } else {
+            QFile f(plein);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(f.resize(qint64(1) << 30));
+        }
+        if (chemin == BoitePartage::fichierAttente)
+            EXPECT_FALSE(BoitePartage::lireAttente());
+        const auto ligne = BoitePartage::verifier();
+        ASSERT_TRUE(ligne);
+        EXPECT_TRUE(ligne->startsWith(u"Un partage reçu était illisible"_qs)) << ligne->toStdString();
+        const QFileInfo info(plein);
+        EXPECT_EQ(QDir(info.path())
+                      .entryList({info.fileName() + u".illisible-*"_qs}, QDir::Files | QDir::System | QDir::Hidden)
+                      .size(),
+                  1);
+        const auto repris = BoitePartage::reprendre();
+        ASSERT_TRUE(repris);
+        EXPECT_EQ(repris->pieces.size(), 2);
+    }
+}
+
+// Une pièce n'est lue que si elle est un fichier ordinaire de la boîte : un lien
+// vers un fichier du dehors ne le joint pas, une FIFO ne fige rien.
+TEST_F(BancBoite, unePieceLienOuFifoNeSeJointPas) {
+    ecrire(u"partage/attente.json"_qs, troisPieces);
+    ecrire(u"partage/pieces/a"_qs, "AAA");
+    const QString dehors = fichier(u"dehors.png"_qs, "secret du dehors");
+    ASSERT_TRUE(QFile::link(dehors, QDir(racine).filePath(u"partage/pieces/b"_qs)));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(racine).filePath(u"partage/pieces/c"_qs)).constData(), 0600), 0);
+    const auto repris = BoitePartage::reprendre();
+    ASSERT_TRUE(repris);
+    ASSERT_EQ(repris->pieces.size(), 1);
+    EXPECT_EQ(repris->pieces[0].nom, u"a.txt"_qs);
+    EXPECT_TRUE(repris->tropVolumineuses.isEmpty());
+    QFile f(dehors);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "secret du dehors");
 }
 
 TEST_F(BancBoite, sansBoiteRienNeSeFait) {
@@ -392,6 +461,51 @@ TEST_F(BancBoite, uneRepriseNeTientJamaisPlusQueSaLimite) {
               u"« p4.bin » n'a pas été joint : un partage tient 60 Mo au plus."_qs);
     EXPECT_FALSE(existe(BoitePartage::fichierAttente));
     EXPECT_FALSE(existe(BoitePartage::dossierPieces));
+}
+
+// À la limite exacte : quatre pièces de `tailleMaximale` octets font juste ce
+// que tient une reprise. Les quatre se déposent ensemble et se reprennent
+// entières ; un octet de plus vers la même discussion est refusé et nommé ; un
+// partage de l'extension de quatre telles pièces se reprend entier.
+TEST_F(BancBoite, quatrePiecesALaLimiteTiennentUnOctetDePlusNon) {
+    const qint64 limite = BoitePartage::tailleMaximale;
+    ASSERT_EQ(limite, 15'728'640);
+    QStringList quatre;
+    for (int i = 0; i < 4; ++i)
+        quatre << creux(u"limite-%1.bin"_qs.arg(i), limite);
+    BoitePartage::Refus refus;
+    EXPECT_EQ(BoitePartage::deposer(quatre, u"c1"_qs, &refus), 4);
+    EXPECT_TRUE(refus.tropGrands.isEmpty());
+    EXPECT_TRUE(refus.horsDuPartage.isEmpty());
+    const QString unOctet = fichier(u"un-octet.txt"_qs, "X");
+    EXPECT_EQ(BoitePartage::deposer({unOctet}, u"c1"_qs, &refus), 0);
+    EXPECT_EQ(refus.horsDuPartage, QStringList{unOctet});
+    {
+        const auto repris = BoitePartage::reprendre();
+        ASSERT_TRUE(repris);
+        ASSERT_EQ(repris->pieces.size(), 4);
+        for (const auto& p : repris->pieces)
+            EXPECT_EQ(p.donnees.size(), limite);
+        EXPECT_TRUE(repris->horsDeLaReprise.isEmpty());
+        EXPECT_TRUE(repris->tropVolumineuses.isEmpty());
+    }
+
+    QByteArray attente = R"({"conversationId":"c2","pieces":[)";
+    QDir().mkpath(QDir(racine).filePath(BoitePartage::dossierPieces));
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        attente += QByteArray(i ? "," : "") + R"({"id":")" + n + R"(","nom":"p)" + n +
+                   R"(.bin","type":"application/octet-stream","fichier":"p)" + n + R"("})";
+        QFile f(QDir(racine).filePath(u"partage/pieces/p%1"_qs.arg(i)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(limite));
+    }
+    ecrire(u"partage/attente.json"_qs, attente + "]}");
+    const auto repris = BoitePartage::reprendre();
+    ASSERT_TRUE(repris);
+    EXPECT_EQ(repris->pieces.size(), 4);
+    EXPECT_TRUE(repris->horsDeLaReprise.isEmpty());
+    EXPECT_TRUE(repris->tropVolumineuses.isEmpty());
 }
 
 TEST(Entree, laLigneDeCommande) {

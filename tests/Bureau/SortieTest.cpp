@@ -262,38 +262,51 @@ TEST(DemarrageAutomatique, uneEntreeDuBureauDansLeDossierAutostart) {
     EXPECT_FALSE(erreur->isEmpty());
 }
 
-// L'entrée se lit strictement : tronquée ou abîmée, elle compte comme éteinte,
-// et le réglage suivant la récrit entière, lisible de l'utilisateur seul.
+// L'entrée se lit strictement : tronquée, abîmée ou autre chose qu'un fichier,
+// elle compte comme éteinte et se met de côté comme nos autres fichiers ; une
+// entrée cachée ou éteinte reste à sa place. Le réglage suivant la récrit
+// entière, lisible de l'utilisateur seul.
 TEST(DemarrageAutomatique, uneEntreeIllisibleCompteCommeEteinteEtSeRecrit) {
     const QByteArray entiere = "[Desktop Entry]\nType=Application\nName=Quorel\nExec=\"/usr/bin/quorel\"\n";
     struct Cas {
         QByteArray octets;
         bool actif;
+        bool misDeCote;
+        bool fifo = false;
     };
     const Cas cas[] = {
-        {entiere, true},
-        {"# posée à la main\n\n" + entiere + "[Desktop Action x]\nExec=\n", true},
-        {entiere.left(entiere.indexOf("Exec")), false},  // tronquée avant la commande
-        {entiere.left(entiere.indexOf("Application")), false},
-        {"", false},
-        {QByteArray(200, '\0'), false},
-        {"\xff\xfe" + entiere, false},
-        {"Type=Application\nExec=quorel\n", false},
-        {entiere + "Hidden=true\n", false},
-        {entiere + "X-GNOME-Autostart-enabled=false\n", false},
-        {entiere + "pas une cle\n", false},
+        {entiere, true, false},
+        {"# posée à la main\n\n" + entiere + "[Desktop Action x]\nExec=\n", true, false},
+        {entiere.left(entiere.indexOf("Exec")), false, true},  // tronquée avant la commande
+        {entiere.left(entiere.indexOf("Application")), false, true},
+        {"", false, true},
+        {QByteArray(200, '\0'), false, true},
+        {"\xff\xfe" + entiere, false, true},
+        {"Type=Application\nExec=quorel\n", false, true},
+        {entiere + "Hidden=true\n", false, false},
+        {entiere + "X-GNOME-Autostart-enabled=false\n", false, false},
+        {entiere + "pas une cle\n", false, true},
+        {entiere + QByteArray(64 * 1024, '#'), false, true},
+        {{}, false, true, true},
     };
     for (const Cas& c : cas) {
-        SCOPED_TRACE(c.octets.toHex().toStdString());
+        SCOPED_TRACE(c.fifo ? std::string("FIFO") : c.octets.left(80).toHex().toStdString());
         QTemporaryDir dossier;
         const QString autostart = dossier.filePath(u"autostart"_qs);
         Plateforme::DemarrageAutomatiqueXdg demarrage(u"/usr/bin/quorel"_qs, autostart);
         ASSERT_TRUE(QDir().mkpath(autostart));
-        QFile entree(demarrage.chemin());
-        ASSERT_TRUE(entree.open(QIODevice::WriteOnly));
-        entree.write(c.octets);
-        entree.close();
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(demarrage.chemin()).constData(), 0600), 0);
+        } else {
+            QFile entree(demarrage.chemin());
+            ASSERT_TRUE(entree.open(QIODevice::WriteOnly));
+            entree.write(c.octets);
+        }
         EXPECT_EQ(demarrage.actif(), c.actif);
+        const QStringList cote = QDir(autostart).entryList(
+            {QFileInfo(demarrage.chemin()).fileName() + u".illisible-*"_qs}, QDir::Files | QDir::System);
+        EXPECT_EQ(cote.size(), c.misDeCote ? 1 : 0);
+        EXPECT_EQ(QFileInfo::exists(demarrage.chemin()), !c.misDeCote);
         EXPECT_FALSE(demarrage.poser(true));
         EXPECT_TRUE(demarrage.actif());
         EXPECT_EQ(QFileInfo(demarrage.chemin()).permissions() & 0x0077, 0);

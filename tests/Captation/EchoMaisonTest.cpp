@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <map>
 
 using namespace Captation;
@@ -547,6 +549,27 @@ TEST_F(MemoireDurable, EntreesEtrangeresLuesCommeRien) {
     EXPECT_FALSE(CouplageMemorise::decoder(dico.value("x|w").toByteArray()));
     EXPECT_TRUE(CouplageMemorise::decoder("{\"delai\":0.1,\"gain\":0.3,\"date\":0,\"x\":[[]]}"));
     EXPECT_TRUE(m.lire(kPaireB));
+
+    // Un gain ou une puissance hors de ce que tient un float ne se lit pas ; à
+    // la limite, il se lit.
+    struct NombreGarde {
+        const char* json;
+        bool lu;
+    };
+    const NombreGarde nombres[] = {
+        {R"({"delai":0.1,"gain":1e39,"date":0})", false},
+        {R"({"delai":0.1,"gain":-1e39,"date":0})", false},
+        {R"({"delai":0.1,"gain":0.3,"puissance":1e39,"date":0})", false},
+        {R"({"delai":1e400,"gain":0.3,"date":0})", false},
+        {R"({"delai":0.1,"gain":3.4028234e38,"date":0})", true},
+        {R"({"delai":0.1,"gain":0.3,"puissance":3.4028234e38,"date":0})", true},
+    };
+    for (const auto& [json, lu] : nombres) {
+        const auto c = CouplageMemorise::decoder(QByteArray(json));
+        EXPECT_EQ(c.has_value(), lu) << json;
+        if (c)
+            EXPECT_TRUE(std::isfinite(c->gain) && (!c->puissance || std::isfinite(*c->puissance))) << json;
+    }
 
     // Un nombre sans forme JSON n'est pas écrit.
     auto infini = dateDe(0);

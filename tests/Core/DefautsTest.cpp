@@ -64,6 +64,16 @@ TEST(Defauts, unFichierIllisibleEstMisDeCoteEtCeQuiSeLisaitEstGarde) {
          partiel,
          {u"quorel.a"_qs, u"quorel.b"_qs}},
         {"illisible de bout en bout", octets, tout, {}},
+        // Ce que QSettings écrit et relit se lit aussi ici.
+        {"un texte avec DEL",
+         "[General]\nquorel.a=a\x7f"
+         "b\nquorel.b=2\n",
+         std::nullopt,
+         {u"quorel.a"_qs, u"quorel.b"_qs}},
+        {"des fins de ligne CR seules",
+         "[General]\rquorel.a=1\rquorel.b=deux\r",
+         std::nullopt,
+         {u"quorel.a"_qs, u"quorel.b"_qs}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -92,6 +102,34 @@ TEST(Defauts, unFichierIllisibleEstMisDeCoteEtCeQuiSeLisaitEstGarde) {
             EXPECT_TRUE(relu.contains(cle)) << cle.toStdString();
         EXPECT_EQ(droits(chemin), 0600u);
     }
+}
+
+// Ce que QSettings écrit, la vérification l'accepte : chaque caractère de U+0001
+// à U+00FF et au-delà, dans une clé de texte, revient tel quel.
+TEST(Defauts, ceQueQSettingsEcritSeLitSansRienMettreDeCote) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(u"Quorel.ini"_qs);
+    QString tous;
+    for (char16_t c = 1; c < 0x100; ++c)
+        tous += QChar(c);
+    tous += u"é€😀 fin"_qs;
+    {
+        QSettings ecrit(chemin, QSettings::IniFormat);
+        ecrit.setValue(u"quorel.tous"_qs, tous);
+        for (char16_t c = 1; c < 0x80; ++c)
+            ecrit.setValue(u"quorel.un%1"_qs.arg(int(c)), QString(QChar(c)));
+        ecrit.sync();
+        ASSERT_EQ(ecrit.status(), QSettings::NoError);
+    }
+    auto& defauts = Defauts::standard();
+    defauts.utiliserFichier(chemin);
+    EXPECT_EQ(defauts.verifier(), std::nullopt);
+    EXPECT_EQ(defauts.valeur(u"quorel.tous"_qs).value_or(QVariant()).toString(), tous);
+    for (char16_t c = 1; c < 0x80; ++c)
+        EXPECT_EQ(defauts.valeur(u"quorel.un%1"_qs.arg(int(c))).value_or(QVariant()).toString(), QString(QChar(c)))
+            << int(c);
+    EXPECT_TRUE(QDir(dossier.path()).entryList({u"Quorel.ini.illisible-*"_qs}, QDir::Files).isEmpty());
+    defauts.utiliserFichier(dossier.filePath(u"autre.ini"_qs));
 }
 
 // Absent, il naît 0600 ; ouvert aux autres, il se referme ; chaque écriture

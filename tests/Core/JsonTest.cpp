@@ -522,3 +522,20 @@ TEST(Json, unCodecQuiRelitUnTexteEnCoursDeLectureNeDerangeRien) {
     EXPECT_EQ(lot.apres[49].nom, u"après49");
     EXPECT_EQ(lireEtReecrire<Lot>(json), lireParLArbre<Lot>(json));
 }
+
+// Ce qui suit la valeur, octet nul compris, rend le texte illisible, par les
+// trois portes ; un octet nul écrit \u0000 dans une chaîne reste lisible.
+TEST(Json, desOctetsApresLaValeurOctetNulComprisSontUneErreur) {
+    using namespace std::string_literals;
+    const std::string illisibles[] = {"[]\0x"s, "[]\0"s, "[\"a\"]\0\0\0"s, "[] x"s, "[][]"s, "\0[]"s, "[\"a\0b\"]"s};
+    for (const auto& brut : illisibles) {
+        const QByteArray octets(brut.data(), qsizetype(brut.size()));
+        SCOPED_TRACE(octets.toHex().toStdString());
+        EXPECT_THROW(Json::lire(octets), Json::ErreurDecodage);
+        EXPECT_FALSE(Json::essayerDeLire(octets));
+        EXPECT_THROW(Json::decoder<QList<QString>>(octets), Json::ErreurDecodage);
+    }
+    const QByteArray echappe = R"(["a\u0000b"] )";
+    EXPECT_EQ(Json::decoder<QList<QString>>(echappe), QList<QString>{u"a"_qs + QChar(0) + u"b"_qs});
+    EXPECT_TRUE(Json::essayerDeLire(echappe));
+}

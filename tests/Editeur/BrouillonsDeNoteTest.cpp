@@ -297,22 +297,51 @@ TEST_F(BrouillonsTest, auLancementUnBrouillonRetrouveVaASaNoteSansRienRemplacer)
     }
 }
 
+// Oublier un brouillon pour un corps qu'il ne tient plus le laisse : la frappe
+// plus récente reste gardée ; le même corps, aux blancs de fin près, l'efface.
+TEST_F(BrouillonsTest, oublierUnCorpsAncienGardeLeBrouillonPlusRecent) {
+    ASSERT_TRUE(BrouillonsDeNote::garder({.note = u"n1"_qs, .corps = u"# Point\n\nB, tapé après"_qs}));
+    BrouillonsDeNote::oublier(u"n1"_qs, u"# Point\n\nA, parti avant"_qs);
+    ASSERT_TRUE(BrouillonsDeNote::lire(u"n1"_qs));
+    EXPECT_EQ(BrouillonsDeNote::lire(u"n1"_qs)->corps, u"# Point\n\nB, tapé après"_qs);
+    BrouillonsDeNote::oublier(u"n1"_qs, u"# Point\n\nB, tapé après  "_qs);
+    EXPECT_FALSE(BrouillonsDeNote::lire(u"n1"_qs));
+}
+
+// Deux brouillons illisibles du même nom, l'un après l'autre : chacun garde
+// sa copie de côté, aucune ne remplace l'autre, et chaque lancement qui en met
+// un de côté le compte.
 TEST_F(BrouillonsTest, unBrouillonIllisibleEstMisDeCoteEtLesAutresSeLisent) {
     ASSERT_TRUE(BrouillonsDeNote::garder({.note = u"n2"_qs, .corps = u"lisible"_qs}));
     const QString dossier = *BrouillonsDeNote::dossier();
-    for (const QByteArray& abime : {QByteArray("{\"note\":\"n1\",\"corps\":"), QByteArray("\xff\xfe garbage")}) {
+    const QString chemin = QDir(dossier).filePath(u"abime.json"_qs);
+    QList<QByteArray> abimes{QByteArray("{\"note\":\"n1\",\"corps\":"), QByteArray("\xff\xfe garbage")};
+    for (const QByteArray& abime : abimes) {
         SCOPED_TRACE(abime.toStdString());
-        const QString chemin = QDir(dossier).filePath(u"abime.json"_qs);
         QFile f(chemin);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(abime);
         f.close();
-        const auto lus = BrouillonsDeNote::tous();
+        int misDeCote = 0;
+        const auto lus = BrouillonsDeNote::tous(&misDeCote);
         ASSERT_EQ(lus.size(), 1u);
         EXPECT_EQ(lus[0].corps, u"lisible"_qs);
+        EXPECT_EQ(misDeCote, 1);
         EXPECT_FALSE(QFileInfo::exists(chemin));
-        EXPECT_TRUE(QFileInfo::exists(chemin + u".illisible"_qs)) << "gardé de côté, jamais effacé";
     }
+    // Les deux copies, chacune avec ce qu'elle tenait.
+    QList<QByteArray> gardes;
+    for (const QString& nom : QDir(dossier).entryList({u"abime.json.illisible-*"_qs}, QDir::Files)) {
+        QFile f(QDir(dossier).filePath(nom));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        gardes.append(f.readAll());
+    }
+    std::sort(gardes.begin(), gardes.end());
+    std::sort(abimes.begin(), abimes.end());
+    EXPECT_EQ(gardes, abimes) << "gardés de côté, jamais effacés ni remplacés";
+    int rien = 0;
+    BrouillonsDeNote::tous(&rien);
+    EXPECT_EQ(rien, 0);
 }
 
 TEST_F(BrouillonsTest, avantDeQuitterLeTexteEnAttentePartUneDerniereFois) {

@@ -13,6 +13,7 @@
 
 #include <FLAC/metadata.h>
 #include <FLAC/stream_decoder.h>
+#include <FLAC/stream_encoder.h>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ struct Decode {
     FLAC__uint64 totalEnTete = 0;
     bool md5 = false;
     std::vector<std::int32_t> echantillons;
+    int erreurs = 0;  // ce que le décodeur n'a pas pu lire (une trame coupée)
 };
 
 FLAC__StreamDecoderWriteStatus surTrame(const FLAC__StreamDecoder*, const FLAC__Frame* trame,
@@ -57,7 +59,9 @@ void surMeta(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* meta, void*
     d->md5 = std::any_of(std::begin(info.md5sum), std::end(info.md5sum), [](FLAC__byte b) { return b != 0; });
 }
 
-void surErreurDecodage(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {}
+void surErreurDecodage(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void* donnees) {
+    ++static_cast<Decode*>(donnees)->erreurs;
+}
 
 Decode decoder(const QString& chemin) {
     Decode d;
@@ -308,7 +312,8 @@ QString fichierCoupe(const QString& dossier, const std::vector<float>& s, const 
 // Un son coupé (processus tué, disque plein) dit 0 échantillon : son en-tête
 // se complète en place, nombre d'échantillons et empreinte MD5 comme
 // l'écrivain les aurait écrits pour les mêmes trames ; une trame coupée au
-// milieu n'y compte pas ; un en-tête déjà complet ne change pas.
+// milieu n'y compte pas et ne part pas avec le fichier, qui finit à la
+// dernière trame entière ; un en-tête déjà complet ne change pas.
 TEST_F(EcrivainAudioTest, LEnTeteDUnSonCoupeSeComplete) {
     const auto s = sinus(20 * 16000 - 123);
     const QString coupe = fichierCoupe(dossier.path(), s, QStringLiteral("coupe.flac"));
@@ -316,6 +321,7 @@ TEST_F(EcrivainAudioTest, LEnTeteDUnSonCoupeSeComplete) {
     const auto avant = decoder(coupe);
     ASSERT_TRUE(avant.ouvert);
     ASSERT_GT(avant.echantillons.size(), 19u * 16000);
+    const qint64 tailleEntiere = QFileInfo(coupe).size();
 
     // Le même début avec une trame coupée au milieu, comme une mort pendant l'écriture.
     const QString arrache = dossier.filePath(QStringLiteral("arrache.flac"));
@@ -338,7 +344,10 @@ TEST_F(EcrivainAudioTest, LEnTeteDUnSonCoupeSeComplete) {
         const EnTete t = lireEnTete(chemin);
         EXPECT_EQ(t.total, avant.echantillons.size());
         EXPECT_TRUE(empreinteJuste(chemin));
-        EXPECT_EQ(decoder(chemin).echantillons, avant.echantillons);
+        const Decode apres = decoder(chemin);
+        EXPECT_EQ(apres.echantillons, avant.echantillons);
+        EXPECT_EQ(apres.erreurs, 0);
+        EXPECT_EQ(QFileInfo(chemin).size(), tailleEntiere);
     }
 
     // L'empreinte est celle que l'écrivain écrit à la fin pour les mêmes échantillons.
@@ -391,6 +400,61 @@ std::pair<qint64, qint64> bornesDeLaPremiereTrame(const QString& chemin) {
 }
 
 }  // namespace
+
+namespace {
+
+// Un flux stéréo de `trames` blocs, au débit de l'écrivain, écrit par libFLAC.
+QString fluxStereo(const QString& dossier, unsigned trames) {
+    const QString chemin = QDir(dossier).filePath(QStringLiteral("stereo.flac"));
+    FLAC__StreamEncoder* e = FLAC__stream_encoder_new();
+    FLAC__stream_encoder_set_channels(e, 2);
+    FLAC__stream_encoder_set_bits_per_sample(e, 16);
+    FLAC__stream_encoder_set_sample_rate(e, EcrivainAudio::kDebit);
+    FLAC__stream_encoder_set_blocksize(e, EcrivainAudio::kTailleDeBloc);
+    EXPECT_EQ(FLAC__stream_encoder_init_file(e, QFile::encodeName(chemin).constData(), nullptr, nullptr),
+              FLAC__STREAM_ENCODER_INIT_STATUS_OK);
+    std::vector<FLAC__int32> entrelaces(2 * EcrivainAudio::kTailleDeBloc);
+    for (std::size_t i = 0; i < entrelaces.size(); ++i)
+        entrelaces[i] = FLAC__int32(1000 * std::sin(double(i) * 0.01));
+    for (unsigned t = 0; t < trames; ++t)
+        EXPECT_TRUE(FLAC__stream_encoder_process_interleaved(e, entrelaces.data(), EcrivainAudio::kTailleDeBloc));
+    FLAC__stream_encoder_finish(e);
+    FLAC__stream_encoder_delete(e);
+    return chemin;
+}
+
+QByteArray octetsDe(const QString& chemin) {
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// La complétion ne suit pas un lien (la cible reste telle quelle) et laisse à
+// 0 l'en-tête d'un son dont les trames changent de nombre de voies.
+TEST_F(EcrivainAudioTest, LaCompletionRefuseUnLienEtDesVoiesQuiChangent) {
+    const QString coupe = fichierCoupe(dossier.path(), sinus(5 * EcrivainAudio::kTailleDeBloc), "coupe.flac");
+    const QByteArray avant = octetsDe(coupe);
+    const QString lien = dossier.filePath(QStringLiteral("lien.flac"));
+    ASSERT_TRUE(QFile::link(coupe, lien));
+    EXPECT_FALSE(EcrivainAudio::completerLEntete(lien));
+    EXPECT_EQ(octetsDe(coupe), avant);
+    EXPECT_EQ(lireEnTete(coupe).total, 0u);
+
+    // Les trames d'un flux stéréo à la suite des trames mono.
+    const QString stereo = fluxStereo(dossier.path(), 3);
+    const auto [meta, premiere] = bornesDeLaPremiereTrame(stereo);
+    ASSERT_GT(meta, 4);
+    ASSERT_GT(premiere, meta);
+    const QString melange = dossier.filePath(QStringLiteral("melange.flac"));
+    {
+        QFile f(melange);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(avant + octetsDe(stereo).mid(meta));
+    }
+    EXPECT_FALSE(EcrivainAudio::completerLEntete(melange));
+    EXPECT_EQ(lireEnTete(melange).total, 0u);
+}
 
 // Le lancement suivant juge sans décodeur si le son laissé tient une trame
 // entière, comme le décodeur le juge : le même avis pour chaque coupe, de

@@ -339,7 +339,7 @@ TEST_F(Principale, unJournalIllisibleEstMisDeCoteEtSonSonSePropose) {
         refaire();
         modele->demarrer();
         EXPECT_FALSE(existe(journaux() + "/enregistrement-" + uuidA + ".json"));
-        EXPECT_TRUE(QDir(journaux()).entryList({"enregistrement-" + uuidA + ".json*.illisible"}).size() >= 1);
+        EXPECT_TRUE(QDir(journaux()).entryList({"enregistrement-" + uuidA + ".json.illisible-*"}).size() >= 1);
         EXPECT_TRUE(lignes.filter("journal d'enregistrement illisible mis de côté").size() == 1) << lignes.join('\n').toStdString();
         EXPECT_TRUE(existe(son));
         const auto propose = modele->journalOrphelin.valeur();
