@@ -230,6 +230,10 @@ TEST_F(BailNoteTest, leRefusDUneEcriture) {
          "La note est ouverte en modification sur Bureau (version précédente de l'application).",
          Etat::ailleurs(ancien)},
         {"collaboratif, sans suffixe", true, 409, "La note est ouverte en modification sur Bureau.", std::nullopt},
+        // Un titulaire sans nom, le suffixe collé au marqueur : tenue ailleurs, le suffixe seul.
+        {"collaboratif, titulaire vide", true, 409,
+         "La note est ouverte en modification sur  (version précédente de l'application).",
+         Etat::ailleurs(BailNote::suffixeAncien)},
         {"collaboratif, suffixe avant le marqueur", true, 409,
          " (version précédente de l'application) ouverte en modification sur Bureau", std::nullopt},
     };
