@@ -443,3 +443,22 @@ TEST_F(BancDesLancements, uneSessionRepriseRefuseeEnRouteRendAussiLAdresse) {
     EXPECT_EQ(nombre("/api/auth/sign-out"), 1);
     EXPECT_FALSE(surLeDisque().contains("better-auth.session_token"));
 }
+
+// Une ligne gardée coupée au milieu de ses attributs, sans autre session : le
+// lancement mène à la connexion et dit, une fois, que la session gardée était
+// illisible ; le lancement suivant ne le redit pas.
+TEST_F(BancDesLancements, uneLigneGardeeIllisibleSansSessionSeDitUneFoisALaConnexion) {
+    {
+        QFile f(cheminCookies());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("better-auth.session_token=abc; expires=Fri, 01-Jan-2100 00:00:00 GMT; dom\n");
+    }
+    relancer();
+    attendre(session->demarrer());
+    EXPECT_EQ(session->etat(), Session::Etat::deconnecte());
+    EXPECT_EQ(session->erreur(), u"La session gardée sur cet ordinateur était illisible. Reconnectez-vous."_qs);
+    relancer();
+    attendre(session->demarrer());
+    EXPECT_EQ(session->etat(), Session::Etat::deconnecte());
+    EXPECT_FALSE(session->erreur());
+}
