@@ -1151,3 +1151,55 @@ TEST_F(DeuxLieux, laFrappePendantLaRelectureApresLaMainPriseEstGardee) {
         }
     }
 }
+
+// Un service qui refuse chaque écriture d'un 409 « modifiée ailleurs » alors
+// que la relecture montre le corps qu'il tenait déjà : trois écritures, pas une
+// de plus ; l'éditeur en échec réessaie seul une seconde après, sans frappe ;
+// et un réessai prévu plus tard que la limite de la sortie part à la sortie.
+TEST_F(NoteEditeurTest, desRefusDeVersionSansFinDonnentTroisEcrituresPuisUnReessai) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    ReponseScriptee refus{409, R"({"code":"modifiee_ailleurs","message":"Modifiée ailleurs."})"};
+    refus.fois = 0;
+    serveur.scripter("PUT", cheminNote, refus);
+    e.changerMarkdown(u"Mon texte"_qs);
+    avancer(1600);
+    ASSERT_TRUE(attendreEtat(e, EtatNote::echec));
+    EXPECT_EQ(ecritures().size(), 3u);
+    EXPECT_EQ(e.etat(), EtatNote::echec);
+    EXPECT_EQ(e.markdown(), u"Mon texte");
+    EXPECT_FALSE(pressePapiers.texte()) << "personne d'autre n'a écrit : pas de conflit";
+
+    // Sans frappe : le réessai part une seconde après, et passe quand le refus cesse.
+    serveur.oublierScripts();
+    avancer(NoteEditeurModele::premierReessaiMs - 200);
+    EXPECT_EQ(ecritures().size(), 3u);
+    avancer(400);
+    ASSERT_TRUE(attendreEtat(e, EtatNote::enregistre));
+    EXPECT_EQ(ecritures().size(), 4u);
+    EXPECT_EQ(texteEcrit(ecritures().back()), sourceDeNote(u"Point"_qs, u"Mon texte"_qs));
+
+    // Des échecs de suite repoussent le réessai au-delà de la limite de la sortie :
+    // la sortie écrit quand même.
+    ReponseScriptee panne{500, R"({"message":"Panne."})"};
+    panne.fois = 4;
+    serveur.scripter("PUT", cheminNote, panne);
+    for (int i = 0; i < 4; ++i) {
+        e.changerMarkdown(u"Mon texte, essai %1"_qs.arg(i));
+        Tests::attendre(e.enregistrer());
+    }
+    ASSERT_EQ(e.etat(), EtatNote::echec);
+    ASSERT_GT(NoteEditeurModele::delaiDeReessai(4), NoteEditeurModele::derniereEcritureMs);
+    const auto avant = ecritures().size();
+    bool fini = false;
+    auto sortie = [&]() -> QCoro::Task<> {
+        co_await NoteEditeurModele::enregistrerAvantDeQuitter(NoteEditeurModele::derniereEcritureMs);
+        fini = true;
+    }();
+    ASSERT_TRUE(Tests::attendreQue([&] { return e.etat() == EtatNote::enregistre; }));
+    avancer(50);
+    ASSERT_TRUE(Tests::attendreQue([&] { return fini; }));
+    EXPECT_EQ(ecritures().size(), avant + 1);
+    EXPECT_EQ(texteEcrit(ecritures().back()), sourceDeNote(u"Point"_qs, u"Mon texte, essai 3"_qs));
+}
