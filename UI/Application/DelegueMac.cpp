@@ -1,9 +1,12 @@
 #include "DelegueMac.h"
 
 #include "Core/API/API.h"
+#include "Core/Annulation.h"
 #include "Core/Editeur/NoteEditeurModele.h"
+#include "Core/Issue.h"
 #include "Core/JournalSession/JournalSession.h"
 #include "Core/Session/Serveur.h"
+#include "Plateforme/Horloge.h"
 #include "UI/Application/Enregistreur.h"
 #include "UI/Application/MisesAJour.h"
 #include "UI/Application/RaccourciGlobal.h"
@@ -32,11 +35,24 @@ void DelegueMac::lancementTermine() {
 }
 
 namespace {
+// Le dépôt avant de quitter ; fini, il lève l'attente de la sortie.
+QCoro::Task<> deposer(QPointer<QObject> attente) {
+    co_await essayer(Enregistreur::partage().deposerAvantDeQuitter());
+    delete attente.data();
+}
+
 QCoro::Task<> deposerPuisSortir(QPointer<DelegueMac> delegue, HoteDuDelegue* hote) {
     // Le texte des notes d'abord : ce qui ne part pas reste gardé sur le disque.
     co_await NoteEditeurModele::enregistrerAvantDeQuitter(NoteEditeurModele::derniereEcritureMs);
-    if (Enregistreur::partage().noteId())
-        co_await Enregistreur::partage().deposerAvantDeQuitter();
+    if (Enregistreur::partage().noteId()) {
+        // Un dépôt qui ne répond plus ne retient pas la sortie au-delà de sa
+        // limite : son journal reste, et le lancement suivant l'offre.
+        QPointer<QObject> attente = new QObject;
+        [[maybe_unused]] auto depot = deposer(attente);
+        if (attente)
+            co_await essayer(Annulation::attendre(attente, DelegueMac::depotAvantDeQuitterMs));
+        delete attente.data();
+    }
     if (delegue)
         hote->accepterLaSortie();
 }

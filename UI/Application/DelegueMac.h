@@ -37,7 +37,9 @@ public:
 
     void lancementTermine();
     // La règle de sortie : tout de suite sans enregistrement en main ; sinon
-    // plus tard, une fois l'enregistrement déposé (réussi ou non).
+    // plus tard, une fois l'enregistrement déposé (réussi ou non), au plus
+    // `depotAvantDeQuitterMs` après le texte des notes.
+    static constexpr qint64 depotAvantDeQuitterMs = 10000;
     Sortie doitSeTerminer();
     // Juste avant la fin du processus.
     void vaSeTerminer();

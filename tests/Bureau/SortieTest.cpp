@@ -97,6 +97,27 @@ TEST_F(BancSortie, uneSortieAttendLeDepotEtUneSecondeNEnLanceAucunAutre) {
     EXPECT_EQ(sortie.etat(), SortieDuProgramme::Etat::finie);
 }
 
+// Un dépôt qui ne répond plus (l'envoi du son retenu) ne retient pas la
+// sortie : elle attend jusqu'à sa limite, puis le programme s'arrête, une fois.
+TEST_F(BancSortie, unDepotQuiNeRepondPlusNeRetientLaSortieQueJusquASaLimite) {
+    sortie.lier(&delegue);
+    enregistreur.commencer(u"n1"_qs);
+    sortie.demander();
+    ASSERT_EQ(enregistreur.depots(), 1);
+    for (qint64 t = 0; t < DelegueMac::depotAvantDeQuitterMs - 100; t += 100)
+        horloge.avancer(100);
+    tourDeBoucle();
+    EXPECT_EQ(fins, 0) << "attendu jusqu'à sa limite";
+    horloge.avancer(200);
+    tourDeBoucle();
+    EXPECT_EQ(fins, 1);
+    EXPECT_TRUE(enregistreur.depotEnCours()) << "le dépôt n'a jamais répondu";
+    // Il répond enfin : rien de plus.
+    enregistreur.terminerDepot(false);
+    tourDeBoucle();
+    EXPECT_EQ(fins, 1);
+}
+
 TEST_F(BancSortie, uneSortiePendantUnDepotDejaLanceAttendSaFin) {
     sortie.lier(&delegue);
     enregistreur.commencer(u"n1"_qs);
