@@ -134,11 +134,15 @@ QList<Enregistreur::EntreeJournal> Enregistreur::Journal::orphelins() {
         if (lu.etat == FichierAMoi::Etat::absent)
             continue;
         EntreeJournal e;
-        try {
-            if (lu.etat != FichierAMoi::Etat::lu)
-                throw Json::ErreurDecodage("journal illisible");
-            e = Json::decoder<EntreeJournal>(lu.octets);
-        } catch (const std::exception&) {
+        bool lisible = lu.etat == FichierAMoi::Etat::lu;
+        if (lisible) {
+            try {
+                e = Json::decoder<EntreeJournal>(lu.octets);
+            } catch (const std::exception&) {
+                lisible = false;
+            }
+        }
+        if (!lisible) {
             mettreDeCote(dir, nom);
             continue;
         }

@@ -11,6 +11,10 @@
 
 namespace {
 
+// Un partage lisible vers c9, d'une pièce « a ».
+const QByteArray lisible =
+    R"({"conversationId":"c9","pieces":[{"id":"1","nom":"a.txt","type":"text/plain","fichier":"a"}]})";
+
 class BancBoite : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -26,6 +30,13 @@ protected:
         QFile f(chemin);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(octets);
+    }
+    // Trois partages lisibles, en tête et deux à la suite, qui nomment la même pièce.
+    void poserTroisPartagesLisibles() {
+        ecrire(u"partage/pieces/a"_qs, "AAA");
+        for (const QString& nom : {u"partage/attente.json"_qs, u"partage/suivants/0000000001.json"_qs,
+                                   u"partage/suivants/0000000002.json"_qs})
+            ecrire(nom, lisible);
     }
     bool existe(const QString& nom) const { return QFileInfo::exists(QDir(racine).filePath(nom)); }
     // Un fichier à partager, hors de la boîte.
@@ -103,8 +114,6 @@ TEST_F(BancBoite, unPartageQuOnNePrendPasResteASaPlace) {
 // Au lancement, un partage tronqué ou abîmé, en tête comme à la suite, est mis
 // de côté (renommé, 0600) et dit ; les partages lisibles restent et se reprennent.
 TEST_F(BancBoite, unPartageIllisibleEstMisDeCoteEtLesAutresGardes) {
-    const QByteArray lisible =
-        R"({"conversationId":"c9","pieces":[{"id":"1","nom":"a.txt","type":"text/plain","fichier":"a"}]})";
     struct Cas {
         QString illisible;
         QByteArray octets;
@@ -121,10 +130,7 @@ TEST_F(BancBoite, unPartageIllisibleEstMisDeCoteEtLesAutresGardes) {
         SCOPED_TRACE(illisible.toStdString() + " : " + octets.toHex().toStdString());
         QDir(racine).removeRecursively();
         EXPECT_FALSE(BoitePartage::verifier());
-        ecrire(u"partage/pieces/a"_qs, "AAA");
-        ecrire(u"partage/attente.json"_qs, lisible);
-        ecrire(u"partage/suivants/0000000001.json"_qs, lisible);
-        ecrire(u"partage/suivants/0000000002.json"_qs, lisible);
+        poserTroisPartagesLisibles();
         EXPECT_FALSE(BoitePartage::verifier());
         ecrire(illisible, octets);
 
@@ -150,8 +156,6 @@ TEST_F(BancBoite, unPartageIllisibleEstMisDeCoteEtLesAutresGardes) {
 // Une FIFO à la place d'un partage ne fige pas le lancement, un fichier creux
 // d'un Gio ne se lit pas : tous deux sont mis de côté et dits, les autres gardés.
 TEST_F(BancBoite, uneFifoOuUnFichierGeantALaPlaceDUnPartageEstMisDeCote) {
-    const QByteArray lisible =
-        R"({"conversationId":"c9","pieces":[{"id":"1","nom":"a.txt","type":"text/plain","fichier":"a"}]})";
     struct Cas {
         QString chemin;
         bool fifo;
@@ -164,10 +168,7 @@ TEST_F(BancBoite, uneFifoOuUnFichierGeantALaPlaceDUnPartageEstMisDeCote) {
     for (const auto& [chemin, fifo] : cas) {
         SCOPED_TRACE(chemin.toStdString() + (fifo ? " : FIFO" : " : 1 Gio creux"));
         QDir(racine).removeRecursively();
-        ecrire(u"partage/pieces/a"_qs, "AAA");
-        ecrire(u"partage/attente.json"_qs, lisible);
-        ecrire(u"partage/suivants/0000000001.json"_qs, lisible);
-        ecrire(u"partage/suivants/0000000002.json"_qs, lisible);
+        poserTroisPartagesLisibles();
         const QString plein = QDir(racine).filePath(chemin);
         QFile::remove(plein);
         if (fifo) {
