@@ -111,8 +111,10 @@ void MagasinDAgendaDuModule::lancerLeChargement() {
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
                 [this, vivant] {
-                    if (*vivant)
-                        module_.load()->accesComplet();
+                    // Déjà ouvert (un autre usage du module l'a fait) : il ne
+                    // préviendra plus, celui qui a reçu « non » l'apprend ici.
+                    if (*vivant && module_.load()->accesComplet() && changement)
+                        changement();
                 },
                 Qt::QueuedConnection);
         });
