@@ -4,11 +4,13 @@
 #include "Core/API/API.h"
 #include "Core/API/APIError.h"
 #include "Core/API/Familles/Notes.h"
+#include "Core/Annulation.h"
 #include "Core/Apparence/Toasts.h"
 #include "Core/Editeur/NoteEditeurModele.h"
 #include "Core/Enregistreur/DossiersEnregistrement.h"
 #include "Core/Issue.h"
 #include "Core/Journal.h"
+#include "Core/Notifications.h"
 #include "Core/Modeles/Notes/SourceDeNote.h"
 #include "Plateforme/Horloge.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
@@ -172,7 +174,9 @@ std::vector<BrouillonDeNote> tous(int* misDeCote) {
     if (!d)
         return lus;
     QDir rep(*d);
-    for (const QString& nom : rep.entryList({QStringLiteral("*") + kSuffixe}, QDir::Files, QDir::Name)) {
+    // Une FIFO ou un dossier à la place d'un brouillon se lisent comme illisibles.
+    const auto genres = QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden;
+    for (const QString& nom : rep.entryList({QStringLiteral("*") + kSuffixe}, genres, QDir::Name)) {
         const QString chemin = rep.filePath(nom);
         auto b = lireFichier(chemin);
         if (b && fichier(b->note) == chemin) {
@@ -209,6 +213,159 @@ QString messageDeProposition(const QString& titre) {
         .arg(t);
 }
 
+namespace {
+
+// Ce que devient un brouillon proposé au service.
+enum class Sort { pris, garde, changeAilleurs, annule };
+
+QCoro::Task<Sort> reprendreUn(API* api, QObject* proprietaire, BrouillonDeNote b, QString* titre) {
+    QPointer<QObject> moi(proprietaire);
+    auto lue = co_await essayer(api->note(proprietaire, b.note, std::nullopt));
+    if (!moi || lue.annulee())
+        co_return Sort::annule;
+    if (!lue) {
+        // Le service ne répond pas, ou la note n'est plus là : le brouillon reste.
+        qCInfo(lcApi) << "brouillon de note gardé pour plus tard, statut" << lue.statut();
+        co_return Sort::garde;
+    }
+    *titre = lue->title;
+    const QString servi = NoteEditeurModele::normaliser(corpsDeNote(lue->text, lue->title));
+    if (servi == NoteEditeurModele::normaliser(b.corps)) {
+        oublier(b.note, b.corps);
+        co_return Sort::pris;
+    }
+    // Inchangée depuis la frappe, hormis nos propres envois : personne d'autre n'a écrit.
+    if (servi != NoteEditeurModele::normaliser(b.servi) && !b.envoyes.contains(servi))
+        co_return Sort::changeAilleurs;
+    // Avec le jeton du bail de l'éditeur : celui d'un programme arrêté est le nôtre.
+    const auto bail = b.bail.isEmpty() ? std::nullopt : std::optional<QString>(b.bail);
+    auto faite = co_await essayer(
+        api->enregistrerNote(proprietaire, b.note, sourceDeNote(lue->title, b.corps), bail, lue->version));
+    if (!moi || faite.annulee())
+        co_return Sort::annule;
+    if (faite) {
+        oublier(b.note, b.corps);
+        co_return Sort::pris;
+    }
+    if (faite.erreurAPI() && estModifieeAilleurs(*faite.erreurAPI()))
+        co_return Sort::changeAilleurs;
+    qCInfo(lcApi) << "brouillon de note non enregistré, statut" << faite.statut();
+    co_return Sort::garde;
+}
+
+// La note a changé ailleurs : le texte est proposé, rien n'est remplacé.
+void proposer(const BrouillonDeNote& garde, const QString& titre, Plateforme::PressePapiers* pp) {
+    Toasts::partage().poser(
+        {.texte = messageDeProposition(titre),
+         .nature = Toasts::Nature::avertissement,
+         .action = Toasts::Action{actionDeProposition, [garde, pp] {
+                                      pp->ecrireTexte(garde.corps);
+                                      oublier(garde.note, garde.corps);
+                                      Toasts::partage().poser({.texte = messageCopie, .nature = Toasts::Nature::succes});
+                                  }}});
+}
+
+// Les textes laissés par un éditeur parti, réessayés à côté : un jeton par
+// note (enfant du client : sa fin les arrête), l'essai en cours compté.
+struct Relance {
+    QPointer<QObject> jeton;
+    QPointer<API> api;
+    bool enVol = false;
+};
+
+QHash<QString, Relance>& relances() {
+    static QHash<QString, Relance> r;
+    return r;
+}
+
+QCoro::Task<> mener(QPointer<QObject> jeton, QString note, qint64 delai, int echecs) {
+    for (;;) {
+        if (delai > 0) {
+            auto attente = co_await essayer(Annulation::attendre(jeton, delai));
+            if (attente.annulee() || !jeton)
+                co_return;
+        }
+        auto b = lire(note);
+        // Pris ailleurs, ou repris par un éditeur où l'on tape : il est à lui.
+        if (!b || NoteEditeurModele::frappeEnCours(note)) {
+            relances().remove(note);
+            co_return;
+        }
+        Relance& r = relances()[note];
+        r.enVol = true;
+        QString titre = b->titre;
+        const Sort issue = co_await reprendreUn(r.api, jeton, *b, &titre);
+        if (!jeton || issue == Sort::annule)
+            co_return;
+        relances()[note].enVol = false;
+        if (issue == Sort::garde) {
+            delai = NoteEditeurModele::delaiDeReessai(++echecs);
+            continue;
+        }
+        relances().remove(note);
+        if (issue == Sort::pris) {
+            Toasts::partage().poser({.texte = messageDeRelancePrise(titre), .nature = Toasts::Nature::succes});
+            // L'éditeur rouvert sur cette note la relit.
+            CentreNotifications::defaut().poster(QStringLiteral("quorel.noteModifiee"),
+                                                 {{QStringLiteral("objet"), note}});
+        }
+        else
+            proposer(*b, titre, &Plateforme::PressePapiers::courant());
+        delete jeton.data();
+        co_return;
+    }
+}
+
+void lancerLaRelance(API* api, const QString& note, qint64 delai, int echecs) {
+    Relance& r = relances()[note];
+    delete r.jeton.data();
+    r.jeton = new QObject(api);
+    r.api = api;
+    r.enVol = false;
+    mener(r.jeton, note, delai, echecs);
+}
+
+}  // namespace
+
+QString messageDeRelancePrise(const QString& titre) {
+    const QString t = estSansTitre(titre) ? QStringLiteral("Sans titre") : titre;
+    return QStringLiteral("Le texte tapé dans « %1 » a été enregistré.").arg(t);
+}
+
+void relancer(API* api, const QString& note) {
+    if (!api || note.isEmpty() || !lire(note))
+        return;
+    lancerLaRelance(api, note, NoteEditeurModele::premierReessaiMs, 1);
+}
+
+QCoro::Task<> relancerAvantDeQuitter(qint64 limiteMs) {
+    // Chaque texte en attente part tout de suite, une fois ; la sortie attend
+    // au plus la limite.
+    const QStringList notes = relances().keys();
+    for (const QString& note : notes) {
+        const Relance r = relances().value(note);
+        if (r.api && !r.enVol)
+            lancerLaRelance(r.api, note, 0, 1);
+    }
+    QObject garde;
+    const qint64 debut = Plateforme::Horloge::courante().monotoneMs();
+    const auto enAttente = [] {
+        for (const Relance& r : std::as_const(relances()))
+            if (r.jeton && r.enVol)
+                return true;
+        return false;
+    };
+    while (enAttente() && Plateforme::Horloge::courante().monotoneMs() - debut < limiteMs) {
+        auto attente = co_await essayer(Annulation::attendre(&garde, 50));
+        if (attente.annulee())
+            co_return;
+    }
+}
+
+bool relanceEnCours(const QString& note) {
+    return relances().value(note).jeton != nullptr;
+}
+
 QCoro::Task<> reprendre(API* api, QObject* proprietaire, Plateforme::PressePapiers* pressePapiers) {
     if (!api)
         co_return;
@@ -221,50 +378,14 @@ QCoro::Task<> reprendre(API* api, QObject* proprietaire, Plateforme::PressePapie
     if (illisibles > 0)
         Toasts::partage().poser({.texte = messageDesIllisibles(illisibles), .nature = Toasts::Nature::avertissement});
     for (const BrouillonDeNote& b : lus) {
-        auto lue = co_await essayer(api->note(proprietaire, b.note, std::nullopt));
-        if (!moi || lue.annulee())
+        QString titre = b.titre;
+        const Sort issue = co_await reprendreUn(api, proprietaire, b, &titre);
+        if (!moi || issue == Sort::annule)
             co_return;
-        if (!lue) {
-            // Le service ne répond pas, ou la note n'est plus là : le brouillon reste.
-            qCInfo(lcApi) << "brouillon de note gardé pour plus tard, statut" << lue.statut();
-            continue;
-        }
-        const QString servi = NoteEditeurModele::normaliser(corpsDeNote(lue->text, lue->title));
-        if (servi == NoteEditeurModele::normaliser(b.corps)) {
-            oublier(b.note, b.corps);
-            continue;
-        }
-        // Inchangée depuis la frappe, hormis nos propres envois : personne d'autre n'a écrit.
-        if (servi == NoteEditeurModele::normaliser(b.servi) || b.envoyes.contains(servi)) {
-            // Avec le jeton du bail de l'éditeur : celui d'un programme arrêté est le nôtre.
-            const auto bail = b.bail.isEmpty() ? std::nullopt : std::optional<QString>(b.bail);
-            auto faite = co_await essayer(
-                api->enregistrerNote(proprietaire, b.note, sourceDeNote(lue->title, b.corps), bail, lue->version));
-            if (!moi || faite.annulee())
-                co_return;
-            if (faite) {
-                oublier(b.note, b.corps);
-                continue;
-            }
-            if (!faite.erreurAPI() || !estModifieeAilleurs(*faite.erreurAPI())) {
-                qCInfo(lcApi) << "brouillon de note non enregistré, statut" << faite.statut();
-                continue;
-            }
-        }
         // La note a changé ailleurs : le texte est proposé, une fois par lancement.
-        if (propose)
+        if (issue != Sort::changeAilleurs || std::exchange(propose, true))
             continue;
-        propose = true;
-        const BrouillonDeNote garde = b;
-        Toasts::partage().poser(
-            {.texte = messageDeProposition(lue->title),
-             .nature = Toasts::Nature::avertissement,
-             .action = Toasts::Action{actionDeProposition, [garde, pp] {
-                                          pp->ecrireTexte(garde.corps);
-                                          oublier(garde.note, garde.corps);
-                                          Toasts::partage().poser(
-                                              {.texte = messageCopie, .nature = Toasts::Nature::succes});
-                                      }}});
+        proposer(b, titre, pp);
     }
 }
 

@@ -72,6 +72,15 @@ void oublierTexte(const QString& cle);
 // pas le laisse pour plus tard.
 QCoro::Task<> reprendre(API* api, QObject* proprietaire, Plateforme::PressePapiers* pressePapiers = nullptr);
 
+// Le texte qu'un éditeur parti n'a pas pu écrire : réessayé à côté (de 1 s à
+// 30 s) jusqu'à ce que le service le prenne ; si la note a changé ailleurs, il
+// est proposé. Un éditeur rouvert sur la note où l'on tape le reprend.
+void relancer(API* api, const QString& note);
+bool relanceEnCours(const QString& note);
+// À la sortie : chaque texte en attente part tout de suite, attendu au plus `limiteMs`.
+QCoro::Task<> relancerAvantDeQuitter(qint64 limiteMs);
+QString messageDeRelancePrise(const QString& titre);
+
 // Le message et l'action de la proposition d'un brouillon que la note a dépassé.
 QString messageDeProposition(const QString& titre);
 inline const QString actionDeProposition = QStringLiteral("Copier le texte");

@@ -123,17 +123,32 @@ NoteEditeurModele::NoteEditeurModele(API* api, BailNote* bail, TransportCollab* 
 
 NoteEditeurModele::~NoteEditeurModele() {
     vivants().removeIf([this](const QPointer<NoteEditeurModele>& e) { return !e || e == this; });
+    // Ce qui n'a pas été écrit (son brouillon le tient) est réessayé sans l'éditeur.
+    if (noteChargee_ && aEcrire())
+        BrouillonsDeNote::relancer(api_, (noteDuCorps_ ? *noteDuCorps_ : noteDeLEditeur()).id);
+}
+
+bool NoteEditeurModele::aEcrire() const {
+    return !collabDuMac() && (etat_ == EtatNote::modifie || etat_ == EtatNote::echec || etat_ == EtatNote::enregistrement);
 }
 
 bool NoteEditeurModele::texteEnAttente() {
     for (const auto& e : vivants())
-        if (e && !e->collabDuMac() &&
-            (e->etat_ == EtatNote::modifie || e->etat_ == EtatNote::echec || e->etat_ == EtatNote::enregistrement))
+        if (e && e->aEcrire())
+            return true;
+    return false;
+}
+
+bool NoteEditeurModele::frappeEnCours(const QString& note) {
+    for (const auto& e : vivants())
+        if (e && e->noteChargee_ && e->aEcrire() && (e->noteDuCorps_ ? *e->noteDuCorps_ : e->noteDeLEditeur()).id == note)
             return true;
     return false;
 }
 
 QCoro::Task<> NoteEditeurModele::enregistrerAvantDeQuitter(qint64 limiteMs) {
+    // Les textes des éditeurs partis, à côté, sous la même limite.
+    auto relances = BrouillonsDeNote::relancerAvantDeQuitter(limiteMs);
     for (const auto& e : vivants()) {
         if (!e || e->collabDuMac() || (e->etat_ != EtatNote::modifie && e->etat_ != EtatNote::echec))
             continue;
@@ -151,6 +166,7 @@ QCoro::Task<> NoteEditeurModele::enregistrerAvantDeQuitter(qint64 limiteMs) {
         if (attente.annulee())
             co_return;
     }
+    co_await std::move(relances);
 }
 
 QString NoteEditeurModele::normaliser(const QString& corps) {

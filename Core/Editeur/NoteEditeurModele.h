@@ -53,6 +53,8 @@ public:
     static qint64 delaiDeReessai(int echecsDeSuite);
     // Un éditeur vivant tient un texte que le service n'a pas encore pris.
     static bool texteEnAttente();
+    // Un éditeur vivant tient cette note, et ce qu'on y tape n'est pas encore écrit.
+    static bool frappeEnCours(const QString& note);
     // Avant de quitter : une dernière écriture de chaque texte en attente,
     // attendue `limiteMs` au plus ; ce qui ne part pas reste gardé sur le disque.
     static QCoro::Task<> enregistrerAvantDeQuitter(qint64 limiteMs);
@@ -107,6 +109,8 @@ public:
     const QString& corpsServi() const { return corpsServi_; }
     // Le bail est collaboratif et la page sait collaborer.
     bool collabDuMac() const;
+    // Un texte tapé que le service n'a pas encore pris.
+    bool aEcrire() const;
     // Le bail permet d'écrire et, la main reprise, la note servie a été relue.
     bool peutEcrire() const;
 

@@ -78,6 +78,14 @@ protected:
         struct stat s {};
         return ::stat(QFile::encodeName(chemin).constData(), &s) == 0 ? int(s.st_mode & 0777) : -1;
     }
+    // Pas à pas jusqu'à la limite de la sortie : rien ne la finit avant.
+    void allerALaLimiteDeSortie(const bool& fini) {
+        for (qint64 t = 0; t < NoteEditeurModele::derniereEcritureMs - 50; t += 50)
+            avancer(50);
+        laisserPasser(30);
+        EXPECT_FALSE(fini) << "attendue jusqu'à sa limite";
+        avancer(50);
+    }
 
     QTemporaryDir etat;
     QStringList montres;
@@ -374,12 +382,7 @@ TEST_F(BrouillonsTest, avantDeQuitterLeTexteEnAttentePartUneDerniereFois) {
             EXPECT_FALSE(BrouillonsDeNote::lire(u"n1"_qs));
         } else {
             ASSERT_TRUE(Tests::attendreQue([&] { return e.etat() == EtatNote::echec; }));
-            // Pas à pas : rien avant la limite, la sortie à la limite.
-            for (qint64 t = 0; t < NoteEditeurModele::derniereEcritureMs - 50; t += 50)
-                avancer(50);
-            laisserPasser(30);
-            EXPECT_FALSE(fini) << "attendue jusqu'à sa limite";
-            avancer(50);
+            ASSERT_NO_FATAL_FAILURE(allerALaLimiteDeSortie(fini));
             avancer(50);
             ASSERT_TRUE(Tests::attendreQue([&] { return fini; })) << "la sortie n'attend pas plus";
             ASSERT_TRUE(BrouillonsDeNote::lire(u"n1"_qs));
@@ -387,4 +390,122 @@ TEST_F(BrouillonsTest, avantDeQuitterLeTexteEnAttentePartUneDerniereFois) {
         }
         BrouillonsDeNote::oublier(u"n1"_qs);
     }
+}
+
+// Un éditeur parti (sa page refermée) en laissant un texte que le service n'a
+// pas pris : le texte est réessayé sans lui, jusqu'au retour du service, et
+// à la sortie ; rien n'est écrit par-dessus une autre écriture ni par-dessus
+// ce qu'un éditeur rouvert est en train d'écrire.
+class TexteLaisse : public BrouillonsTest {
+protected:
+    // Tapé pendant une panne, l'écriture ratée, puis l'éditeur détruit.
+    void laisserUnTexte(const QString& texte) {
+        serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point\n\nBonjour","version":"3"})");
+        serveur.scripter("PUT", routeDeN1, {.statut = 503, .corps = "<html>503</html>", .fois = 0});
+        {
+            BailNote bail(std::nullopt, u"colonne"_qs, false);
+            Tests::attendre(bail.tenir(u"n1"_qs, api1.get()));
+            NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+            Tests::attendre(e.poserNote(lireNote()));
+            e.changerMarkdown(texte);
+            avancer(NoteEditeurModele::pauseAvantEcritureMs);
+            ASSERT_TRUE(Tests::attendreQue([&] { return e.etat() == EtatNote::echec; }));
+        }
+        laisserPasser(10);
+        serveur.oublierRequetes();
+    }
+};
+
+TEST_F(TexteLaisse, ilPartDeLuiMemeAuRetourDuService) {
+    laisserUnTexte(u"Bonjour\n\nNoté avant de partir"_qs);
+    ASSERT_TRUE(BrouillonsDeNote::relanceEnCours(u"n1"_qs));
+    // Toujours en panne au premier essai, une seconde après.
+    avancer(1000);
+    ASSERT_TRUE(Tests::attendreQue([&] { return ecritures() == 1; }));
+    laisserPasser(20);
+    EXPECT_TRUE(BrouillonsDeNote::lire(u"n1"_qs));
+    EXPECT_EQ(texteDe(), u"# Point\n\nBonjour"_qs);
+    // Le service revient : l'essai suivant, deux secondes plus tard, le prend.
+    serveur.oublierScripts();
+    avancer(1990);
+    laisserPasser(20);
+    EXPECT_EQ(ecritures(), 1u) << "rien avant le délai";
+    avancer(10);
+    ASSERT_TRUE(Tests::attendreQue([&] { return !BrouillonsDeNote::lire(u"n1"_qs); }));
+    EXPECT_EQ(texteDe(), sourceDeNote(u"Point"_qs, u"Bonjour\n\nNoté avant de partir"_qs));
+    EXPECT_TRUE(montres.contains(BrouillonsDeNote::messageDeRelancePrise(u"Point"_qs)));
+    EXPECT_FALSE(BrouillonsDeNote::relanceEnCours(u"n1"_qs));
+    avancer(60000);
+    laisserPasser(20);
+    EXPECT_EQ(ecritures(), 2u) << "plus rien une fois pris";
+}
+
+TEST_F(TexteLaisse, aLaSortieIlPartToutDeSuiteEtLaSortieNAttendPasPlusQueSaLimite) {
+    enum class Service { revenu, enPanne, muet };
+    for (const Service service : {Service::revenu, Service::enPanne, Service::muet}) {
+        SCOPED_TRACE(int(service));
+        laisserUnTexte(u"Bonjour, et au revoir"_qs);
+        serveur.oublierScripts();
+        if (service == Service::enPanne)
+            serveur.scripter("PUT", routeDeN1, {.statut = 503, .corps = "<html>503</html>", .fois = 0});
+        if (service == Service::muet)
+            serveur.scripter("PUT", routeDeN1, {.delai = std::chrono::seconds(20), .fois = 0, .garderLaReponse = true});
+        bool fini = false;
+        auto tache = [&]() -> QCoro::Task<> {
+            co_await NoteEditeurModele::enregistrerAvantDeQuitter(NoteEditeurModele::derniereEcritureMs);
+            fini = true;
+        }();
+        ASSERT_TRUE(Tests::attendreQue([&] { return ecritures() == 1; })) << "parti sans attendre son délai";
+        if (service == Service::revenu) {
+            ASSERT_TRUE(Tests::attendreQue([&] { return !BrouillonsDeNote::lire(u"n1"_qs); }));
+            avancer(50);
+            ASSERT_TRUE(Tests::attendreQue([&] { return fini; }));
+            EXPECT_EQ(texteDe(), sourceDeNote(u"Point"_qs, u"Bonjour, et au revoir"_qs));
+            continue;
+        }
+        if (service == Service::muet) {
+            // Sans réponse : attendue jusqu'à la limite, pas au-delà.
+            laisserPasser(30);
+            ASSERT_NO_FATAL_FAILURE(allerALaLimiteDeSortie(fini));
+        }
+        // Refusé, ou la limite passée : la sortie ne l'attend plus.
+        laisserPasser(30);
+        avancer(50);
+        ASSERT_TRUE(Tests::attendreQue([&] { return fini; }));
+        ASSERT_TRUE(BrouillonsDeNote::lire(u"n1"_qs)) << "gardé pour le lancement suivant";
+        EXPECT_EQ(texteDe(), u"# Point\n\nBonjour"_qs);
+        BrouillonsDeNote::oublier(u"n1"_qs);
+        avancer(60000);
+    }
+}
+
+TEST_F(TexteLaisse, uneEcritureDAilleursLeFaitProposerSansRienRemplacer) {
+    laisserUnTexte(u"Bonjour\n\nMa version"_qs);
+    serveur.oublierScripts();
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point\n\nLeur version","version":"4"})");
+    avancer(1000);
+    ASSERT_TRUE(Tests::attendreQue([&] { return montres.contains(BrouillonsDeNote::messageDeProposition(u"Point"_qs)); }));
+    EXPECT_EQ(ecritures(), 0u);
+    EXPECT_EQ(texteDe(), u"# Point\n\nLeur version"_qs);
+    ASSERT_TRUE(BrouillonsDeNote::lire(u"n1"_qs)) << "gardé jusqu'à ce qu'on le prenne";
+    EXPECT_FALSE(BrouillonsDeNote::relanceEnCours(u"n1"_qs));
+    BrouillonsDeNote::oublier(u"n1"_qs);
+}
+
+TEST_F(TexteLaisse, unEditeurRouvertOuLOnTapeLeReprend) {
+    laisserUnTexte(u"Bonjour\n\nAvant"_qs);
+    serveur.oublierScripts();
+    BailNote bail(std::nullopt, u"colonne"_qs, false);
+    Tests::attendre(bail.tenir(u"n1"_qs, api1.get()));
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote()));
+    e.changerMarkdown(u"Bonjour\n\nTapé dans l'éditeur rouvert"_qs);
+    avancer(1000);
+    laisserPasser(20);
+    EXPECT_EQ(ecritures(), 0u) << "la relance n'écrit pas par-dessus l'éditeur";
+    EXPECT_FALSE(BrouillonsDeNote::relanceEnCours(u"n1"_qs));
+    avancer(NoteEditeurModele::pauseAvantEcritureMs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return e.etat() == EtatNote::enregistre; }));
+    EXPECT_EQ(ecritures(), 1u);
+    EXPECT_EQ(texteDe(), sourceDeNote(u"Point"_qs, u"Bonjour\n\nTapé dans l'éditeur rouvert"_qs));
 }

@@ -93,6 +93,58 @@ protected:
         return ::stat(QFile::encodeName(chemin).constData(), &s) == 0 ? int(s.st_mode & 0777) : -1;
     }
 
+    // Une note neuve, « Avant » enregistré, puis « puis pendant la panne »
+    // tapé pendant que le service ne répond plus qu'une page de panne : une
+    // écriture tentée, le texte dans son brouillon.
+    void taperEnPanne(Quorel& q, const QString& titre, QString& id) {
+        const auto bouton = Accessibilite::trouver(q.pid(), "Nouvelle note", "push button");
+        ASSERT_TRUE(bouton) << Accessibilite::decrire(q.pid());
+        const qsizetype avant = notes().size();
+        cliquer(bouton->x + bouton->largeur / 2, bouton->y + bouton->hauteur / 2);
+        ASSERT_TRUE(attendre([&] { return notes().size() > avant; }, 15000)) << decrireLesNotes();
+        ASSERT_TRUE(attendre(
+            [&] {
+                const auto champ = Accessibilite::trouver(q.pid(), champDuTitreEnPanne);
+                return champ && champ->focalise;
+            },
+            15000))
+            << Accessibilite::decrire(q.pid());
+        ASSERT_TRUE(q.aLeClavier(champDuTitreEnPanne));
+        ASSERT_TRUE(attendre([&] { return Accessibilite::trouver(q.pid(), "Note", "document web").has_value(); }, 20000));
+        taper(titre);
+        touche(u"Return"_qs);
+        patienter(800);
+        taper(u"Avant"_qs);
+        ASSERT_TRUE(attendre([&] { return noteDe(titre).second == u"# "_qs + titre + u"\n\nAvant\n"_qs; }, 20000))
+            << decrireLesNotes();
+        id = noteDe(titre).first;
+
+        ReponseScriptee panne{.statut = 503,
+                              .corps = "<html><body><h1>503 Service Unavailable</h1></body></html>",
+                              .entetes = {{"Content-Type", "text/html"}},
+                              .fois = 0};
+        serveur.scripter("PUT", (u"/api/assistant/notes/"_qs + id).toStdString(), panne);
+        const size_t refusees = ecritures(id);
+        taper(u" puis pendant la panne"_qs);
+        ASSERT_TRUE(attendre([&] { return ecritures(id) > refusees; }, 20000)) << "une écriture tentée";
+        ASSERT_TRUE(attendre(
+            [&] {
+                const QStringList b = brouillons();
+                if (b.size() != 1)
+                    return false;
+                QFile f(b.front());
+                return f.open(QIODevice::ReadOnly) && f.readAll().contains("Avant puis pendant la panne");
+            },
+            10000))
+            << brouillons().join(u' ').toStdString();
+    }
+    // Un clic sur une entrée de la barre latérale.
+    void allerA(Quorel& q, const char* entree) {
+        const auto e = Accessibilite::trouver(q.pid(), entree);
+        ASSERT_TRUE(e) << Accessibilite::decrire(q.pid());
+        cliquer(e->x + e->largeur / 2, e->y + e->hauteur / 2);
+    }
+
     ServeurLocal serveur;
     Tests::PortailDeTest portail;
     QTemporaryDir dossier;
@@ -112,48 +164,7 @@ TEST_F(FrappeEnPanne, ceQuiEstTapePendantUnePanneArriveAuLancementSuivant) {
         {
             const auto q = lancer();
             ASSERT_NO_FATAL_FAILURE(entrer(*q));
-            const auto bouton = Accessibilite::trouver(q->pid(), "Nouvelle note", "push button");
-            ASSERT_TRUE(bouton) << Accessibilite::decrire(q->pid());
-            const qsizetype avant = notes().size();
-            cliquer(bouton->x + bouton->largeur / 2, bouton->y + bouton->hauteur / 2);
-            ASSERT_TRUE(attendre([&] { return notes().size() > avant; }, 15000)) << decrireLesNotes();
-            ASSERT_TRUE(attendre(
-                [&] {
-                    const auto champ = Accessibilite::trouver(q->pid(), champDuTitreEnPanne);
-                    return champ && champ->focalise;
-                },
-                15000))
-                << Accessibilite::decrire(q->pid());
-            ASSERT_TRUE(q->aLeClavier(champDuTitreEnPanne));
-            ASSERT_TRUE(
-                attendre([&] { return Accessibilite::trouver(q->pid(), "Note", "document web").has_value(); }, 20000));
-            taper(titre);
-            touche(u"Return"_qs);
-            patienter(800);
-            taper(u"Avant"_qs);
-            ASSERT_TRUE(attendre([&] { return noteDe(titre).second == u"# "_qs + titre + u"\n\nAvant\n"_qs; }, 20000))
-                << decrireLesNotes();
-            id = noteDe(titre).first;
-
-            // Le service ne répond plus qu'une page de panne.
-            ReponseScriptee panne{.statut = 503,
-                                  .corps = "<html><body><h1>503 Service Unavailable</h1></body></html>",
-                                  .entetes = {{"Content-Type", "text/html"}},
-                                  .fois = 0};
-            serveur.scripter("PUT", (u"/api/assistant/notes/"_qs + id).toStdString(), panne);
-            const size_t refusees = ecritures(id);
-            taper(u" puis pendant la panne"_qs);
-            ASSERT_TRUE(attendre([&] { return ecritures(id) > refusees; }, 20000)) << "une écriture tentée";
-            ASSERT_TRUE(attendre(
-                [&] {
-                    const QStringList b = brouillons();
-                    if (b.size() != 1)
-                        return false;
-                    QFile f(b.front());
-                    return f.open(QIODevice::ReadOnly) && f.readAll().contains("Avant puis pendant la panne");
-                },
-                10000))
-                << brouillons().join(u' ').toStdString();
+            ASSERT_NO_FATAL_FAILURE(taperEnPanne(*q, titre, id));
             EXPECT_EQ(mode(brouillons().front()), 0600);
             EXPECT_EQ(mode(QFileInfo(brouillons().front()).absolutePath()), 0700);
             capturer(u"frappe-en-panne-%1.png"_qs.arg(QString::fromLatin1(c.nom).toLower()));
@@ -176,4 +187,49 @@ TEST_F(FrappeEnPanne, ceQuiEstTapePendantUnePanneArriveAuLancementSuivant) {
             << decrireLesNotes() << q->journal().toStdString();
         EXPECT_TRUE(attendre([&] { return brouillons().isEmpty(); }, 10000)) << "pris : plus rien sur le disque";
     }
+}
+
+// La page de la note quittée pendant la panne : son texte part de lui-même
+// quand le service revient, sans que la note soit rouverte ; le service
+// toujours en panne, un arrêt (SIGTERM) le tente encore une fois.
+TEST_F(FrappeEnPanne, ceQuiEstTapeDansUneNoteQuitteePendantLaPannePartAuRetourDuService) {
+    const auto q = lancer();
+    ASSERT_NO_FATAL_FAILURE(entrer(*q));
+    const QString titre = u"Panne puis Accueil"_qs;
+    QString id;
+    ASSERT_NO_FATAL_FAILURE(taperEnPanne(*q, titre, id));
+    // Deux nouveaux essais ratés, puis l'Accueil et retour aux notes.
+    const size_t avantLesEssais = ecritures(id);
+    ASSERT_TRUE(attendre([&] { return ecritures(id) >= avantLesEssais + 2; }, 15000));
+    ASSERT_NO_FATAL_FAILURE(allerA(*q, "Accueil"));
+    patienter(1500);
+    ASSERT_NO_FATAL_FAILURE(allerA(*q, "Notes"));
+    patienter(1500);
+    capturer(u"frappe-en-panne-note-quittee.png"_qs);
+    EXPECT_TRUE(noteDe(titre).second.endsWith(u"Avant\n"_qs)) << "rien n'est arrivé pendant la panne";
+
+    // Le service revient : au plus trente secondes après, le texte y est.
+    serveur.oublierScripts();
+    const QString attendu = u"# "_qs + titre + u"\n\nAvant puis pendant la panne\n"_qs;
+    EXPECT_TRUE(attendre([&] { return noteDe(titre).second == attendu; }, 40000))
+        << decrireLesNotes() << q->journal().toStdString();
+    EXPECT_TRUE(attendre([&] { return brouillons().isEmpty(); }, 10000)) << "pris : plus rien sur le disque";
+    EXPECT_TRUE(attendre([&] { return q->montre("Le texte tapé dans « Panne puis Accueil » a été enregistré."); }, 5000))
+        << Accessibilite::decrire(q->pid());
+    capturer(u"frappe-en-panne-note-quittee-prise.png"_qs);
+
+    // Encore une fois, le service en panne jusqu'à l'arrêt : l'arrêt tente le texte.
+    const QString titre2 = u"Panne puis arrêt"_qs;
+    QString id2;
+    ASSERT_NO_FATAL_FAILURE(allerA(*q, "Accueil"));
+    patienter(1000);
+    ASSERT_NO_FATAL_FAILURE(taperEnPanne(*q, titre2, id2));
+    ASSERT_NO_FATAL_FAILURE(allerA(*q, "Accueil"));
+    patienter(1500);
+    serveur.oublierScripts();
+    Tests::signaler(q->processus(), SIGTERM);
+    ASSERT_TRUE(q->processus().waitForFinished(15000));
+    EXPECT_EQ(noteDe(titre2).second, u"# "_qs + titre2 + u"\n\nAvant puis pendant la panne\n"_qs)
+        << "parti à l'arrêt" << decrireLesNotes();
+    EXPECT_TRUE(brouillons().isEmpty());
 }
