@@ -9,6 +9,7 @@
 #include <QtCore/QUtf8StringView>
 
 #include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcReglages, "fr.quorel.assistant.reglages")
 
@@ -59,10 +60,37 @@ Defauts& Defauts::standard() {
     return defauts;
 }
 
+namespace {
+
+// Là où QSettings range les réglages de l'utilisateur : "$XDG_CONFIG_HOME"
+// (absolu) ou "~/.config", puis "Quorel/Quorel.conf".
+QString cheminDesReglages() {
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.config");
+    return QDir::cleanPath(base + QStringLiteral("/Quorel/Quorel.conf"));
+}
+
+}  // namespace
+
 Defauts::Defauts() {
+    const QString chemin = cheminDesReglages();
+    ecarterAvantDOuvrir(chemin);
     ouvrir(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quorel"),
                                        QStringLiteral("Quorel")),
            true);
+}
+
+void Defauts::ecarterAvantDOuvrir(const QString& chemin) {
+    // QSettings lit son fichier dès sa construction : une FIFO à sa place le
+    // figerait, un fichier énorme le ferait tenir en mémoire. Ce qui n'est pas
+    // un fichier ordinaire de taille bornée est mis de côté avant.
+    if (FichierAMoi::lire(chemin, kTailleMaximale).etat != FichierAMoi::Etat::illisible)
+        return;
+    if (!FichierAMoi::mettreDeCote(chemin))
+        QFile::remove(chemin);
+    qCWarning(lcReglages).noquote() << "réglages illisibles mis de côté avant d'être ouverts";
+    ecarte_ = true;
 }
 
 void Defauts::ouvrir(std::unique_ptr<QSettings> reglages, bool dossierANous) {
@@ -79,6 +107,11 @@ std::optional<QString> Defauts::verifier() {
     std::lock_guard garde(verrou_);
     const QString chemin = reglages_->fileName();
     const auto lu = FichierAMoi::lire(chemin, kTailleMaximale);
+    const QString toutPerdu =
+        QStringLiteral("Vos réglages étaient illisibles : ils ont été remis à leur valeur d'origine.");
+    // Écarté avant d'être ouvert : rien ne s'en lisait.
+    if (std::exchange(ecarte_, false) && lu.etat != FichierAMoi::Etat::illisible)
+        return toutPerdu;
     if (lu.etat == FichierAMoi::Etat::absent)
         return std::nullopt;
     // Le fichier que QSettings écrit est du texte : une ligne d'octets nuls
@@ -121,7 +154,7 @@ std::optional<QString> Defauts::verifier() {
     neufs->sync();
     reglages_ = std::move(neufs);
     const QString ligne =
-        lus.isEmpty() ? QStringLiteral("Vos réglages étaient illisibles : ils ont été remis à leur valeur d'origine.")
+        lus.isEmpty() ? toutPerdu
                       : QStringLiteral(
                             "Une partie de vos réglages était illisible : elle a été remise à sa valeur d'origine, "
                             "le reste est gardé.");
@@ -161,5 +194,9 @@ void Defauts::supprimer(const QString& cle) {
 
 void Defauts::utiliserFichier(const QString& chemin) {
     std::lock_guard garde(verrou_);
+    ecarte_ = false;
+    // L'ancien fichier fermé d'abord, comme à un nouveau lancement.
+    reglages_.reset();
+    ecarterAvantDOuvrir(chemin);
     ouvrir(std::make_unique<QSettings>(chemin, QSettings::IniFormat), false);
 }

@@ -35,6 +35,8 @@ public:
 private:
     Defauts();
     void ouvrir(std::unique_ptr<QSettings> reglages, bool dossierANous);
+    void ecarterAvantDOuvrir(const QString& chemin);
+    bool ecarte_ = false;
     mutable std::mutex verrou_;
     std::unique_ptr<QSettings> reglages_;
 };

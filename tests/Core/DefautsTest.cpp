@@ -5,6 +5,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 
@@ -101,6 +102,38 @@ TEST(Defauts, unFichierIllisibleEstMisDeCoteEtCeQuiSeLisaitEstGarde) {
         for (const QString& cle : c.gardees)
             EXPECT_TRUE(relu.contains(cle)) << cle.toStdString();
         EXPECT_EQ(droits(chemin), 0600u);
+    }
+}
+
+// Ce qui n'est pas un fichier ordinaire de taille bornée est écarté avant que
+// QSettings ne l'ouvre : une FIFO ne fige rien, 16 Mio se lisent, un octet de
+// plus ne se lit pas.
+TEST(Defauts, uneFifoOuUnFichierTropGrandEstEcarteAvantDEtreOuvert) {
+    constexpr qint64 limite = qint64(16) * 1024 * 1024;
+    const QByteArray tete = "[General]\nquorel.a=1\n;";
+    const auto deTaille = [&](qint64 n) { return tete + QByteArray(n - tete.size() - 1, 'x') + '\n'; };
+    const QString tout = u"Vos réglages étaient illisibles : ils ont été remis à leur valeur d'origine."_qs;
+    enum class Genre { fifo, taille, tailleEtUn };
+    for (const Genre genre : {Genre::fifo, Genre::taille, Genre::tailleEtUn}) {
+        SCOPED_TRACE(int(genre));
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(u"Quorel.ini"_qs);
+        if (genre == Genre::fifo)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(chemin).constData(), 0600), 0);
+        else
+            ecrire(chemin, deTaille(genre == Genre::taille ? limite : limite + 1));
+        auto& defauts = Defauts::standard();
+        defauts.utiliserFichier(chemin);
+        const bool ecarte = genre != Genre::taille;
+        EXPECT_EQ(defauts.verifier(), ecarte ? std::optional(tout) : std::nullopt);
+        EXPECT_EQ(defauts.valeur(u"quorel.a"_qs).has_value(), !ecarte);
+        EXPECT_EQ(QDir(dossier.path()).entryList({u"Quorel.ini.illisible-*"_qs}, QDir::Files | QDir::System).size(),
+                  ecarte ? 1 : 0);
+        // Une seule fois : la vérification suivante n'en dit plus rien.
+        EXPECT_EQ(defauts.verifier(), std::nullopt);
+        defauts.ecrire(u"quorel.apres"_qs, u"oui"_qs);
+        EXPECT_EQ(QFileInfo(chemin).isFile(), true);
+        defauts.utiliserFichier(dossier.filePath(u"autre.ini"_qs));
     }
 }
 

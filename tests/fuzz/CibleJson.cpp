@@ -118,6 +118,18 @@ void Fuzz::json(const QByteArray& octets) {
     } catch (const Json::ErreurDecodage&) {
         return;
     }
+    // Rien ne suit la valeur que des blancs : un octet nul et ce qui vient
+    // après sont une erreur, jamais lus comme la fin du texte.
+    for (const QByteArray& suite : {QByteArray("\0", 1), QByteArray("\0x", 2), QByteArray(" x")}) {
+        bool refusee = false;
+        try {
+            Json::lire(octets + suite);
+        } catch (const Json::ErreurDecodage&) {
+            refusee = true;
+        }
+        exiger(refusee, "des octets après la valeur acceptés");
+    }
+    exiger(Json::lire(octets + " \n\t") == arbre, "des blancs après la valeur changent la lecture");
     const Lu v{octets, arbre};
     essayer<API::Decision::Modifications>(v);
     essayer<API::Decision>(v);

@@ -25,6 +25,7 @@ void arbreax(const QByteArray& octets);
 void journal(const QByteArray& octets);
 void bureau(const QByteArray& octets);
 void refus(const QByteArray& octets);
+void fichiers(const QByteArray& octets);
 void liens(const QByteArray& octets);
 void page(const QByteArray& octets);
 

@@ -28,6 +28,7 @@ TEST(Fuzz, leCorpusDeRegressionPasse) {
         {"api", Fuzz::api},         {"svg", Fuzz::svg},           {"theme", Fuzz::theme},
         {"rtf", Fuzz::rtf},         {"lecteur", Fuzz::lecteur},   {"arbreax", Fuzz::arbreax},
         {"journal", Fuzz::journal}, {"bureau", Fuzz::bureau},     {"refus", Fuzz::refus},
+        {"fichiers", Fuzz::fichiers},
 #ifdef QUOREL_CIBLES_VISUELLES
         {"liens", Fuzz::liens},     {"page", Fuzz::page},
 #endif
