@@ -308,6 +308,11 @@ public:
     // L'entrée du journal de l'enregistrement en cours ; rien sans note.
     std::optional<EntreeJournal> entreeDuJournal() const;
     void ecrireLeJournal() const;
+    // Ce qui se dit encore sur chaque voie (et ce que le dédoublonnage retient
+    // du micro), en tours provisoires : le journal les tient, un arrêt brutal
+    // n'en perd que la dernière seconde.
+    std::vector<Tour> toursEnCours() const;
+    static constexpr qint64 kJournalDesMotsEnCoursMs = 1000;
 
 signals:
     void noteIdChange();
@@ -484,6 +489,9 @@ private:
         qint64 depuisMs = 0;  // horloge monotone
     };
     std::vector<MoiEnAttente> moiEnAttente_;
+    // Les mots en cours tels que le journal les tient, et quand il les a écrits.
+    std::vector<Tour> enCoursEcrits_;
+    qint64 enCoursEcritsMs_ = std::numeric_limits<qint64>::min() / 2;
     double euxFigeJusqua_ = -std::numeric_limits<double>::infinity();
     EtiquetageMoi<QUuid> etiquetage_;
     std::unique_ptr<Plateforme::Echeance> minuteur_;

@@ -328,6 +328,51 @@ PreuvesEcho Enregistreur::preuves() const {
     return p;
 }
 
+std::vector<Tour> Enregistreur::toursEnCours() const {
+    std::vector<Tour> tours;
+    if (paroleClose_)
+        return tours;
+    const double maintenant = tempsDeReunion();
+    // Un identifiant stable pour les mêmes mots en cours : la voie et leur début.
+    const auto tour = [&](const QString& locuteur, const QString& voie, QString texte, double t0, double t1) {
+        Tour t;
+        t.id = QUuid::createUuidV5(QUuid(), voie + u':' + QString::number(t0, 'f', 3));
+        t.locuteur = locuteur;
+        t.voie = voie;
+        t.texte = std::move(texte);
+        t.t0 = t0;
+        t.t1 = std::max(t0, t1);
+        return t;
+    };
+    const auto fenetre = [&](VoieTexte voie, double& t0, double& t1) {
+        if (const auto f = fenetresProvisoires_.find(voie); f != fenetresProvisoires_.end()) {
+            t0 = std::min(t0, f->second.first);
+            t1 = std::max(t1, f->second.second);
+        }
+    };
+    const auto moi = paroleDeMoiAMontrer();
+    if (!moi.empty()) {
+        double t0 = std::numeric_limits<double>::infinity(), t1 = -std::numeric_limits<double>::infinity();
+        for (const auto& attente : moiEnAttente_) {
+            t0 = std::min(t0, attente.tour.t0);
+            t1 = std::max(t1, attente.tour.t1);
+        }
+        fenetre(VoieTexte::moi, t0, t1);
+        if (!std::isfinite(t0))
+            t0 = t1 = maintenant;
+        tours.push_back(tour(libelle(etiquetteMoi_), QStringLiteral("micro"),
+                             QStringList(moi.begin(), moi.end()).join(u' '), t0, t1));
+    }
+    if (const auto it = provisoires_.find(VoieTexte::eux); it != provisoires_.end() && !it->second.isEmpty()) {
+        double t0 = std::numeric_limits<double>::infinity(), t1 = -std::numeric_limits<double>::infinity();
+        fenetre(VoieTexte::eux, t0, t1);
+        if (!std::isfinite(t0))
+            t0 = t1 = maintenant;
+        tours.push_back(tour(QStringLiteral("Eux"), QStringLiteral("systeme"), it->second, t0, t1));
+    }
+    return tours;
+}
+
 std::vector<QString> Enregistreur::paroleDeMoiAMontrer() const {
     std::vector<TourTexte> tours;
     for (const auto& attente : moiEnAttente_)
@@ -432,9 +477,17 @@ void Enregistreur::publierLaParole() {
     for (std::size_t i = 0; !differe && i < fusionnes.size(); ++i)
         differe = fusionnes[i].id != publies[i].id || fusionnes[i].texte != publies[i].texte ||
                   fusionnes[i].locuteur != publies[i].locuteur;
-    if (differe) {
+    if (differe)
         poserLaParole(std::move(fusionnes), std::nullopt);
+    // Le journal suit les tours figés à chaque changement, les mots en cours
+    // au plus une fois par seconde.
+    auto enCoursMaintenant = toursEnCours();
+    const qint64 maintenantMs = Plateforme::Horloge::courante().monotoneMs();
+    const bool enCoursChange = enCoursMaintenant != enCoursEcrits_;
+    if (differe || (enCoursChange && maintenantMs - enCoursEcritsMs_ >= kJournalDesMotsEnCoursMs)) {
         ecrireLeJournal();
+        enCoursEcrits_ = std::move(enCoursMaintenant);
+        enCoursEcritsMs_ = maintenantMs;
     }
 
     ParoleEnDirect::EnCours enCours;

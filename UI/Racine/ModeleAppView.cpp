@@ -3,12 +3,15 @@
 #include "Core/Projet/VoletCentral.h"
 
 #include "Commun/BoitePartage.h"
+#include "Core/Annulation.h"
 #include "Core/Apparence/Toasts.h"
 #include "Core/Composeur/PiecesDuComposeur.h"
 #include "Core/Editeur/BrouillonsDeNote.h"
-#include "Core/Annulation.h"
+#include "Core/Editeur/NoteEditeurModele.h"
 #include "Core/Issue.h"
 #include "Core/Journal.h"
+#include "Core/Modeles/Notes/SourceDeNote.h"
+#include "Core/Notifications.h"
 #include "Core/Session/Session.h"
 #include "UI/Application/IntentionsMac.h"
 
@@ -101,6 +104,27 @@ namespace {
 // Tâches détachées de la vue : chacune attend son propre appel.
 QCoro::Task<> enTache(QCoro::Task<> tache) {
     co_await essayer(std::move(tache));
+}
+
+// Les notes des enregistrements dont rien n'a été gardé : vides, sous le titre
+// qu'elles ont reçu, elles s'en vont ; une note où quelque chose est écrit reste.
+QCoro::Task<> retirerLesNotesVides(API* api, QObject* proprietaire, QList<Enregistreur::EntreeJournal> perdus) {
+    QPointer<QObject> moi(proprietaire);
+    for (const auto& e : perdus) {
+        if (e.noteId.isEmpty())
+            continue;
+        auto lue = co_await essayer(api->note(proprietaire, e.noteId, std::nullopt));
+        if (!moi || lue.annulee())
+            co_return;
+        if (!lue || !NoteEditeurModele::normaliser(corpsDeNote(lue->text, lue->title)).isEmpty() ||
+            (!estSansTitre(lue->title) && lue->title != e.titre))
+            continue;
+        auto faite = co_await essayer(api->supprimerNote(proprietaire, e.noteId, false));
+        if (!moi || faite.annulee())
+            co_return;
+        if (faite)
+            CentreNotifications::defaut().poster(QStringLiteral("quorel.rafraichirNotes"));
+    }
 }
 
 QCoro::Task<> deposer(QPointer<Session> session, QPointer<IntentionsMac> intentions,
@@ -386,6 +410,8 @@ void ModeleAppView::offrirUnOrphelin() {
     // autre n'est proposé ; sinon son journal attend le lancement suivant.
     if (perdus.isEmpty() || journalOrphelin.valeur())
         return;
+    if (session_)
+        enTache(Annulation::lier(this, retirerLesNotesVides(&session_->api(), this, perdus)));
     QStringList titres;
     for (const auto& e : perdus) {
         titres << e.titre;

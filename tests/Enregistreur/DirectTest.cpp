@@ -165,24 +165,42 @@ TEST_F(DirectTest, UnTexteEnCoursPuisLeTourMoiAttendLesAutres) {
     arreterLaCaptation();
 }
 
-// Le direct tué avant son premier tour figé (rien d'arrêté, l'enregistreur
-// parti comme à la mort du processus) : son journal reste, sans tour ni son ;
-// c'est ce que le lancement suivant dit perdu, au lieu de l'effacer sans rien dire.
-TEST_F(DirectTest, UnDirectTueAvantSonPremierTourLaisseUnJournalSansRien) {
-    moteur.moi.resultats = {{0.5, resultat(QStringLiteral("bonjour à"), 0.1, 0.5, false)}};
+// Le direct tué en pleine phrase, avant son premier tour figé (rien
+// d'arrêté, l'enregistreur parti comme à la mort du processus) : son journal
+// tient les mots en cours, récrits au plus une fois par seconde ; c'est ce que
+// le lancement suivant dépose.
+TEST_F(DirectTest, UnDirectTueEnPleinePhraseGardeSesMotsEnCours) {
+    moteur.moi.resultats = {{0.5, resultat(QStringLiteral("bonjour à"), 0.1, 0.5, false)},
+                            {0.9, resultat(QStringLiteral("bonjour à tous"), 0.1, 0.9, false)},
+                            {1.7, resultat(QStringLiteral("bonjour à tous les amis"), 0.1, 1.7, false)}};
+    const auto auJournal = [] {
+        const auto orphelins = JournalEnregistrement::orphelins();
+        QStringList l;
+        for (const auto& o : orphelins)
+            for (const auto& t : o.tours)
+                l << t.locuteur + QStringLiteral(" : ") + t.texte;
+        return l.join(QStringLiteral(" / "));
+    };
     demarrerLaNote();
     parlerJusqua(0.6, 0.1);
     ASSERT_EQ(enregistreur->parole().enCours().size(), 1u);
     ASSERT_TRUE(tours().empty());
+    EXPECT_EQ(auJournal(), QStringLiteral("Moi : bonjour à")) << "écrits dès leur arrivée";
+    parlerJusqua(1.0, 0.1);
+    EXPECT_EQ(auJournal(), QStringLiteral("Moi : bonjour à")) << "pas deux fois dans la même seconde";
+    parlerJusqua(1.8, 0.1);
+    EXPECT_EQ(auJournal(), QStringLiteral("Moi : bonjour à tous les amis"));
     enregistreur.reset();
     traiter();
     const auto orphelins = JournalEnregistrement::orphelins();
     ASSERT_EQ(orphelins.size(), 1u);
     EXPECT_EQ(orphelins[0].noteId, QStringLiteral("n1"));
     EXPECT_EQ(orphelins[0].titre, QStringLiteral("Point"));
-    EXPECT_TRUE(orphelins[0].tours.empty());
-    EXPECT_FALSE(orphelins[0].audio);
-    EXPECT_TRUE(JournalEnregistrement::estVide(orphelins[0]));
+    ASSERT_EQ(orphelins[0].tours.size(), 1u);
+    EXPECT_EQ(orphelins[0].tours[0].voie, QStringLiteral("micro"));
+    EXPECT_NEAR(orphelins[0].tours[0].t0, 0.1, 1e-6);
+    EXPECT_NEAR(orphelins[0].tours[0].t1, 1.7, 1e-6);
+    EXPECT_FALSE(JournalEnregistrement::estVide(orphelins[0]));
 }
 
 // Sans les autres, un tour Moi part 3 s après s'être figé, pas avant.
@@ -525,9 +543,12 @@ TEST_F(DirectParoleReelle, LesToursFigesSontAuJournalPendantQueLaParoleDure) {
     QObject::connect(
         &enregistreur->parole(), &ParoleEnDirect::toursChange, &enregistreur->parole(),
         [&] {
+            // Les tours figés d'abord, puis ce qui se dit encore.
             const auto orphelins = JournalEnregistrement::orphelins();
-            if (orphelins.size() != 1 || orphelins[0].tours != enregistreur->parole().tours())
-                ecarts.push_back(std::to_string(enregistreur->parole().tours().size()) + " tour(s) publiés");
+            const auto& publies = enregistreur->parole().tours();
+            if (orphelins.size() != 1 || orphelins[0].tours.size() < publies.size() ||
+                !std::equal(publies.begin(), publies.end(), orphelins[0].tours.begin()))
+                ecarts.push_back(std::to_string(publies.size()) + " tour(s) publiés");
         },
         Qt::QueuedConnection);
     // Quinze secondes : la lecture en est à sa quatrième phrase.
@@ -544,7 +565,8 @@ TEST_F(DirectParoleReelle, LesToursFigesSontAuJournalPendantQueLaParoleDure) {
     enregistreur.reset();
     const auto orphelins = JournalEnregistrement::orphelins();
     ASSERT_EQ(orphelins.size(), 1u);
-    EXPECT_EQ(orphelins[0].tours, publies);
+    ASSERT_GE(orphelins[0].tours.size(), publies.size());
+    EXPECT_TRUE(std::equal(publies.begin(), publies.end(), orphelins[0].tours.begin()));
     EXPECT_FALSE(orphelins[0].audio);
     EXPECT_FALSE(JournalEnregistrement::estVide(orphelins[0]));
     QString texte;

@@ -411,3 +411,41 @@ TEST_F(Interruption, tueSurLaRouteDuDirectLeLancementSuivantDeposeLesToursDuJour
     })) << "un son déposé sur la route du direct";
     EXPECT_TRUE(laisses().isEmpty()) << laisses().join(u' ').toStdString();
 }
+
+// Tué aussitôt commencé, avant qu'une trame n'atteigne le disque (le son
+// ramené à rien, comme un processus tué à sa création) : le lancement suivant
+// dit qu'il n'a rien pu garder, et la note vide faite pour lui ne reste pas
+// dans le compte ; plus rien sur le disque.
+TEST_F(Interruption, tueAvantSaPremiereTrameIlNeLaissePasDeNoteVide) {
+    BancSon::Joueur joueur(u"piece-de-test"_qs, 440, BancSon::versMicroTest);
+    QString journal;
+    {
+        Quorel q(base(), dossier);
+        entrer(q);
+        Horloges h;
+        journal = commencer(q, h);
+        ASSERT_FALSE(journal.isEmpty()) << q.journal().toStdString();
+        tuer(q);
+    }
+    const QJsonObject entree = lireLeJournal(journal);
+    const QString noteId = entree.value(u"noteId"_qs).toString();
+    ASSERT_FALSE(noteId.isEmpty());
+    ASSERT_FALSE(serveur.lire("/notes/" + noteId.toStdString()).empty()) << "la note faite pour lui";
+    for (const QString& son : laisses({u"quorel-reunion-*"_qs})) {
+        QFile f(son);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(0));
+    }
+
+    Quorel q(base(), dossier);
+    entrer(q);
+    const QString titre = entree.value(u"titre"_qs).toString();
+    const QString dit = u"« "_qs + (titre.isEmpty() ? u"Sans titre"_qs : titre) +
+                        u" » : il a été interrompu trop tôt, rien n'a pu en être gardé."_qs;
+    ASSERT_TRUE(q.montre(dit.toStdString(), 20000)) << Accessibilite::decrire(q.pid());
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Déposer"));
+    capturer(u"interruption-rien-de-garde-clair.png"_qs);
+    EXPECT_TRUE(attendre([&] { return serveur.lire("/notes/" + noteId.toStdString()).empty(); }, 20000))
+        << "la note vide est restée : " << serveur.lire("/notes/" + noteId.toStdString());
+    EXPECT_TRUE(laisses().isEmpty()) << laisses().join(u' ').toStdString();
+}

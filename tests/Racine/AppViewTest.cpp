@@ -440,6 +440,42 @@ TEST_F(Principale, unEnregistrementDontRienNAEteGardeSeDit) {
     EXPECT_FALSE(modele->enregistrementsPerdus.valeur());
 }
 
+// La note faite pour un enregistrement dont rien n'a été gardé s'en va si
+// elle est restée vide sous son titre ; une note où quelque chose est écrit,
+// ou qu'on a renommée, reste.
+TEST_F(Principale, laNoteVideDUnEnregistrementDontRienNAEteGardeSEnVa) {
+    connecter();
+    const struct {
+        const char* id;
+        const char* titre;
+        const char* texte;
+        bool reste;
+    } cas[] = {
+        {"n-vide", "Point hebdo", "", false},      {"n-titre-seul", "Point hebdo", "# Point hebdo\n\n  \n", false},
+        {"n-sans-titre", "Sans titre", "", false}, {"n-ecrite", "Point hebdo", "# Point hebdo\n\nDes mots", true},
+        {"n-renommee", "Autre chose", "", true},
+    };
+    const QString seances[] = {uuidA, uuidB, QUuid::createUuid().toString(QUuid::WithoutBraces),
+                               QUuid::createUuid().toString(QUuid::WithoutBraces),
+                               QUuid::createUuid().toString(QUuid::WithoutBraces)};
+    int i = 0;
+    for (const auto& c : cas) {
+        Json::Valeur note = {{"id", c.id}, {"title", c.titre}, {"text", c.texte}, {"version", 1}};
+        serveur.deposer(std::string("/notes/") + c.id, note.dump());
+        Entree e = entree(seances[i], 0, std::nullopt, c.titre == std::string("Sans titre") ? "" : "Point hebdo");
+        e.noteId = QString::fromLatin1(c.id);
+        ecrireJournal("enregistrement-" + seances[i] + ".json", e);
+        ++i;
+    }
+    modele->demarrer();
+    EXPECT_TRUE(modele->enregistrementsPerdus.valeur());
+    const auto presente = [&](const char* id) { return !serveur.lire(std::string("/notes/") + id).empty(); };
+    ASSERT_TRUE(Tests::attendreQue(
+        [&] { return !presente("n-vide") && !presente("n-titre-seul") && !presente("n-sans-titre"); }));
+    for (const auto& c : cas)
+        EXPECT_EQ(presente(c.id), c.reste) << c.id;
+}
+
 TEST_F(Principale, lEnregistrementEnCoursNEstNiProposeNiBalaye) {
     connecter();
     enregistreur.commencer("n1");
