@@ -10,8 +10,8 @@
 #include "Core/Enregistreur/DossiersEnregistrement.h"
 #include "Core/Issue.h"
 #include "Core/Journal.h"
-#include "Core/Notifications.h"
 #include "Core/Modeles/Notes/SourceDeNote.h"
+#include "Core/Notifications.h"
 #include "Plateforme/Horloge.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
 
@@ -255,14 +255,14 @@ QCoro::Task<Sort> reprendreUn(API* api, QObject* proprietaire, BrouillonDeNote b
 
 // La note a changé ailleurs : le texte est proposé, rien n'est remplacé.
 void proposer(const BrouillonDeNote& garde, const QString& titre, Plateforme::PressePapiers* pp) {
-    Toasts::partage().poser(
-        {.texte = messageDeProposition(titre),
-         .nature = Toasts::Nature::avertissement,
-         .action = Toasts::Action{actionDeProposition, [garde, pp] {
-                                      pp->ecrireTexte(garde.corps);
-                                      oublier(garde.note, garde.corps);
-                                      Toasts::partage().poser({.texte = messageCopie, .nature = Toasts::Nature::succes});
-                                  }}});
+    Toasts::partage().poser({.texte = messageDeProposition(titre),
+                             .nature = Toasts::Nature::avertissement,
+                             .action = Toasts::Action{actionDeProposition, [garde, pp] {
+                                                          pp->ecrireTexte(garde.corps);
+                                                          oublier(garde.note, garde.corps);
+                                                          Toasts::partage().poser({.texte = messageCopie,
+                                                                                   .nature = Toasts::Nature::succes});
+                                                      }}});
 }
 
 // Les textes laissés par un éditeur parti, réessayés à côté : un jeton par
@@ -308,8 +308,7 @@ QCoro::Task<> mener(QPointer<QObject> jeton, QString note, qint64 delai, int ech
             // L'éditeur rouvert sur cette note la relit.
             CentreNotifications::defaut().poster(QStringLiteral("quorel.noteModifiee"),
                                                  {{QStringLiteral("objet"), note}});
-        }
-        else
+        } else
             proposer(*b, titre, &Plateforme::PressePapiers::courant());
         delete jeton.data();
         co_return;

@@ -129,7 +129,8 @@ NoteEditeurModele::~NoteEditeurModele() {
 }
 
 bool NoteEditeurModele::aEcrire() const {
-    return !collabDuMac() && (etat_ == EtatNote::modifie || etat_ == EtatNote::echec || etat_ == EtatNote::enregistrement);
+    return !collabDuMac() &&
+           (etat_ == EtatNote::modifie || etat_ == EtatNote::echec || etat_ == EtatNote::enregistrement);
 }
 
 bool NoteEditeurModele::texteEnAttente() {
@@ -141,7 +142,8 @@ bool NoteEditeurModele::texteEnAttente() {
 
 bool NoteEditeurModele::frappeEnCours(const QString& note) {
     for (const auto& e : vivants())
-        if (e && e->noteChargee_ && e->aEcrire() && (e->noteDuCorps_ ? *e->noteDuCorps_ : e->noteDeLEditeur()).id == note)
+        if (e && e->noteChargee_ && e->aEcrire() &&
+            (e->noteDuCorps_ ? *e->noteDuCorps_ : e->noteDeLEditeur()).id == note)
             return true;
     return false;
 }

@@ -484,7 +484,8 @@ TEST_F(TexteLaisse, uneEcritureDAilleursLeFaitProposerSansRienRemplacer) {
     serveur.oublierScripts();
     serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point\n\nLeur version","version":"4"})");
     avancer(1000);
-    ASSERT_TRUE(Tests::attendreQue([&] { return montres.contains(BrouillonsDeNote::messageDeProposition(u"Point"_qs)); }));
+    ASSERT_TRUE(
+        Tests::attendreQue([&] { return montres.contains(BrouillonsDeNote::messageDeProposition(u"Point"_qs)); }));
     EXPECT_EQ(ecritures(), 0u);
     EXPECT_EQ(texteDe(), u"# Point\n\nLeur version"_qs);
     ASSERT_TRUE(BrouillonsDeNote::lire(u"n1"_qs)) << "gardé jusqu'à ce qu'on le prenne";

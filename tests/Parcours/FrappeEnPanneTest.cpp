@@ -110,7 +110,8 @@ protected:
             15000))
             << Accessibilite::decrire(q.pid());
         ASSERT_TRUE(q.aLeClavier(champDuTitreEnPanne));
-        ASSERT_TRUE(attendre([&] { return Accessibilite::trouver(q.pid(), "Note", "document web").has_value(); }, 20000));
+        ASSERT_TRUE(
+            attendre([&] { return Accessibilite::trouver(q.pid(), "Note", "document web").has_value(); }, 20000));
         taper(titre);
         touche(u"Return"_qs);
         patienter(800);
@@ -214,7 +215,8 @@ TEST_F(FrappeEnPanne, ceQuiEstTapeDansUneNoteQuitteePendantLaPannePartAuRetourDu
     EXPECT_TRUE(attendre([&] { return noteDe(titre).second == attendu; }, 40000))
         << decrireLesNotes() << q->journal().toStdString();
     EXPECT_TRUE(attendre([&] { return brouillons().isEmpty(); }, 10000)) << "pris : plus rien sur le disque";
-    EXPECT_TRUE(attendre([&] { return q->montre("Le texte tapé dans « Panne puis Accueil » a été enregistré."); }, 5000))
+    EXPECT_TRUE(
+        attendre([&] { return q->montre("Le texte tapé dans « Panne puis Accueil » a été enregistré."); }, 5000))
         << Accessibilite::decrire(q->pid());
     capturer(u"frappe-en-panne-note-quittee-prise.png"_qs);
 

@@ -24,13 +24,13 @@ TEST(Fuzz, leCorpusDeRegressionPasse) {
         Fuzz::Cible cible;
     };
     const Cas cas[] = {
-        {"json", Fuzz::json},       {"markdown", Fuzz::markdown}, {"enLigne", Fuzz::enLigne},
-        {"api", Fuzz::api},         {"svg", Fuzz::svg},           {"theme", Fuzz::theme},
-        {"rtf", Fuzz::rtf},         {"lecteur", Fuzz::lecteur},   {"arbreax", Fuzz::arbreax},
-        {"journal", Fuzz::journal}, {"bureau", Fuzz::bureau},     {"refus", Fuzz::refus},
+        {"json", Fuzz::json},         {"markdown", Fuzz::markdown}, {"enLigne", Fuzz::enLigne},
+        {"api", Fuzz::api},           {"svg", Fuzz::svg},           {"theme", Fuzz::theme},
+        {"rtf", Fuzz::rtf},           {"lecteur", Fuzz::lecteur},   {"arbreax", Fuzz::arbreax},
+        {"journal", Fuzz::journal},   {"bureau", Fuzz::bureau},     {"refus", Fuzz::refus},
         {"fichiers", Fuzz::fichiers},
 #ifdef QUOREL_CIBLES_VISUELLES
-        {"liens", Fuzz::liens},     {"page", Fuzz::page},
+        {"liens", Fuzz::liens},       {"page", Fuzz::page},
 #endif
     };
     for (const auto& c : cas) {
