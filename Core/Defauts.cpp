@@ -63,12 +63,12 @@ Defauts& Defauts::standard() {
 namespace {
 
 // Là où QSettings range les réglages de l'utilisateur : "$XDG_CONFIG_HOME"
-// (absolu) ou "~/.config", puis "Quorel/Quorel.conf".
+// (absolu) ou "~/.config", puis "Quorel/Quorel.ini".
 QString cheminDesReglages() {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (!QDir::isAbsolutePath(base))
         base = QDir::homePath() + QStringLiteral("/.config");
-    return QDir::cleanPath(base + QStringLiteral("/Quorel/Quorel.conf"));
+    return QDir::cleanPath(base + QStringLiteral("/Quorel/Quorel.ini"));
 }
 
 }  // namespace
@@ -79,6 +79,9 @@ Defauts::Defauts() {
     ouvrir(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quorel"),
                                        QStringLiteral("Quorel")),
            true);
+    if (QDir::cleanPath(reglages_->fileName()) != chemin)
+        qCWarning(lcReglages).noquote() << "réglages ouverts ailleurs que prévu, sans examen préalable :"
+                                        << reglages_->fileName();
 }
 
 void Defauts::ecarterAvantDOuvrir(const QString& chemin) {

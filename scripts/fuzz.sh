@@ -13,7 +13,7 @@ source scripts/preparer.sh
 secondes=${1:-60}
 shift || true
 cibles=("$@")
-[ ${#cibles[@]} -gt 0 ] || cibles=(json markdown enLigne api svg theme rtf lecteur arbreax journal bureau refus liens page)
+[ ${#cibles[@]} -gt 0 ] || cibles=(json markdown enLigne api svg theme rtf lecteur arbreax journal bureau refus fichiers liens page)
 travaux=${QUOREL_TRAVAUX:-2}
 
 source scripts/drapeaux-clang.sh

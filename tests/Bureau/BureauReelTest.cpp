@@ -42,6 +42,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+
+#include <sys/stat.h>
 #include <cstdlib>
 #include <memory>
 
@@ -761,6 +763,44 @@ TEST(ProgrammeQuorel, unPartageAbimeEstMisDeCoteEtDitAuLancement) {
     QFile tete(partage + u"/attente.json"_qs);
     ASSERT_TRUE(tete.open(QIODevice::ReadOnly));
     EXPECT_EQ(tete.readAll(), lisible);
+}
+
+// Des FIFO à la place des réglages, de la tête de la boîte de partage et d'un
+// partage qui la suit : rien ne se fige ; chacune est mise de côté et dite, et
+// le programme répond à SIGTERM.
+TEST(ProgrammeQuorel, desFifosALaPlaceDeSesFichiersNeFigentRien) {
+    if (!busDeTest())
+        GTEST_SKIP() << "pas de bus de session de test";
+    QTemporaryDir dossier;
+    const QString reglages = dossier.filePath(u"config/Quorel/Quorel.ini"_qs);
+    const QString partage = dossier.filePath(u"donnees/Quorel/Quorel/boite-partage/partage"_qs);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(reglages).absolutePath()));
+    ASSERT_TRUE(QDir().mkpath(partage + u"/suivants"_qs));
+    for (const QString& fifo : {reglages, partage + u"/attente.json"_qs, partage + u"/suivants/0000000001.json"_qs})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << fifo.toStdString();
+    auto env = environnement(dossier);
+    env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    QProcess quorel;
+    quorel.setProcessEnvironment(env);
+    quorel.setProcessChannelMode(QProcess::MergedChannels);
+    QByteArray sortie;
+    QObject::connect(&quorel, &QProcess::readyRead, [&] { sortie += quorel.readAll(); });
+    quorel.start(QStringLiteral(QUOREL_PROGRAMME), {});
+    ASSERT_TRUE(quorel.waitForStarted(10000));
+    EXPECT_TRUE(attendre(
+        [&] {
+            return sortie.contains("réglages illisibles mis de côté avant d'être ouverts") &&
+                   sortie.contains("partage illisible mis de côté sous attente.json.illisible-") &&
+                   sortie.contains("réunions branchées");
+        },
+        30000))
+        << sortie.toStdString();
+    Tests::signaler(quorel, SIGTERM);
+    EXPECT_TRUE(quorel.waitForFinished(finApresSignal)) << "figé : " << sortie.toStdString();
+    EXPECT_EQ(QDir(QFileInfo(reglages).absolutePath()).entryList({u"Quorel.ini.illisible-*"_qs}, QDir::System).size(),
+              1);
+    EXPECT_TRUE(QFileInfo(reglages).isFile()) << "des réglages neufs, lisibles";
+    EXPECT_EQ(QDir(partage).entryList({u"attente.json.illisible-*"_qs}, QDir::System).size(), 1);
 }
 
 // Les liens d'une vue passent par la politique, puis par le vrai xdg-open,
