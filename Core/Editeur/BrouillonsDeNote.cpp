@@ -365,6 +365,10 @@ bool relanceEnCours(const QString& note) {
     return relances().value(note).jeton != nullptr;
 }
 
+bool relancesEnAttente() {
+    return std::any_of(relances().cbegin(), relances().cend(), [](const Relance& r) { return r.jeton != nullptr; });
+}
+
 QCoro::Task<> reprendre(API* api, QObject* proprietaire, Plateforme::PressePapiers* pressePapiers) {
     if (!api)
         co_return;

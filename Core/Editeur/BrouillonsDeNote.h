@@ -77,6 +77,8 @@ QCoro::Task<> reprendre(API* api, QObject* proprietaire, Plateforme::PressePapie
 // est proposé. Un éditeur rouvert sur la note où l'on tape le reprend.
 void relancer(API* api, const QString& note);
 bool relanceEnCours(const QString& note);
+// Un texte au moins attend sa relance : la sortie lui laisse son dernier essai.
+bool relancesEnAttente();
 // À la sortie : chaque texte en attente part tout de suite, attendu au plus `limiteMs`.
 QCoro::Task<> relancerAvantDeQuitter(qint64 limiteMs);
 QString messageDeRelancePrise(const QString& titre);

@@ -2,6 +2,7 @@
 
 #include "Core/API/API.h"
 #include "Core/Annulation.h"
+#include "Core/Editeur/BrouillonsDeNote.h"
 #include "Core/Editeur/NoteEditeurModele.h"
 #include "Core/Issue.h"
 #include "Core/JournalSession/JournalSession.h"
@@ -59,7 +60,8 @@ QCoro::Task<> deposerPuisSortir(QPointer<DelegueMac> delegue, HoteDuDelegue* hot
 }  // namespace
 
 DelegueMac::Sortie DelegueMac::doitSeTerminer() {
-    if (!Enregistreur::partage().noteId() && !NoteEditeurModele::texteEnAttente())
+    if (!Enregistreur::partage().noteId() && !NoteEditeurModele::texteEnAttente() &&
+        !BrouillonsDeNote::relancesEnAttente())
         return Sortie::maintenant;
     deposerPuisSortir(QPointer<DelegueMac>(this), &hote_);
     return Sortie::plusTard;

@@ -122,8 +122,11 @@ QCoro::Task<> retirerLesNotesVides(API* api, QObject* proprietaire, QList<Enregi
         auto faite = co_await essayer(api->supprimerNote(proprietaire, e.noteId, false));
         if (!moi || faite.annulee())
             co_return;
-        if (faite)
+        if (faite) {
+            CentreNotifications::defaut().poster(QStringLiteral("quorel.noteSupprimee"),
+                                                 {{QStringLiteral("objet"), e.noteId}});
             CentreNotifications::defaut().poster(QStringLiteral("quorel.rafraichirNotes"));
+        }
     }
 }
 

@@ -419,6 +419,7 @@ protected:
 TEST_F(TexteLaisse, ilPartDeLuiMemeAuRetourDuService) {
     laisserUnTexte(u"Bonjour\n\nNoté avant de partir"_qs);
     ASSERT_TRUE(BrouillonsDeNote::relanceEnCours(u"n1"_qs));
+    EXPECT_TRUE(BrouillonsDeNote::relancesEnAttente()) << "la sortie doit l'attendre";
     // Toujours en panne au premier essai, une seconde après.
     avancer(1000);
     ASSERT_TRUE(Tests::attendreQue([&] { return ecritures() == 1; }));
@@ -435,6 +436,7 @@ TEST_F(TexteLaisse, ilPartDeLuiMemeAuRetourDuService) {
     EXPECT_EQ(texteDe(), sourceDeNote(u"Point"_qs, u"Bonjour\n\nNoté avant de partir"_qs));
     EXPECT_TRUE(montres.contains(BrouillonsDeNote::messageDeRelancePrise(u"Point"_qs)));
     EXPECT_FALSE(BrouillonsDeNote::relanceEnCours(u"n1"_qs));
+    EXPECT_FALSE(BrouillonsDeNote::relancesEnAttente());
     avancer(60000);
     laisserPasser(20);
     EXPECT_EQ(ecritures(), 2u) << "plus rien une fois pris";
