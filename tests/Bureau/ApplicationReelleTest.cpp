@@ -31,6 +31,7 @@
 #include <QtDBus/QDBusMessage>
 #include <QtGui/QImage>
 
+#include <sys/stat.h>
 #include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
@@ -1130,6 +1131,56 @@ TEST_F(ApplicationReelle, desPartagesSansEcranAttendentLeLancementQuiLesPrend) {
     EXPECT_FALSE(QFile::exists(boite.filePath(BoitePartage::fichierAttente)));
     EXPECT_FALSE(QFile::exists(boite.filePath(BoitePartage::dossierSuivants)));
     EXPECT_FALSE(QFile::exists(boite.filePath(BoitePartage::dossierPieces)));
+}
+
+// Un partage en attente dont une pièce est devenue une FIFO et une autre un
+// lien vers un fichier du dehors : le lancement qui le prend ne se fige pas,
+// ne joint que la pièce restée un fichier, et ne touche pas au dehors.
+TEST_F(ApplicationReelle, unePieceDevenueFifoOuLienNeFigeNiNeJointRien) {
+    auto env = QProcessEnvironment::systemEnvironment();
+    for (const char* cle : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(cle));
+    for (const char* cle : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+        env.insert(QString::fromLatin1(cle), dossier.filePath(QString::fromLatin1(cle).toLower()));
+    QStringList fichiers;
+    for (const char* nom : {"a.txt", "b.txt", "c.txt"}) {
+        fichiers << dossier.filePath(QString::fromLatin1(nom));
+        QFile f(fichiers.last());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(nom);
+    }
+    QProcess partage;
+    partage.setProcessEnvironment(env);
+    partage.start(QStringLiteral(QUOREL_PROGRAMME), QStringList{u"--partager"_qs} + fichiers);
+    ASSERT_TRUE(partage.waitForFinished(20000));
+    ASSERT_EQ(partage.exitCode(), 0) << partage.readAllStandardError().toStdString();
+    const QDir boite(dossier.filePath(u"xdg_data_home/Quorel/Quorel/boite-partage"_qs));
+    const QDir pieces(boite.filePath(BoitePartage::dossierPieces));
+    const QStringList copies = pieces.entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(copies.size(), 3);
+    const QString dehors = dossier.filePath(u"dehors.txt"_qs);
+    {
+        QFile f(dehors);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("DU DEHORS");
+    }
+    ASSERT_TRUE(QFile::remove(pieces.filePath(copies[0])));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pieces.filePath(copies[0])).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::remove(pieces.filePath(copies[1])));
+    ASSERT_TRUE(QFile::link(dehors, pieces.filePath(copies[1])));
+
+    Doublure doublure;
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    EXPECT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"partage repris : 1 pièce(s)"_qs); }))
+        << q.journal().toStdString();
+    EXPECT_TRUE(ProgrammeReel::attendre(
+        [&] { return Accessibilite::trouver(q.pid(), "Nouvelle conversation", "filler").has_value(); }, 5000))
+        << "figé : " << Accessibilite::decrire(q.pid());
+    QFile f(dehors);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "DU DEHORS");
 }
 
 // L'écran des notes de la bibliothèque de démonstration : les outils des
