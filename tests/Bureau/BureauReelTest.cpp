@@ -151,6 +151,20 @@ QProcessEnvironment environnement(const QTemporaryDir& dossier) {
     return env;
 }
 
+// Le vrai programme hors écran dans ces dossiers, sa sortie et ses erreurs retenues.
+struct HorsEcran {
+    explicit HorsEcran(const QTemporaryDir& dossier) {
+        auto env = environnement(dossier);
+        env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+        quorel.setProcessEnvironment(env);
+        quorel.setProcessChannelMode(QProcess::MergedChannels);
+        QObject::connect(&quorel, &QProcess::readyRead, [this] { sortie += quorel.readAll(); });
+        quorel.start(QStringLiteral(QUOREL_PROGRAMME), {});
+    }
+    QByteArray sortie;  // avant le processus : il part après lui
+    QProcess quorel;
+};
+
 }  // namespace
 
 TEST(RaccourciX11, laSaisieSousXvfbRecoitCtrlAltEspaceMemeVerrNumAllume) {
@@ -706,15 +720,10 @@ TEST(ProgrammeQuorel, desReglagesAbimesSontRemisEtDitsAuLancement) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[General]\nquorel.essai=garde\n" + QByteArray(200, '\0'));
     }
-    auto env = environnement(dossier);
-    env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
-    QProcess quorel;
-    quorel.setProcessEnvironment(env);
-    quorel.setProcessChannelMode(QProcess::MergedChannels);
-    QByteArray sortie;
-    QObject::connect(&quorel, &QProcess::readyRead, [&] { sortie += quorel.readAll(); });
-    quorel.start(QStringLiteral(QUOREL_PROGRAMME), {});
-    ASSERT_TRUE(quorel.waitForStarted(10000));
+    HorsEcran programme(dossier);
+    ASSERT_TRUE(programme.quorel.waitForStarted(10000));
+    QProcess& quorel = programme.quorel;
+    const QByteArray& sortie = programme.sortie;
     EXPECT_TRUE(attendre([&] { return sortie.contains("réglages illisibles : 1 clé(s) gardée(s)"); }, 30000))
         << sortie.toStdString();
     Tests::signaler(quorel, SIGTERM);
@@ -745,15 +754,10 @@ TEST(ProgrammeQuorel, unPartageAbimeEstMisDeCoteEtDitAuLancement) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(octets);
     }
-    auto env = environnement(dossier);
-    env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
-    QProcess quorel;
-    quorel.setProcessEnvironment(env);
-    quorel.setProcessChannelMode(QProcess::MergedChannels);
-    QByteArray sortie;
-    QObject::connect(&quorel, &QProcess::readyRead, [&] { sortie += quorel.readAll(); });
-    quorel.start(QStringLiteral(QUOREL_PROGRAMME), {});
-    ASSERT_TRUE(quorel.waitForStarted(10000));
+    HorsEcran programme(dossier);
+    ASSERT_TRUE(programme.quorel.waitForStarted(10000));
+    QProcess& quorel = programme.quorel;
+    const QByteArray& sortie = programme.sortie;
     EXPECT_TRUE(
         attendre([&] { return sortie.contains("partage illisible mis de côté sous attente.json.illisible-"); }, 30000))
         << sortie.toStdString();
@@ -778,15 +782,10 @@ TEST(ProgrammeQuorel, desFifosALaPlaceDeSesFichiersNeFigentRien) {
     ASSERT_TRUE(QDir().mkpath(partage + u"/suivants"_qs));
     for (const QString& fifo : {reglages, partage + u"/attente.json"_qs, partage + u"/suivants/0000000001.json"_qs})
         ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << fifo.toStdString();
-    auto env = environnement(dossier);
-    env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
-    QProcess quorel;
-    quorel.setProcessEnvironment(env);
-    quorel.setProcessChannelMode(QProcess::MergedChannels);
-    QByteArray sortie;
-    QObject::connect(&quorel, &QProcess::readyRead, [&] { sortie += quorel.readAll(); });
-    quorel.start(QStringLiteral(QUOREL_PROGRAMME), {});
-    ASSERT_TRUE(quorel.waitForStarted(10000));
+    HorsEcran programme(dossier);
+    ASSERT_TRUE(programme.quorel.waitForStarted(10000));
+    QProcess& quorel = programme.quorel;
+    const QByteArray& sortie = programme.sortie;
     EXPECT_TRUE(attendre(
         [&] {
             return sortie.contains("réglages illisibles mis de côté avant d'être ouverts") &&
