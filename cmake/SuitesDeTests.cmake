@@ -59,11 +59,13 @@ if(NOT EXISTS "${liste}" OR "${programme}" IS_NEWER_THAN "${liste}" OR "${entree
     string(APPEND contenu "add_test([==[${suite}]==] [==[${programme}]==] [==[--gtest_filter=${choix}]==])\n")
     set(proprietes_suite "")
     if(delai)
-      # Le délai d'un cas pour chacun, borné à une demi-heure.
+      # Le délai d'un cas pour chacun, borné à dix minutes (la plus longue
+      # suite en prend une demi-minute sur deux cœurs) : un cas figé ne
+      # retient pas la CI plus longtemps.
       math(EXPR total "${delai} * ${nombre}")
-      if(total GREATER 1800 AND delai LESS 1800)
-        set(total 1800)
-      elseif(total GREATER 1800)
+      if(total GREATER 600 AND delai LESS 600)
+        set(total 600)
+      elseif(total GREATER 600)
         set(total "${delai}")
       endif()
       string(APPEND proprietes_suite " TIMEOUT ${total}")
