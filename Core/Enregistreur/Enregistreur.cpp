@@ -526,7 +526,7 @@ std::optional<EntreeJournal> Enregistreur::entreeDuJournal() const {
     e.debut = local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
     e.invites = invites_;
     e.tours = parole_->tours();
-    for (auto& t : toursEnCours())
+    for (auto& t : toursEnCours(paroleDeMoiAMontrer()))
         e.tours.push_back(std::move(t));
     // Le fichier de l'écrivain dès la première entrée : un plantage le laisse nommé.
     if (fichierAudio_)

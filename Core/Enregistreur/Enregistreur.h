@@ -310,8 +310,9 @@ public:
     void ecrireLeJournal() const;
     // Ce qui se dit encore sur chaque voie (et ce que le dédoublonnage retient
     // du micro), en tours provisoires : le journal les tient, un arrêt brutal
-    // n'en perd que la dernière seconde.
-    std::vector<Tour> toursEnCours() const;
+    // n'en perd que la dernière seconde. `moi` : ce que le micro montre encore
+    // (`paroleDeMoiAMontrer`).
+    std::vector<Tour> toursEnCours(const std::vector<QString>& moi) const;
     static constexpr qint64 kJournalDesMotsEnCoursMs = 1000;
 
 signals:

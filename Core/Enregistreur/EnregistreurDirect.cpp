@@ -328,7 +328,7 @@ PreuvesEcho Enregistreur::preuves() const {
     return p;
 }
 
-std::vector<Tour> Enregistreur::toursEnCours() const {
+std::vector<Tour> Enregistreur::toursEnCours(const std::vector<QString>& moi) const {
     std::vector<Tour> tours;
     if (paroleClose_)
         return tours;
@@ -350,7 +350,6 @@ std::vector<Tour> Enregistreur::toursEnCours() const {
             t1 = std::max(t1, f->second.second);
         }
     };
-    const auto moi = paroleDeMoiAMontrer();
     if (!moi.empty()) {
         double t0 = std::numeric_limits<double>::infinity(), t1 = -std::numeric_limits<double>::infinity();
         for (const auto& attente : moiEnAttente_) {
@@ -481,7 +480,9 @@ void Enregistreur::publierLaParole() {
         poserLaParole(std::move(fusionnes), std::nullopt);
     // Le journal suit les tours figés à chaque changement, les mots en cours
     // au plus une fois par seconde.
-    auto enCoursMaintenant = toursEnCours();
+    // Ce que le micro montre encore : une fois pour le journal et pour l'écran.
+    const auto moi = paroleDeMoiAMontrer();
+    auto enCoursMaintenant = toursEnCours(moi);
     const qint64 maintenantMs = Plateforme::Horloge::courante().monotoneMs();
     const bool enCoursChange = enCoursMaintenant != enCoursEcrits_;
     if (differe || (enCoursChange && maintenantMs - enCoursEcritsMs_ >= kJournalDesMotsEnCoursMs)) {
@@ -491,7 +492,6 @@ void Enregistreur::publierLaParole() {
     }
 
     ParoleEnDirect::EnCours enCours;
-    const auto moi = paroleDeMoiAMontrer();
     if (!moi.empty())
         enCours.push_back({libelle(etiquetteMoi_), QStringList(moi.begin(), moi.end()).join(u' ')});
     if (const auto it = provisoires_.find(VoieTexte::eux); it != provisoires_.end() && !it->second.isEmpty())

@@ -1068,6 +1068,20 @@ TEST_F(ApplicationReelle, unVraiPlantageOffreSonFormulaireEnvoyeAuClavier) {
         << Accessibilite::decrire(q.pid());
 }
 
+namespace {
+
+// Un lancement sans écran (celui d'un partage), dans les dossiers du test.
+QProcessEnvironment environnementSansEcran(const QTemporaryDir& dossier) {
+    auto env = QProcessEnvironment::systemEnvironment();
+    for (const char* cle : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(cle));
+    for (const char* cle : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+        env.insert(QString::fromLatin1(cle), dossier.filePath(QString::fromLatin1(cle).toLower()));
+    return env;
+}
+
+}  // namespace
+
 // Des partages sans instance pour les recevoir ni écran pour la lancer : chacun
 // attend, à la suite du précédent, et le programme sort sans erreur ; un
 // fichier d'un octet de plus que la limite du composeur est refusé avant
@@ -1088,11 +1102,7 @@ TEST_F(ApplicationReelle, desPartagesSansEcranAttendentLeLancementQuiLesPrend) {
     const QString budget = creer(u"Budget.csv"_qs, "poste;montant");
     const QString gros = creer(u"gros.bin"_qs, {}, 15'728'641);
     const QString juste = creer(u"juste.bin"_qs, {}, 15'728'640);
-    auto env = QProcessEnvironment::systemEnvironment();
-    for (const char* cle : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(cle));
-    for (const char* cle : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
-        env.insert(QString::fromLatin1(cle), dossier.filePath(QString::fromLatin1(cle).toLower()));
+    const auto env = environnementSansEcran(dossier);
     struct Cas {
         QStringList fichiers;
         int code;
@@ -1137,11 +1147,7 @@ TEST_F(ApplicationReelle, desPartagesSansEcranAttendentLeLancementQuiLesPrend) {
 // lien vers un fichier du dehors : le lancement qui le prend ne se fige pas,
 // ne joint que la pièce restée un fichier, et ne touche pas au dehors.
 TEST_F(ApplicationReelle, unePieceDevenueFifoOuLienNeFigeNiNeJointRien) {
-    auto env = QProcessEnvironment::systemEnvironment();
-    for (const char* cle : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(cle));
-    for (const char* cle : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
-        env.insert(QString::fromLatin1(cle), dossier.filePath(QString::fromLatin1(cle).toLower()));
+    const auto env = environnementSansEcran(dossier);
     QStringList fichiers;
     for (const char* nom : {"a.txt", "b.txt", "c.txt"}) {
         fichiers << dossier.filePath(QString::fromLatin1(nom));
