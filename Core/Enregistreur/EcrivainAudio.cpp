@@ -6,6 +6,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QUuid>
 
+#include <FLAC/metadata.h>
 #include <FLAC/stream_decoder.h>
 #include <FLAC/stream_encoder.h>
 
@@ -23,6 +24,15 @@ namespace Enregistrement {
 
 struct EcrivainAudio::Flac {
     FLAC__StreamEncoder* encodeur = nullptr;
+    // Le bourrage de l'en-tête, tenu tant que l'encodeur vit.
+    FLAC__StreamMetadata* bourrage = nullptr;
+    Flac() = default;
+    Flac(const Flac&) = delete;
+    Flac& operator=(const Flac&) = delete;
+    ~Flac() {
+        if (bourrage)
+            FLAC__metadata_object_delete(bourrage);
+    }
 };
 
 QString EcrivainAudio::cause(int numero) {
@@ -130,6 +140,20 @@ EcrivainAudio::EcrivainAudio(const QString& dossier)
     flac_->encodeur = nouvelEncodeur(kCompression);
     if (!flac_->encodeur)
         throw ErreurEcriture::formatIndisponible();
+    // L'en-tête (marque, STREAMINFO, commentaire du fabricant, bourrage) remplit
+    // les kDebutDuSon premiers octets : la première trame commence une page du
+    // disque, et un disque plein se voit dès elle.
+    flac_->bourrage = FLAC__metadata_object_new(FLAC__METADATA_TYPE_PADDING);
+    constexpr unsigned kEnTeteDeBloc = 4;
+    const unsigned avantLeBourrage = 4 + (kEnTeteDeBloc + FLAC__STREAM_METADATA_STREAMINFO_LENGTH) +
+                                     (kEnTeteDeBloc + 4 + unsigned(std::strlen(FLAC__VENDOR_STRING)) + 4) +
+                                     kEnTeteDeBloc;
+    if (!flac_->bourrage || avantLeBourrage > kDebutDuSon ||
+        !FLAC__stream_encoder_set_metadata(flac_->encodeur, &flac_->bourrage, 1)) {
+        FLAC__stream_encoder_delete(flac_->encodeur);
+        throw ErreurEcriture::formatIndisponible();
+    }
+    flac_->bourrage->length = kDebutDuSon - avantLeBourrage;
     const QByteArray nom = QFile::encodeName(chemin_);
     fd_ = ::open(nom.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ < 0) {

@@ -47,7 +47,10 @@ public:
     static constexpr int kDebit = 16000;
     static constexpr std::size_t kBloc = 1600;
     static constexpr unsigned kCompression = 5;
-    static constexpr unsigned kTailleDeBloc = 4096;
+    // 64 ms par trame : la première est sur le disque peu après le début.
+    static constexpr unsigned kTailleDeBloc = 1024;
+    // Là où commence la première trame, après l'en-tête et son bourrage.
+    static constexpr unsigned kDebutDuSon = 4096;
 
     // Crée le fichier "quorel-reunion-" + UUID + ".flac" dans `dossier` ;
     // lève ErreurEcriture.

@@ -7,10 +7,11 @@
 #include "Core/Annulation.h"
 #include "Core/Apparence/Toasts.h"
 #include "Core/Defauts.h"
+#include "Core/Issue.h"
 #include "Core/Modeles/Notes/SourceDeNote.h"
 #include "Core/Modeles/NotesCollab/ConfirmationServie.h"
-#include "Core/Issue.h"
 #include "Core/Notifications.h"
+#include "Core/Rognage.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QUuid>
@@ -161,7 +162,7 @@ QString RangeeDeDossiers::nomAccessible() const {
         case Genre::dossier:
             break;
     }
-    return (projet() ? QStringLiteral("Dossier du projet ") : QStringLiteral("Dossier ")) + dossier.name;
+    return (projet() ? QStringLiteral("Dossier du projet ") : QStringLiteral("Dossier ")) + texteMontre(dossier.name);
 }
 
 bool RangeeDeDossiers::projet() const {

@@ -1,15 +1,16 @@
 #include "UI/AccueilView/AccueilView.h"
 
 #include "Core/Issue.h"
+#include "Core/Rognage.h"
 #include "Core/Session/Session.h"
 #include "Plateforme/Bureau/OuvreurDeLiens.h"
 #include "UI/AccueilView/FeuillePreferencesDAgenda.h"
-#include "UI/AccueilView/SectionAVenir.h"
-#include "UI/Application/IntentionsMac.h"
 #include "UI/AccueilView/PiecesDAccueil.h"
+#include "UI/AccueilView/SectionAVenir.h"
 #include "UI/Annonce/BanniereDeCommunication.h"
-#include "UI/Cadres/Chargement.h"
+#include "UI/Application/IntentionsMac.h"
 #include "UI/BarreBasseNote/Recettes.h"
+#include "UI/Cadres/Chargement.h"
 #include "UI/Cadres/Chrome.h"
 #include "UI/Cadres/CommandesFlottantes.h"
 #include "UI/Cadres/EcranRacineFlottant.h"
@@ -328,7 +329,8 @@ void AccueilView::suivreLEtat() {
 QWidget* AccueilView::contexte(const VueAccueil& vue, QWidget* parent) {
     if (vue.contexte.isEmpty())
         return nullptr;
-    auto* contexte = new Texte(vue.contexte, Typographie::texte(14, QFont::Normal), &Palette::encreAttenuee, parent);
+    auto* contexte =
+        new Texte(texteMontre(vue.contexte), Typographie::texte(14, QFont::Normal), &Palette::encreAttenuee, parent);
     contexte->setObjectName(QStringLiteral("contexte"));
     contexte->setWordWrap(true);
     return contexte;
@@ -375,10 +377,13 @@ QWidget* AccueilView::page(const VueAccueil& vue) {
         salut->addWidget(image);
     auto* textes = new QVBoxLayout;
     textes->setSpacing(4);
-    auto* titre = new Texte(vue.salut, Typographie::texte(34, QFont::Bold), &Palette::encre, p);
+    const QString leSalut = texteMontre(vue.salut);
+    auto* titre = new Texte(leSalut, Typographie::texte(34, QFont::Bold), &Palette::encre, p);
     titre->setObjectName(QStringLiteral("salut"));
     titre->setWordWrap(true);
-    titre->setAccessibleName(vue.salut);
+    // Un nom démesuré ne fait pas du salut un mur : deux lignes au plus.
+    titre->definirLignesMax(2);
+    titre->setAccessibleName(leSalut);
     textes->addWidget(titre);
     if (QWidget* c = contexte(vue, p))
         textes->addWidget(c);

@@ -1,6 +1,7 @@
 #include "UI/AccueilView/PiecesDAccueil.h"
 
 #include "Core/Accueil/AccueilModele.h"
+#include "Core/Rognage.h"
 #include "UI/Composants/PictoVue.h"
 
 #include "UI/Composants/Etats.h"
@@ -108,9 +109,11 @@ protected:
 };
 }  // namespace
 
-RangeeDAccueil::RangeeDAccueil(const QString& titre, const std::optional<QString>& sous, const QString& quand,
+RangeeDAccueil::RangeeDAccueil(const QString& titreRecu, const std::optional<QString>& sousRecu, const QString& quand,
                                std::function<void()> action, QWidget* vignette, QWidget* parent)
     : BoutonBase(parent) {
+    const QString titre = texteMontre(titreRecu);
+    const std::optional<QString> sous = texteMontre(sousRecu);
     setText(titre);
     setAccessibleName(titre);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -197,9 +200,12 @@ BlocVide::BlocVide(const QString& texte, QWidget* parent) : QWidget(parent) {
 
 // ---- CarteDeProjetDAccueil ----
 
-CarteDeProjetDAccueil::CarteDeProjetDAccueil(const ProjetDAccueil& projet, std::function<void()> action,
+CarteDeProjetDAccueil::CarteDeProjetDAccueil(const ProjetDAccueil& projetRecu, std::function<void()> action,
                                              QWidget* parent)
     : BoutonBase(parent) {
+    ProjetDAccueil projet = projetRecu;
+    projet.nom = texteMontre(projet.nom);
+    projet.meta = texteMontre(projet.meta);
     setObjectName(QStringLiteral("projet:") + projet.id);
     setText(projet.nom);
     setAccessibleName(projet.meta.isEmpty() ? projet.nom : projet.nom + QStringLiteral(", ") + projet.meta);

@@ -1,5 +1,7 @@
 #include "BoutonAccessible.h"
 
+#include "Core/Rognage.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QAbstractButton>
@@ -52,6 +54,8 @@ public:
             s = widget()->accessibleName();
             if (s.isEmpty())
                 s = libelleSansEsperluettes(bouton()->text());
+            // Un nom démesuré (un titre servi) ne bloque pas qui le lit.
+            s = texteMontre(s);
         } else if (t == QAccessible::Accelerator) {
             s = QKeySequence::mnemonic(bouton()->text()).toString(QKeySequence::NativeText);
         }

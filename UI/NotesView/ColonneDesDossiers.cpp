@@ -2,6 +2,7 @@
 
 #include "Core/Issue.h"
 #include "Core/NotesCollab/Rangement.h"
+#include "Core/Rognage.h"
 #include "Plateforme/Horloge.h"
 #include "UI/NotesView/GlisseurDeDossier.h"
 #include "UI/ProjetsView/IconeDeProjet.h"
@@ -76,7 +77,7 @@ QVariant ModeleDesDossiers::data(const QModelIndex& index, int role) const {
     const auto& r = rangees_[index.row()];
     switch (role) {
         case Qt::DisplayRole:
-            return r.genre == Genre::dossier ? r.dossier.name : r.nomAccessible();
+            return r.genre == Genre::dossier ? texteMontre(r.dossier.name) : r.nomAccessible();
         case Qt::AccessibleTextRole:
             return r.nomAccessible();
         // Un dossier fermé n'a ni menu ni dépôt : la bulle et la description disent pourquoi.

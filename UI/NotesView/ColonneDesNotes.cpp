@@ -1,6 +1,7 @@
 #include "UI/NotesView/ColonneDesNotes.h"
-#include "UI/ValeursFocalisees.h"
+#include "Core/Rognage.h"
 #include "UI/NotesView/GlisseurDeDossier.h"
+#include "UI/ValeursFocalisees.h"
 
 #include "Core/Issue.h"
 #include "Core/Apparence/Format.h"
@@ -96,9 +97,10 @@ void ModeleDeLaListe::appliquer(const NotesView& m) {
         if (l.genre == LigneRecentes::Genre::note) {
             const ResumeNote& n = l.note;
             r.sansTitre = estSansTitre(n.title);
-            r.titre = r.sansTitre ? QStringLiteral("Sans titre") : sansBlancs(n.title);
+            r.titre = r.sansTitre ? QStringLiteral("Sans titre") : texteMontre(sansBlancs(n.title));
             r.date = Format::date(n.updatedAt) ? Format::quand(n.updatedAt, maintenant) : QString();
-            r.resume = n.sousTitre && !n.sousTitre->isEmpty() ? *n.sousTitre : n.extrait.value_or(QString());
+            r.resume =
+                texteMontre(n.sousTitre && !n.sousTitre->isEmpty() ? *n.sousTitre : n.extrait.value_or(QString()));
             if (l.profondeur == 0 && colonne.chemins && page)
                 r.chemin = Rangement::libelleDeDossier(*page, n.folderId).value_or(QString());
             r.partageeParMoi = estPartageeParMoi(n);
@@ -727,7 +729,7 @@ QString PieceAccessible::text(QAccessible::Text t) const {
         case Genre::nonLus:
             return PiecesDeCommentaires::libelleDesNonLus(r->nonLus);
         case Genre::menu:
-            return QStringLiteral("Actions de la note ") + r->ligne.note.title;
+            return QStringLiteral("Actions de la note ") + texteMontre(r->ligne.note.title);
     }
     return {};
 }
@@ -1109,7 +1111,7 @@ QWidget* ColonneDesNotes::ouvrirLeMenuDeLaNote(const QModelIndex& i) {
     // Le bouton reste montré tant que son menu est ouvert, même quand le pointeur a quitté la rangée.
     menuDe_ = r->ligne.identite();
     menuDeLaNote_ = Surgissants::menuAuPoint(
-        this, QStringLiteral("Actions de la note ") + note.title,
+        this, QStringLiteral("Actions de la note ") + texteMontre(note.title),
         liste_->viewport()->mapToGlobal(bouton.bottomLeft() + QPoint(0, 4)), {},
         [moi, note](const Surgissants::Fermer&) { return moi ? moi->elementsDuMenu(note) : ElementsMenu{}; });
     connect(menuDeLaNote_, &QObject::destroyed, this, [moi] {

@@ -1,5 +1,6 @@
 #include "UI/ProjetsView/ProjetsView.h"
 
+#include "Core/Rognage.h"
 #include "Core/Session/Session.h"
 #include "UI/Cadres/Chargement.h"
 #include "UI/Cadres/CommandesFlottantes.h"
@@ -95,7 +96,7 @@ int GrilleAdaptative::disposer(const QRect& r, bool appliquer) const {
 
 CarteProjet::CarteProjet(const Projet& projet, std::function<void()> action, QWidget* parent)
     : BoutonBase(parent), projet_(projet) {
-    setText(projet.name);
+    setText(texteMontre(projet.name));
     setObjectName(QStringLiteral("carte:") + projet.id);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     BoutonQuorel::habiller(this);
@@ -109,8 +110,11 @@ CarteProjet::CarteProjet(const Projet& projet, std::function<void()> action, QWi
     auto* rangee = new QHBoxLayout;
     rangee->setSpacing(10);
     rangee->addWidget(new VignetteProjet(projet, 30, this));
-    auto* nom = new Texte(projet.name, Typographie::texte(15, QFont::Medium), &Palette::encre, this);
-    nom->setWordWrap(false);
+    auto* nom = new Texte(text(), Typographie::texte(15, QFont::Medium), &Palette::encre, this);
+    // Un nom trop long pour la carte se coupe d'une ellipse.
+    nom->setWordWrap(true);
+    nom->definirLignesMax(1);
+    nom->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     nom->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     rangee->addWidget(nom, 1);
     rangee->addSpacing(4);
@@ -122,7 +126,8 @@ CarteProjet::CarteProjet(const Projet& projet, std::function<void()> action, QWi
     }
     colonne->addLayout(rangee);
     if (const auto d = ProjetsModele::descriptionMontree(projet)) {
-        auto* description = new Texte(*d, Typographie::texte(12, QFont::Normal), &Palette::encreAttenuee, this);
+        auto* description =
+            new Texte(texteMontre(*d), Typographie::texte(12, QFont::Normal), &Palette::encreAttenuee, this);
         description->setObjectName(QStringLiteral("description"));
         description->setWordWrap(true);
         description->definirInterligne(2);

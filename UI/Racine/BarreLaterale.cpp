@@ -1,6 +1,7 @@
 #include "BarreLaterale.h"
 
 #include "Core/Profil/ProfilPublie.h"
+#include "Core/Rognage.h"
 #include "EcransDeDestination.h"
 #include "FeuillesDeConversation.h"
 #include "GroupesLateraux.h"
@@ -180,8 +181,9 @@ QString Barre::initialeDEspace(const std::optional<QString>& nom) {
 
 // ---- Rangées ----
 
-RangeeDeNavigation::RangeeDeNavigation(const QString& libelle, Picto picto, bool attenuee, QWidget* parent)
+RangeeDeNavigation::RangeeDeNavigation(const QString& libelleRecu, Picto picto, bool attenuee, QWidget* parent)
     : QAbstractButton(parent) {
+    const QString libelle = texteMontre(libelleRecu);
     setText(libelle);
     setAccessibleName(libelle);
     setFixedHeight(32);
@@ -237,9 +239,11 @@ void RangeeDeNavigation::leaveEvent(QEvent* e) {
     QAbstractButton::leaveEvent(e);
 }
 
-RangeeDeuxEtages::RangeeDeuxEtages(const QString& titre, const std::optional<QString>& sous, QWidget* tete,
+RangeeDeuxEtages::RangeeDeuxEtages(const QString& titreRecu, const std::optional<QString>& sousRecu, QWidget* tete,
                                    QWidget* fin, QWidget* parent)
     : QAbstractButton(parent) {
+    const QString titre = texteMontre(titreRecu);
+    const std::optional<QString> sous = texteMontre(sousRecu);
     setText(titre);
     setAccessibleName(titre);
     setFixedHeight(48);
@@ -256,10 +260,15 @@ RangeeDeuxEtages::RangeeDeuxEtages(const QString& titre, const std::optional<QSt
     lignes->setSpacing(0);
     titre_ = new Texte(titre, Typographie::texte(14, QFont::DemiBold), &Palette::navEncre, this);
     titre_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Un nom trop long pour la barre se coupe d'une ellipse, sans l'élargir.
+    titre_->setWordWrap(true);
+    titre_->definirLignesMax(1);
     lignes->addWidget(titre_);
     if (sous && !sous->isEmpty()) {
         sous_ = new Texte(*sous, Typographie::texte(12, QFont::Normal), &Palette::navEncreAttenuee, this);
         sous_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        sous_->setWordWrap(true);
+        sous_->definirLignesMax(1);
         lignes->addWidget(sous_);
     }
     lignes->setAlignment(Qt::AlignVCenter);

@@ -1,5 +1,6 @@
 #include "GroupesLateraux.h"
 
+#include "Core/Rognage.h"
 #include "UI/Racine/RangeeConversation.h"
 
 #include "BarreLaterale.h"
@@ -43,7 +44,7 @@ void dessinerTitre(QPainter& p, const QWidget* vue, const QRectF& zone, const QS
 }
 
 QString titreDe(const ConversationSummary& c) {
-    return c.title ? *c.title : QStringLiteral("Discussion");
+    return c.title ? texteMontre(*c.title) : QStringLiteral("Discussion");
 }
 
 }  // namespace
@@ -221,8 +222,8 @@ void LigneDeFil::contextMenuEvent(QContextMenuEvent* e) {
 // ---- RangeeDeProjet ----
 
 RangeeDeProjet::RangeeDeProjet(const Projet& projet, QWidget* parent) : QAbstractButton(parent) {
-    setText(projet.name);
-    setAccessibleName(projet.name);
+    setText(texteMontre(projet.name));
+    setAccessibleName(text());
     setFixedHeight(32);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* l = new QHBoxLayout(this);

@@ -465,7 +465,8 @@ TEST_F(EcrivainAudioTest, UneTrameEntiereSeVoitSansDecodeur) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray tout = f.readAll();
     const auto [meta, trame] = bornesDeLaPremiereTrame(laisse);
-    ASSERT_GT(meta, 4);
+    // L'en-tête remplit sa page : la première trame commence la suivante.
+    ASSERT_EQ(meta, qint64(EcrivainAudio::kDebutDuSon));
     ASSERT_GT(trame, meta + 16);
     ASSERT_LT(trame, tout.size());
     const struct {

@@ -240,6 +240,8 @@ protected:
 };
 
 class TueEnEnregistrant : public Interruption, public ::testing::WithParamInterface<int> {};
+// Vrai : prié de finir (SIGTERM) ; faux : tué (SIGKILL).
+class FinPendantLeDepot : public Interruption, public ::testing::WithParamInterface<bool> {};
 
 }  // namespace
 
@@ -257,10 +259,12 @@ TEST_P(TueEnEnregistrant, leLancementSuivantOffreLEnregistrementEtLeDeposeEntier
         Horloges h;
         journal = commencer(q, h);
         ASSERT_FALSE(journal.isEmpty()) << q.journal().toStdString();
-        patienter(apresMs);
         // Tué tôt, une fois la première trame sur le disque (un son sans
         // trame ne se propose pas : il se dit perdu au lancement suivant).
         ASSERT_TRUE(attendre([&] { return secondesEcrites(journal) > 0; }, 10000)) << q.journal().toStdString();
+        const qint64 premiereTrameMs = h.journal.elapsed();
+        std::cout << "première trame sur le disque " << premiereTrameMs << " ms après le journal" << std::endl;
+        patienter(int(std::max<qint64>(0, apresMs - premiereTrameMs)));
         enregistre.auMoins = double(h.journal.elapsed()) / 1000.0;
         tuer(q);
         enregistre.auPlus = double(h.touche.elapsed()) / 1000.0;
@@ -284,9 +288,12 @@ TEST_P(TueEnEnregistrant, leLancementSuivantOffreLEnregistrementEtLeDeposeEntier
 // Tué une demi-seconde après le début, puis après vingt secondes.
 INSTANTIATE_TEST_SUITE_P(Moments, TueEnEnregistrant, ::testing::Values(500, 20000));
 
-// Arrêté normalement, tué pendant l'envoi du son que la doublure retient : la
-// transcription déjà acceptée n'est pas redéposée, le son repart entier.
-TEST_F(Interruption, tuePendantLeDepotRetenuLeLancementSuivantRenvoieLeSonEntier) {
+// Arrêté normalement, puis tué (SIGKILL) ou prié de finir (SIGTERM) pendant
+// l'envoi du son que la doublure retient : prié, il finit de lui-même dans le
+// délai du dépôt ; dans les deux cas la transcription déjà acceptée n'est pas
+// redéposée et le son repart entier au lancement suivant.
+TEST_P(FinPendantLeDepot, leLancementSuivantRenvoieLeSonEntier) {
+    const bool prie = GetParam();
     BancSon::Joueur joueur(u"piece-de-test"_qs, 440, BancSon::versMicroTest);
 
     QString journal, noteId;
@@ -310,9 +317,21 @@ TEST_F(Interruption, tuePendantLeDepotRetenuLeLancementSuivantRenvoieLeSonEntier
         ASSERT_TRUE(attendre([&] { return !recues("PUT", cheminDuSon(noteId)).empty(); }, 30000))
             << q.journal().toStdString();
         enregistre.auPlus = double(h.touche.elapsed()) / 1000.0;
-        tuer(q);
+        if (prie) {
+            // Le dépôt retient la sortie dix secondes au plus après la dernière
+            // écriture des notes (trois secondes au plus).
+            QElapsedTimer fin;
+            fin.start();
+            Tests::signaler(q.processus(), SIGTERM);
+            ASSERT_TRUE(q.processus().waitForFinished(25000)) << "toujours là 25 s après SIGTERM";
+            std::cout << "fini " << fin.elapsed() << " ms après SIGTERM, le son retenu" << std::endl;
+            EXPECT_EQ(q.processus().exitStatus(), QProcess::NormalExit);
+            EXPECT_LE(fin.elapsed(), 15000);
+        } else {
+            tuer(q);
+        }
         EXPECT_TRUE(serveur.attendreAbandon(cheminDuSon(noteId).toStdString(), std::chrono::seconds(5)))
-            << "l'envoi retenu n'a pas été coupé par le processus tué";
+            << "l'envoi retenu n'a pas été coupé par la fin du processus";
         depotsAvant = depots(serveur.requetes());
     }
     EXPECT_EQ(depotsAvant, 1);
@@ -324,12 +343,15 @@ TEST_F(Interruption, tuePendantLeDepotRetenuLeLancementSuivantRenvoieLeSonEntier
     const QByteArray surLeDisque = sonLaisse(entree, enregistre, journal);
     ASSERT_FALSE(surLeDisque.isEmpty());
 
-    const auto requetes =
-        reprendre(u"interruption-pendant-le-depot"_qs, [&] { return clos(serveur.requetes(), noteId); });
+    const auto requetes = reprendre(prie ? u"fin-pendant-le-depot"_qs : u"interruption-pendant-le-depot"_qs,
+                                    [&] { return clos(serveur.requetes(), noteId); });
     EXPECT_EQ(depots(requetes), 0) << "la transcription déjà acceptée est redéposée";
     verifierLeSonRecu(requetes, noteId, surLeDisque, enregistre);
     EXPECT_TRUE(laisses().isEmpty()) << laisses().join(u' ').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Fins, FinPendantLeDepot, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "prie" : "tue"; });
 
 // Sur la route du direct (l'anglais, dont le modèle est installé), la voix
 // d'espeak-ng dans le micro : les tours figés vont au journal à mesure, et ce
@@ -410,6 +432,59 @@ TEST_F(Interruption, tueSurLaRouteDuDirectLeLancementSuivantDeposeLesToursDuJour
         return r.chemin == cheminDuSon(noteId).toStdString();
     })) << "un son déposé sur la route du direct";
     EXPECT_TRUE(laisses().isEmpty()) << laisses().join(u' ').toStdString();
+}
+
+// Sur la route du direct, tué au milieu d'une phrase : les mots déjà
+// reconnus de la phrase en cours sont au journal, et seule la dernière
+// seconde environ de la voix est perdue (le temps de la reconnaissance et
+// de la prochaine écriture du journal).
+TEST_F(Interruption, tueEnPleinePhraseSurLaRouteDuDirectIlNePerdQueLaFin) {
+    if (!BancSon::voixPrete())
+        GTEST_SKIP() << "ni espeak-ng ni pw-play";
+    reglerLaLangue(u"en-US"_qs);
+    const QString voixEcrite = dossier.filePath(u"voix.wav"_qs);
+    ASSERT_TRUE(
+        BancSon::ecrireLaVoix(u"we review the budget of the quarter and the calendar of the next release "
+                              u"then we decide who writes the notes and who sends them to the whole team"_qs,
+                              voixEcrite));
+    const double dureeDeLaVoix = dureeDuWav(voixEcrite);
+    ASSERT_GT(dureeDeLaVoix, 6.0);
+
+    QString journal;
+    double debutDeLaVoix = 0, tue = 0;
+    {
+        Quorel q(base(), dossier);
+        entrer(q);
+        Horloges h;
+        journal = commencer(q, h);
+        ASSERT_FALSE(journal.isEmpty()) << q.journal().toStdString();
+        ASSERT_TRUE(attendre([&] { return q.journal().contains(u"transcription sur l'appareil"_qs); }))
+            << "pas sur la route du direct\n"
+            << q.journal().toStdString();
+        debutDeLaVoix = double(h.touche.elapsed()) / 1000.0;
+        auto voix = BancSon::jouerAuMicro(voixEcrite);
+        // Aux deux tiers de la voix, au milieu de sa phrase.
+        patienter(int(dureeDeLaVoix * 1000 * 2 / 3));
+        // Compté depuis la touche, avant le début de la captation d'où part le
+        // temps de la réunion : la perte est comptée au plus large.
+        tue = double(h.touche.elapsed()) / 1000.0;
+        tuer(q);
+        voix->kill();
+        voix->waitForFinished(2000);
+    }
+    const QJsonArray tours = lireLeJournal(journal).value(u"tours"_qs).toArray();
+    ASSERT_FALSE(tours.isEmpty()) << "rien de la phrase en cours au journal";
+    QStringList gardes;
+    for (const auto& t : tours)
+        gardes << t.toObject().value(u"texte"_qs).toString();
+    const double dernier = tours.last().toObject().value(u"t1"_qs).toDouble();
+    const double perdu = tue - dernier;
+    std::cout << "voix partie à " << debutDeLaVoix << " s, tué à " << tue << " s ; le dernier mot gardé finit à "
+              << dernier << " s, " << perdu << " s perdues ; gardé : « " << gardes.join(u" / "_qs).toStdString() << " »"
+              << std::endl;
+    RecordProperty("secondesPerdues", std::to_string(perdu));
+    EXPECT_GT(dernier, debutDeLaVoix) << "aucun mot de la voix au journal";
+    EXPECT_LE(perdu, 2.5) << "la phrase en cours est perdue";
 }
 
 // Tué aussitôt commencé, avant qu'une trame n'atteigne le disque (le son

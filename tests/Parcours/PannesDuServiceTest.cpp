@@ -38,15 +38,6 @@ using Accessibilite::Element;
 using Tests::PhaseDeFaute;
 using Tests::RelaisDeFautes;
 
-// La mémoire résidente de pointe d'un processus (VmHWM), en Mio ; -1 illisible.
-long pointeEnMio(long pid) {
-    QFile f(u"/proc/%1/status"_qs.arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const auto m = QRegularExpression(u"VmHWM:\\s*(\\d+) kB"_qs).match(QString::fromLatin1(f.readAll()));
-    return m.hasMatch() ? long(m.captured(1).toLongLong() / 1024) : -1;
-}
-
 // Un texte montré qui reprend un corps reçu : du balisage, le 500 ou le 503 du relais.
 bool corpsBrut(const QString& texte) {
     return texte.contains(u'<') || texte.contains(u"Internal Server Error"_qs, Qt::CaseInsensitive) ||

@@ -16,6 +16,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QEventLoop>
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
@@ -64,6 +65,15 @@ inline bool attendre(const std::function<bool()>& condition, int delaiMs = 15000
 // Laisse passer `ms` en tournant la boucle.
 inline void patienter(int ms) {
     attendre([] { return false; }, ms);
+}
+
+// La mémoire résidente de pointe d'un processus (VmHWM), en Mio ; -1 illisible.
+inline long pointeEnMio(long pid) {
+    QFile f(u"/proc/%1/status"_qs.arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const auto m = QRegularExpression(u"VmHWM:\\s*(\\d+) kB"_qs).match(QString::fromLatin1(f.readAll()));
+    return m.hasMatch() ? long(m.captured(1).toLongLong() / 1024) : -1;
 }
 
 // Un programme sur l'écran de test ; son code de sortie, -1 s'il n'a pas fini en 20 s.
