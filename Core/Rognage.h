@@ -19,9 +19,8 @@ inline QString rognerEspacesEtTabulations(const QString& s) {
 
 // Un texte venu d'ailleurs, tel qu'il se montre : au plus `max` caractères
 // (UTF-16), le reste coupé d'une ellipse. Un titre, un nom, un aperçu s'y
-// bornent ; tout texte posé dans un libellé, à la borne plus large.
+// bornent.
 constexpr qsizetype kTexteMontreMax = 1000;
-constexpr qsizetype kLibelleMax = 10000;
 inline QString texteMontre(const QString& s, qsizetype max = kTexteMontreMax) {
     if (s.size() <= max)
         return s;
