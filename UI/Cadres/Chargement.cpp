@@ -110,7 +110,7 @@ Charge::Charge(Fantome fantome, EcranEchec::Reessayer reessayer, QWidget* parent
 }
 
 Charge::Charge(int cartes, EcranEchec::Reessayer reessayer, QWidget* parent)
-    : Charge([cartes] { return new FantomeCartes(cartes, 1); }, std::move(reessayer), parent) {}
+    : Charge([cartes] { return new FantomeCartes(cartes, 2); }, std::move(reessayer), parent) {}
 
 void Charge::remplacer(QWidget* w) {
     if (vue_) {

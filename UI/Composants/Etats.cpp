@@ -152,7 +152,8 @@ FantomeCartes::FantomeCartes(int nombre, int lignes, QWidget* parent) : QWidget(
         auto* carte = new Carte(14, false, this);
         carte->contenu()->setSpacing(8);
         carte->contenu()->addWidget(new BarreSquelette(180, 13));
-        for (int j = 0; j < lignes; ++j)
+        // `lignes` compte la barre du titre.
+        for (int j = 1; j < lignes; ++j)
             carte->contenu()->addWidget(new BarreSquelette(std::nullopt, 11));
         pile->addWidget(carte);
     }
@@ -163,7 +164,7 @@ Squelette::Squelette(int lignes, bool marge, QWidget* parent) : QWidget(parent) 
     auto* pile = new QVBoxLayout(this);
     pile->setContentsMargins(marge ? 20 : 0, 0, marge ? 20 : 0, 0);
     pile->setSpacing(0);
-    pile->addWidget(new FantomeCartes(lignes, 2, this));
+    pile->addWidget(new FantomeCartes(lignes, 3, this));
     setAccessibleName(QStringLiteral("Chargement"));
     for (QWidget* w : findChildren<QWidget*>())
         w->setAccessibleName(QString());

@@ -67,8 +67,8 @@ private:
     std::unique_ptr<Plateforme::Echeance> pas_;
 };
 
-// Des cartes fantômes : chacune une barre de titre de 180 points puis
-// `lignes` barres pleine largeur.
+// Des cartes fantômes de `lignes` lignes, titre compris : une barre de titre de
+// 180 points puis les autres pleine largeur.
 class FantomeCartes final : public QWidget {
     Q_OBJECT
 public:

@@ -81,7 +81,7 @@ void ComptesView::construireCadre() {
     aideMontree_ = modele_->aide();
     ComptesModele* modele = modele_;
     const auto recharger = [modele] { return modele->charger(); };
-    charge_ = new ChargeDe<VueComptes>([] { return new FantomeCartes(1, 3); }, recharger,
+    charge_ = new ChargeDe<VueComptes>([] { return new FantomeCartes(1, 4); }, recharger,
                                        [this](const VueComptes& v) { return contenu(v); });
     ecran_ = new EcranPousse(modele_->titre(), aideMontree_, recharger, charge_, this);
     layout()->addWidget(ecran_);

@@ -94,7 +94,7 @@ UsageView::UsageView(Session& session, QWidget* parent)
         corps);
     colonne->addWidget(charge_);
     for (const QString& t :
-         {QStringLiteral("Votre usage à vous, dans cet espace, sur une fenêtre glissante. Les requêtes antérieures à "
+         {QStringLiteral("Votre usage à vous, dans cet espace, sur une fenêtre GLISSANTE. Les requêtes antérieures à "
                          "la mise en service de ce compteur ne sont attribuées à personne et n'y figurent pas."),
           QStringLiteral("L'IA quand elle est vraiment utile, pas par défaut : pour une tâche que vous faites en deux "
                          "minutes, lancer un modèle coûte du carbone pour rien.")}) {

@@ -68,12 +68,13 @@ TEST_F(EtatsFixture, squeletteEtVide) {
 }
 
 TEST_F(EtatsFixture, fantomesDeCartes) {
-    // Chaque carte : une barre de titre de 180 × 13 puis `lignes` barres pleines de 11.
+    // Chaque carte : `lignes` barres, titre compris : celle du titre, 180 × 13, puis des
+    // barres pleines de 11 ; 0 ou 1 ligne ne laisse que le titre.
     struct Cas {
         int nombre;
         int lignes;
     };
-    for (const Cas& c : {Cas{0, 2}, Cas{1, 0}, Cas{3, 2}}) {
+    for (const Cas& c : {Cas{0, 2}, Cas{1, 0}, Cas{1, 1}, Cas{3, 2}, Cas{1, 5}}) {
         Rendus::Feuille f(Aspect::clair);
         auto* col = new QVBoxLayout(&f);
         auto* fantome = new FantomeCartes(c.nombre, c.lignes);
@@ -85,7 +86,7 @@ TEST_F(EtatsFixture, fantomesDeCartes) {
         ASSERT_EQ(cartes.size(), c.nombre);
         for (const Carte* carte : cartes) {
             const auto barres = carte->findChildren<BarreSquelette*>();
-            ASSERT_EQ(barres.size(), c.lignes + 1);
+            ASSERT_EQ(barres.size(), std::max(1, c.lignes));
             EXPECT_EQ(barres[0]->size(), QSize(180, 13));
             for (int i = 1; i < barres.size(); ++i) {
                 EXPECT_EQ(barres[i]->height(), 11);
