@@ -8,6 +8,9 @@
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
+#include <QResizeEvent>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtCore/QLocale>
 #include <QtCore/QTextBoundaryFinder>
 #include <QtCore/QTimer>
@@ -366,13 +369,11 @@ SaisieDeFeuille::SaisieDeFeuille(QString invite, QString texte, std::optional<Li
         multi_->setTabChangesFocus(true);
         multi_->viewport()->setAutoFillBackground(false);
         multi_->installEventFilter(this);
+        // Sa largeur faite, le compte des lignes coupées se refait.
+        multi_->viewport()->installEventFilter(this);
         connect(multi_, &QPlainTextEdit::textChanged, this, [this] {
             appliquerLimite();
-            // Le champ grandit de ligne en ligne dans les bornes données.
-            const int n = std::clamp(int(multi_->document()->blockCount()), lignes_->min.value_or(1),
-                                     lignes_->max.value_or(1000));
-            const int h = int(std::ceil(n * (QFontMetricsF(multi_->font()).lineSpacing() + 3))) + 8;
-            multi_->setFixedHeight(h);
+            ajusterHauteur();
             emit texteChange(this->texte());
         });
         editeur = multi_;
@@ -431,7 +432,38 @@ void SaisieDeFeuille::appliquerLimite() {
         definirTexte(c);
 }
 
+// Le champ grandit de ligne en ligne dans les bornes données, les lignes qu'un
+// long paragraphe prend à sa largeur comptées.
+void SaisieDeFeuille::ajusterHauteur() {
+    const QTextDocument* doc = multi_->document();
+    const qreal largeur = multi_->viewport()->width() - 2 * doc->documentMargin();
+    int n = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        if (largeur <= 0) {
+            ++n;
+            continue;
+        }
+        QTextLayout couche(b.text(), multi_->font());
+        QTextOption option;
+        option.setWrapMode(multi_->wordWrapMode());
+        couche.setTextOption(option);
+        couche.beginLayout();
+        int dans = 0;
+        for (QTextLine l = couche.createLine(); l.isValid(); l = couche.createLine()) {
+            l.setLineWidth(largeur);
+            ++dans;
+        }
+        couche.endLayout();
+        n += std::max(1, dans);
+    }
+    n = std::clamp(n, lignes_->min.value_or(1), lignes_->max.value_or(1000));
+    multi_->setFixedHeight(int(std::ceil(n * (QFontMetricsF(multi_->font()).lineSpacing() + 3))) + 8);
+}
+
 bool SaisieDeFeuille::eventFilter(QObject* objet, QEvent* e) {
+    if (multi_ && objet == multi_->viewport() && e->type() == QEvent::Resize &&
+        static_cast<QResizeEvent*>(e)->size().width() != static_cast<QResizeEvent*>(e)->oldSize().width())
+        ajusterHauteur();
     if (objet == editeur()) {
         if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
             focusAnime_->viser(e->type() == QEvent::FocusIn ? 1 : 0, Theme::mouvementReduit() ? 0 : 120);

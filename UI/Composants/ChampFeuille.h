@@ -132,6 +132,7 @@ protected:
 
 private:
     void appliquerLimite();
+    void ajusterHauteur();
     std::optional<Lignes> lignes_;
     std::optional<int> max_;
     bool focusInitial_;

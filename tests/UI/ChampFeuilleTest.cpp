@@ -90,6 +90,17 @@ TEST_F(ReglagesFixture, saisieLimiteSecretEtValider) {
     EXPECT_EQ(zone->height(), quatre);  // quatre lignes au plus
     multi.definirTexte("");
     EXPECT_EQ(zone->height(), deux);  // deux au moins
+    // Un seul long paragraphe compte les lignes qu'il prend à la largeur du champ,
+    // et le champ se refait quand sa largeur change.
+    f.show();
+    multi.resize(240, multi.height());
+    multi.definirTexte(QString("mot ").repeated(20));
+    const int coupe = zone->height();
+    EXPECT_GT(coupe, deux);
+    multi.resize(2000, multi.height());
+    EXPECT_EQ(zone->height(), deux);
+    multi.resize(240, multi.height());
+    EXPECT_EQ(zone->height(), coupe);
 }
 
 // Dans un champ sur plusieurs lignes, Tab et Maj+Tab passent au champ voisin
