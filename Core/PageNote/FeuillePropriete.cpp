@@ -1,5 +1,7 @@
 #include "Core/PageNote/FeuillePropriete.h"
 
+#include "Core/Modeles/Texte/Caracteres.h"
+
 #include <QtCore/QPointer>
 
 using GenreDeFeuille = ModeFeuillePropriete::Genre;
@@ -67,7 +69,7 @@ std::optional<QString> FeuilleProprieteModele::genreRetenu() const {
 }
 
 void FeuilleProprieteModele::definirNom(const QString& nom) {
-    nom_ = nom.left(kNomMax);
+    nom_ = Caracteres::premiersCaracteres(nom, kNomMax);
     emit change();
 }
 

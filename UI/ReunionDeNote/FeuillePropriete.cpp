@@ -1,6 +1,7 @@
 #include "UI/ReunionDeNote/FeuillePropriete.h"
 
 #include "Core/Issue.h"
+#include "Core/Modeles/Texte/Caracteres.h"
 #include "UI/Cadres/Ecrans.h"
 #include "UI/Composants/ChampFeuille.h"
 #include "UI/Composants/PictoVue.h"
@@ -83,11 +84,12 @@ FeuilleFormulaire* FeuillePropriete::creer(FeuilleProprieteModele* modele, std::
                                         FeuilleProprieteModele::kNomMax, true, TypeDeClavier::defaut,
                                         Capitalisation::sentences, false, envoyer);
         nom->setObjectName(QStringLiteral("nom"));
-        auto* champ = new ChampFeuille(QStringLiteral("Nom"), false, std::nullopt, int(modele->nom().size()),
+        auto* champ = new ChampFeuille(QStringLiteral("Nom"), false, std::nullopt,
+                                       int(Caracteres::nombreDeCaracteres(modele->nom())),
                                        FeuilleProprieteModele::kNomMax, std::nullopt, nom, contenu);
         QObject::connect(nom, &SaisieDeFeuille::texteChange, modele, [modele, champ](const QString& t) {
             modele->definirNom(t);
-            champ->definirCompte(int(modele->nom().size()));
+            champ->definirCompte(int(Caracteres::nombreDeCaracteres(modele->nom())));
         });
         pile->addWidget(champ);
     }

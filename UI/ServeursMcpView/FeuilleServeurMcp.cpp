@@ -1,5 +1,6 @@
 #include "FeuilleServeurMcp.h"
 
+#include "Core/Modeles/Texte/Caracteres.h"
 #include "Core/ServeursMcp/FeuilleServeurMcpModele.h"
 #include "MarquesMcp.h"
 #include "OutilsMcp.h"
@@ -613,11 +614,11 @@ private:
         auto* champ = new ChampFeuille(
             QStringLiteral("Description"), true,
             QStringLiteral("Ce que l'assistant doit savoir : à quoi sert ce connecteur, quand l'utiliser."),
-            maxDescription ? std::optional<int>(m->description().size()) : std::nullopt, maxDescription,
-            m->erreurDe(QStringLiteral("description")), description);
+            maxDescription ? std::optional<int>(Caracteres::nombreDeCaracteres(m->description())) : std::nullopt,
+            maxDescription, m->erreurDe(QStringLiteral("description")), description);
         if (maxDescription)
             connect(description, &SaisieDeFeuille::texteChange, champ,
-                    [champ](const QString& t) { champ->definirCompte(static_cast<int>(t.size())); });
+                    [champ](const QString& t) { champ->definirCompte(int(Caracteres::nombreDeCaracteres(t))); });
         g->ajouter(champ);
         return g;
     }

@@ -54,6 +54,11 @@ TEST(FeuillePropriete, textesGenreDeDepartEtBoutonPret) {
     EXPECT_FALSE(creer.pret());
     creer.definirNom(QString(80, u'x'));
     EXPECT_EQ(creer.nom().size(), FeuilleProprieteModele::kNomMax);
+    // Les 60 caractères se comptent en caractères perçus : un emoji en 60e place
+    // reste entier, le 61e s'en va.
+    const QString emoji = u"\U0001F600"_qs;
+    creer.definirNom(QString(59, u'x') + emoji + u"y"_qs);
+    EXPECT_EQ(creer.nom(), QString(59, u'x') + emoji);
 }
 
 TEST(FeuillePropriete, envoyerRogneEtFermeSurUnSucces) {
