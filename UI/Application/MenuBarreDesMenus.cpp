@@ -7,8 +7,10 @@
 #include "UI/Application/IntentionsMac.h"
 #include "UI/Application/MisesAJour.h"
 
+#include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QPalette>
 #include <QtSvg/QSvgRenderer>
 #include <QtWidgets/QMenu>
 
@@ -151,11 +153,25 @@ QString etiquette(const EtatBarreDesMenus& etat) {
     return etat.enregistrement() ? QStringLiteral("Quorel, enregistrement en cours") : QStringLiteral("Quorel");
 }
 
-QImage image(std::optional<Point> p, qreal echelle) {
-    QSvgRenderer marque(QStringLiteral(":/quorel/symbole-noir.svg"));
+// La couleur du texte du bureau, là où la marque se repeint.
+QColor encreDuTexte() {
+    return QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText);
+}
+
+// L'onde de remplacement : cinq barres arrondies, centrées sur 16 × 16.
+void peindreOnde(QPainter& peintre) {
+    peintre.setPen(Qt::NoPen);
+    peintre.setBrush(encreDuTexte());
+    constexpr double hauteurs[] = {5, 10, 14, 10, 5};
+    for (int i = 0; i < 5; ++i)
+        peintre.drawRoundedRect(QRectF(1 + i * 3, (16 - hauteurs[i]) / 2, 2, hauteurs[i]), 1, 1);
+}
+
+QImage image(std::optional<Point> p, qreal echelle, const QString& cheminDeLaMarque) {
+    QSvgRenderer marque(cheminDeLaMarque);
     const QSizeF naturelle = marque.isValid() ? QSizeF(marque.defaultSize()) : QSizeF(16, 16);
     const double largeurMarque = std::ceil(naturelle.width() / std::max(1.0, naturelle.height()) * 16);
-    const double largeur = largeurMarque + (p ? 5 : 0);
+    const double largeur = largeurMarque + (p && marque.isValid() ? 5 : 0);
     QImage image(QSize(int(std::ceil(largeur * echelle)), int(std::ceil(16 * echelle))),
                  QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(echelle);
@@ -163,13 +179,16 @@ QImage image(std::optional<Point> p, qreal echelle) {
     QPainter peintre(&image);
     peintre.setRenderHint(QPainter::Antialiasing);
     const QRectF rectMarque(0, 0, largeurMarque, 16);
-    if (marque.isValid())
-        marque.render(&peintre, rectMarque);
+    if (!marque.isValid()) {
+        peindreOnde(peintre);
+        return image;
+    }
+    marque.render(&peintre, rectMarque);
     if (!p)
         return image;
     // La marque repeinte dans la couleur du texte, l'anneau découpé, puis le point.
     peintre.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    peintre.fillRect(rectMarque, QColor(0x23, 0x1F, 0x1F));
+    peintre.fillRect(rectMarque, encreDuTexte());
     const QRectF rectPoint(largeur - 7, 16 - 7, 7, 7);
     peintre.setCompositionMode(QPainter::CompositionMode_Clear);
     peintre.setPen(Qt::NoPen);

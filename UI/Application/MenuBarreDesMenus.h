@@ -49,9 +49,12 @@ private:
 
 namespace IconeBarreDesMenus {
 enum class Point { enCours, pause };
-// La marque, 16 de haut ; avec un point, 5 de plus, le point en bas à droite
-// dans un anneau transparent (rouge en cours, gris en pause).
-QImage image(std::optional<Point> point, qreal echelle = 2);
+// La marque (`marque`, le symbole de l'application par défaut), 16 de haut ; avec
+// un point, 5 de plus, la marque dans la couleur du texte du bureau et le point en
+// bas à droite dans un anneau transparent (rouge en cours, gris en pause). Sans
+// marque lisible, une onde de cinq barres, sans point.
+QImage image(std::optional<Point> point, qreal echelle = 2,
+             const QString& marque = QStringLiteral(":/quorel/symbole-noir.svg"));
 // Le point de l'état : aucun sans enregistrement.
 std::optional<Point> point(const EtatBarreDesMenus& etat);
 QString etiquette(const EtatBarreDesMenus& etat);

@@ -1443,6 +1443,28 @@ TEST(IconeBarreDesMenus, lImageDeLaMarqueEtDuPoint) {
     EXPECT_TRUE(anneauVu);
     // Loin du point, la marque garde son encre.
     EXPECT_EQ(enCours.pixelColor(2, 8).alpha(), seule.pixelColor(2, 8).alpha());
+    // Pendant l'enregistrement, la marque prend la couleur du texte du bureau : claire
+    // sur un panneau sombre, sombre sur un clair.
+    const QPalette avant = QGuiApplication::palette();
+    for (const QColor encre : {QColor(Qt::white), QColor(0x20, 0x20, 0x20)}) {
+        QPalette palette = avant;
+        palette.setColor(QPalette::WindowText, encre);
+        QGuiApplication::setPalette(palette);
+        const QColor vue = IconeBarreDesMenus::image(P::enCours, 1).pixelColor(2, 8);
+        ASSERT_GT(vue.alpha(), 200);
+        EXPECT_NEAR(vue.red(), encre.red(), 8) << encre.name().toStdString();
+    }
+    QGuiApplication::setPalette(avant);
+    // Sans la marque, l'onde de remplacement plutôt qu'une image vide.
+    for (const auto p : {std::optional<P>(), std::optional<P>(P::enCours)}) {
+        const QImage onde = IconeBarreDesMenus::image(p, 1, u":/absente.svg"_qs);
+        EXPECT_EQ(onde.size(), QSize(16, 16));
+        int encre = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                encre += onde.pixelColor(x, y).alpha() > 200;
+        EXPECT_GT(encre, 20);
+    }
     QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
     const QString dossier = QStringLiteral(QUOREL_RENDUS);
     IconeBarreDesMenus::image(std::nullopt, 4).save(QDir(dossier).filePath(u"application-icone.png"_qs));
