@@ -67,6 +67,10 @@ ListeDeRecettesModele::ListeDeRecettesModele(API* api, Reglages reglages, QObjec
                                            [this](const QVariantMap& infos) { recevoir(infos); });
 }
 
+API* ListeDeRecettesModele::api() const {
+    return api_;
+}
+
 ListeDeRecettesModele::~ListeDeRecettesModele() {
     delete lecture_;
 }

@@ -56,6 +56,7 @@ public:
     ~ListeDeRecettesModele() override;
 
     const Reglages& reglages() const { return reglages_; }
+    API* api() const;
     const QString& recherche() const { return recherche_; }
     FiltreDeRecettes filtre() const { return filtre_; }
     const Chargement<VueRecettes>& etat() const { return etat_; }

@@ -141,6 +141,19 @@ Json vueRecettes(Appel& a, const std::string& ancre, const std::string& q, const
              {"choisies", choisies},
              {"titresDuChoix", titres},
              {"explication", "Une recette s'applique à la note et écrit son résultat à sa suite."}};
+    // Hors d'une note, la carte de la consigne de synthèse (personnalisée quand
+    // l'utilisateur en a écrit une).
+    if (ancre.empty()) {
+        const Json& donnees = a.donnees;
+        const Json tous = donnees.contains("personnalites") ? donnees["personnalites"] : Json::object();
+        const Json moi = tous.is_object() ? tous.value(a.utilisateur->id, Json::object()) : Json::object();
+        const bool personnalisee = moi.is_object() && moi.contains("consigne");
+        vue["synthese"] = {{"titre", "Consigne de synthèse"},
+                           {"texte", personnalisee ? "Votre consigne guide chaque synthèse."
+                                                   : "La synthèse suit la consigne de Quorel."},
+                           {"bouton", "Modifier la consigne"},
+                           {"personnalisee", personnalisee}};
+    }
     if (ancre.rfind("note:", 0) == 0 && noteDeSynthese(a, ancre.substr(5))) {
         vue["situation"] = "apres";
         vue["rangee"] = Json{{"apres", choix["apres"]}};

@@ -3,16 +3,17 @@
 #include "Core/Issue.h"
 #include "Core/ListeDeRecettes/SurlignageDeTitre.h"
 #include "UI/Cadres/Chargement.h"
-#include "UI/Composants/Dialogues.h"
 #include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/Cartes.h"
 #include "UI/Composants/Champs.h"
+#include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Etats.h"
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Surgissants.h"
 #include "UI/Composants/Texte.h"
+#include "UI/Synthese/FeuilleConsigneDeSynthese.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
@@ -21,6 +22,7 @@
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QWheelEvent>
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
@@ -241,9 +243,19 @@ void LigneDeRecette::contextMenuEvent(QContextMenuEvent* e) {
 // ---- La liste ----
 
 ListeDeRecettes::ListeDeRecettes(ListeDeRecettesModele* modele, QWidget* parent)
-    : QWidget(parent), modele_(modele), aRetablir_(new Liaison<std::optional<RecetteVue>>(std::nullopt, this)) {
+    : QWidget(parent),
+      modele_(modele),
+      aRetablir_(new Liaison<std::optional<RecetteVue>>(std::nullopt, this)),
+      consigneOuverte_(new Liaison<bool>(false, this)) {
     modele_->setParent(this);
     QPointer<ListeDeRecettesModele> garde = modele_;
+    // La carte de synthèse a pu changer : la feuille fermée, la liste relit.
+    QPointer<API> api = modele_->api();
+    feuilleTantQue(this, *consigneOuverte_, [api] { return FeuilleConsigneDeSynthese::creer(api); });
+    connect(consigneOuverte_, &LiaisonBase::change, this, [this, garde] {
+        if (garde && !consigneOuverte_->valeur())
+            lancerEnFond(garde->charger());
+    });
     confirmationQuorel<RecetteVue>(
         this, u"Revenir à la version Quorel ?"_qs, *aRetablir_,
         [](const RecetteVue& r) {
@@ -261,6 +273,7 @@ ListeDeRecettes::ListeDeRecettes(ListeDeRecettesModele* modele, QWidget* parent)
     auto* ligneRecherche = new QHBoxLayout;
     ligneRecherche->setSpacing(8);
     recherche_ = new ChampRecherche(u"Rechercher une recette"_qs, false, false, false, this);
+    recherche_->definirMesures({36, 12, 8, 15, 14, 14, 24, u"Effacer la recherche"_qs});
     recherche_->definirTexte(modele_->recherche());
     recherche_->saisie()->installEventFilter(this);
     ligneRecherche->addWidget(recherche_, 1);
@@ -278,11 +291,22 @@ ListeDeRecettes::ListeDeRecettes(ListeDeRecettesModele* modele, QWidget* parent)
         ligneRecherche->addWidget(echap);
     }
     pile->addLayout(ligneRecherche);
-    rangeeFiltres_ = new QWidget(this);
+    // Les pastilles défilent de côté quand elles ne tiennent pas, sans barre.
+    defilementFiltres_ = new QScrollArea(this);
+    defilementFiltres_->setFrameShape(QFrame::NoFrame);
+    defilementFiltres_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    defilementFiltres_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    defilementFiltres_->setFocusPolicy(Qt::NoFocus);
+    defilementFiltres_->setWidgetResizable(true);
+    defilementFiltres_->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_qs);
+    defilementFiltres_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    defilementFiltres_->viewport()->installEventFilter(this);
+    rangeeFiltres_ = new QWidget(defilementFiltres_);
     auto* filtres = new QHBoxLayout(rangeeFiltres_);
     filtres->setContentsMargins(0, 0, 0, 0);
     filtres->setSpacing(6);
-    pile->addWidget(rangeeFiltres_);
+    defilementFiltres_->setWidget(rangeeFiltres_);
+    pile->addWidget(defilementFiltres_);
     defilement_ = new QScrollArea(this);
     defilement_->setWidgetResizable(true);
     defilement_->setFrameShape(QFrame::NoFrame);
@@ -311,6 +335,16 @@ void ListeDeRecettes::showEvent(QShowEvent* e) {
 }
 
 bool ListeDeRecettes::eventFilter(QObject* objet, QEvent* e) {
+    // Sous la molette, la rangée des pastilles défile de côté.
+    if (objet == defilementFiltres_->viewport() && e->type() == QEvent::Wheel) {
+        auto* molette = static_cast<QWheelEvent*>(e);
+        const QPoint d = molette->angleDelta();
+        QScrollBar* barre = defilementFiltres_->horizontalScrollBar();
+        if (barre->maximum() == 0)
+            return false;
+        barre->setValue(barre->value() - (std::abs(d.x()) > std::abs(d.y()) ? d.x() : d.y()) / 2);
+        return true;
+    }
     if (objet == recherche_->saisie() && e->type() == QEvent::KeyPress) {
         auto* touche = static_cast<QKeyEvent*>(e);
         if (touche->key() == Qt::Key_Down || touche->key() == Qt::Key_Up)
@@ -348,12 +382,13 @@ void ListeDeRecettes::construire() {
         pastilles_ << p;
     }
     filtres->addStretch(1);
+    defilementFiltres_->setFixedHeight(rangeeFiltres_->sizeHint().height());
     // Le contenu.
     while (QLayoutItem* item = pile_->takeAt(0))
         retirer(item);
     lignes_.clear();
     message_.clear();
-    creer_ = reessayer_ = nullptr;
+    creer_ = reessayer_ = consigne_ = nullptr;
     const auto& etat = modele_->etat();
     if (etat.estEnCours()) {
         pile_->addWidget(new Squelette(2, false, contenu_));
@@ -371,6 +406,8 @@ void ListeDeRecettes::construire() {
         pile_->addWidget(echec);
     } else if (const VueRecettes* vue = etat.valeur()) {
         std::optional<RecetteVue> active = modele_->ligneActive();
+        if (modele_->reglages().enTeteDePage)
+            pile_->addWidget(enTete(*vue));
         for (const SectionDeRecettes& s : vue->sections) {
             if (s.recettes.isEmpty())
                 continue;
@@ -451,6 +488,50 @@ void ListeDeRecettes::construire() {
     for (LigneDeRecette* l : lignes_)
         if (l->active())
             QTimer::singleShot(0, l, [this, l] { defilement_->ensureWidgetVisible(l, 0, 0); });
+}
+
+// L'explication servie puis la carte de la consigne de synthèse, chacune quand
+// elle a de quoi se montrer.
+QWidget* ListeDeRecettes::enTete(const VueRecettes& vue) {
+    auto* tete = new QWidget(contenu_);
+    tete->setObjectName(u"enTete"_qs);
+    auto* l = new QVBoxLayout(tete);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(14);
+    if (!vue.explication.isEmpty()) {
+        auto* explication =
+            new Texte(vue.explication, Typographie::texte(13, QFont::Normal), &Palette::encreAttenuee, tete);
+        explication->setObjectName(u"explication"_qs);
+        explication->setWordWrap(true);
+        explication->definirInterligne(3);
+        explication->setContentsMargins(10, 0, 10, 0);
+        l->addWidget(explication);
+    }
+    const std::optional<SyntheseDesRecettes>& s = vue.synthese;
+    if (s && !s->titre.isEmpty() && !s->bouton.isEmpty()) {
+        auto* carte = new Carte(14, false, tete);
+        carte->setObjectName(u"synthese"_qs);
+        carte->contenu()->setSpacing(8);
+        auto* rangee = new QHBoxLayout;
+        rangee->setSpacing(10);
+        rangee->addWidget(new VignettePicto(Picto::etincelle, 32, std::nullopt, std::nullopt, carte));
+        auto* titre = new Texte(s->titre, Typographie::texte(14, QFont::DemiBold), &Palette::encre, carte);
+        titre->setWordWrap(true);
+        rangee->addWidget(titre, 1);
+        carte->contenu()->addLayout(rangee);
+        if (!s->texte.isEmpty()) {
+            auto* texte = new Texte(s->texte, Typographie::texte(12.5, QFont::Normal), &Palette::encreAttenuee, carte);
+            texte->setWordWrap(true);
+            carte->contenu()->addWidget(texte);
+        }
+        auto* bouton = new BoutonFeuille(
+            s->bouton, Picto::crayon, AllureBoutonFeuille::secondaire, true, true, false,
+            [this] { consigneOuverte_->definir(true); }, carte);
+        consigne_ = bouton;
+        carte->contenu()->addWidget(bouton, 0, Qt::AlignLeft);
+        l->addWidget(carte);
+    }
+    return tete;
 }
 
 }  // namespace BarreBasseNote

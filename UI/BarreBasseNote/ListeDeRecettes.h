@@ -84,6 +84,9 @@ public:
     QString message() const { return message_; }
     QAbstractButton* boutonCreer() const { return creer_; }
     QAbstractButton* boutonReessayer() const { return reessayer_; }
+    // Le bouton de la carte de la consigne de synthèse, quand l'en-tête la montre.
+    QAbstractButton* boutonConsigne() const { return consigne_; }
+    QScrollArea* defilementDesFiltres() const { return defilementFiltres_; }
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
@@ -91,9 +94,11 @@ protected:
 
 private:
     void construire();
+    QWidget* enTete(const VueRecettes& vue);
     ListeDeRecettesModele* modele_;
     ChampRecherche* recherche_;
     QWidget* rangeeFiltres_;
+    QScrollArea* defilementFiltres_;
     QList<PastilleDeFiltre*> pastilles_;
     QScrollArea* defilement_;
     QWidget* contenu_;
@@ -102,10 +107,13 @@ private:
     QString message_;
     QAbstractButton* creer_ = nullptr;
     QAbstractButton* reessayer_ = nullptr;
+    QAbstractButton* consigne_ = nullptr;
     bool demarre_ = false;
     std::unique_ptr<Plateforme::Echeance> focus_;
     // La recette dont on demande la version de Quorel : la confirmation tant qu'elle est posée.
     Liaison<std::optional<RecetteVue>>* aRetablir_;
+    // La feuille de la consigne de synthèse, ouverte depuis la carte de l'en-tête.
+    Liaison<bool>* consigneOuverte_;
 };
 
 }  // namespace BarreBasseNote

@@ -81,7 +81,11 @@ void CreuxDeChamp::dessiner(QPainter& p, const QRectF& r, double rayon, const QW
 // ---- ChampRecherche ----
 
 ChampRecherche::ChampRecherche(QString invite, bool enCarte, bool compact, bool focaliseALOuverture, QWidget* parent)
-    : QWidget(parent), enCarte_(enCarte), compact_(compact), focaliseALOuverture_(focaliseALOuverture) {
+    : QWidget(parent),
+      enCarte_(enCarte),
+      compact_(compact),
+      tailleDuTexte_(compact ? 13 : 15),
+      focaliseALOuverture_(focaliseALOuverture) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(compact ? 28 : 44);
     auto* rangee = new QHBoxLayout(this);
@@ -95,7 +99,7 @@ ChampRecherche::ChampRecherche(QString invite, bool enCarte, bool compact, bool 
     saisie_->setAccessibleName(invite);
     saisie_->setClearButtonEnabled(false);
     saisie_->installEventFilter(this);
-    styler(saisie_, compact ? 13 : 15, this);
+    styler(saisie_, tailleDuTexte_, this);
     effacer_ = new BoutonPicto(Picto::croix, 16, &Palette::encreTertiaire, QStringLiteral("Effacer"), this);
     effacer_->hide();
     rangee->addWidget(loupe_);
@@ -106,6 +110,27 @@ ChampRecherche::ChampRecherche(QString invite, bool enCarte, bool compact, bool 
         emit texteChange(t);
     });
     connect(effacer_, &QAbstractButton::clicked, saisie_, &QLineEdit::clear);
+}
+
+void ChampRecherche::definirMesures(const Mesures& m) {
+    setFixedHeight(m.hauteur);
+    auto* rangee = static_cast<QHBoxLayout*>(layout());
+    rangee->setContentsMargins(m.marge, 0, m.marge, 0);
+    rangee->setSpacing(m.espacement);
+    tailleDuTexte_ = m.texte;
+    styler(saisie_, tailleDuTexte_, this);
+    auto* loupe = new PictoVue(Picto::loupe, m.loupe, std::nullopt, std::nullopt, this);
+    loupe->definirRole(&Palette::encreTertiaire);
+    delete rangee->replaceWidget(loupe_, loupe);
+    delete loupe_;
+    loupe_ = loupe;
+    auto* effacer = new BoutonPicto(Picto::croix, m.croix, &Palette::encreTertiaire, m.nomDeLaCroix, this);
+    effacer->setFixedSize(m.cadreDeLaCroix, m.cadreDeLaCroix);
+    effacer->setVisible(!saisie_->text().isEmpty());
+    connect(effacer, &QAbstractButton::clicked, saisie_, &QLineEdit::clear);
+    delete rangee->replaceWidget(effacer_, effacer);
+    delete effacer_;
+    effacer_ = effacer;
 }
 
 QString ChampRecherche::texte() const {
@@ -127,7 +152,7 @@ void ChampRecherche::definirTirageDeFocus(int tirage) {
 
 void ChampRecherche::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    styler(saisie_, compact_ ? 13 : 15, this);
+    styler(saisie_, tailleDuTexte_, this);
     if (!focaliseALOuverture_ || focusPose_)
         return;
     focusPose_ = true;

@@ -37,6 +37,18 @@ class ChampRecherche final : public QWidget {
     Q_OBJECT
 public:
     ChampRecherche(QString invite, bool enCarte, bool compact, bool focaliseALOuverture, QWidget* parent = nullptr);
+    // Les mesures d'une capsule qui n'est ni l'ordinaire ni la compacte.
+    struct Mesures {
+        int hauteur;
+        int marge;
+        int espacement;
+        double loupe;
+        double texte;
+        double croix;
+        int cadreDeLaCroix;
+        QString nomDeLaCroix;
+    };
+    void definirMesures(const Mesures& m);
     QString texte() const;
     void definirTexte(const QString& t);
     QLineEdit* saisie() const { return saisie_; }
@@ -59,6 +71,7 @@ protected:
 private:
     bool enCarte_;
     bool compact_;
+    double tailleDuTexte_;
     bool focaliseALOuverture_;
     bool focusPose_ = false;
     std::optional<int> tirage_;

@@ -6,17 +6,22 @@
 
 #include "Core/ListeDeRecettes/ListeDeRecettes.h"
 #include "UI/BarreBasseNote/ListeDeRecettes.h"
-#include "UI/Cadres/EnteteEcran.h"
 #include "UI/Cadres/Chrome.h"
 #include "UI/Cadres/CommandesFlottantes.h"
+#include "UI/Cadres/EnteteEcran.h"
+#include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/Champs.h"
+#include "UI/Composants/Texte.h"
 #include "UI/RecettesView/RecettesView.h"
 #include "tests/Session/BancSession.h"
 #include "tests/UI/Rendus.h"
 
+#include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 using BarreBasseNote::LigneDeRecette;
@@ -154,4 +159,55 @@ TEST_F(PageDesRecettes, laCommandeFlotteHorsDeLaColonneDeDetailEtPasseDansLaBarr
         }
         rendre(QString::fromLatin1(c.rendu));
     }
+}
+
+// L'en-tête de la page : l'explication servie et la carte de la consigne de
+// synthèse, dont le bouton ouvre la feuille ; la fermer relit la liste. Le champ
+// de 36 points et sa croix « Effacer la recherche » ; les pastilles défilent de
+// côté dans une page étroite.
+TEST_F(PageDesRecettes, lEnTeteMontreLExplicationEtLaCarteDeLaConsigne) {
+    auto* vue = poser(900, 640);
+    auto* liste = vue->liste();
+    auto* explication = liste->findChild<Texte*>(u"explication"_qs);
+    ASSERT_TRUE(explication);
+    EXPECT_TRUE(explication->isVisible());
+    EXPECT_EQ(explication->text(), u"Une recette s'applique à la note et écrit son résultat à sa suite."_qs);
+    QAbstractButton* consigne = liste->boutonConsigne();
+    ASSERT_TRUE(consigne);
+    EXPECT_EQ(consigne->text(), u"Modifier la consigne"_qs);
+
+    ChampRecherche* champ = liste->recherche();
+    EXPECT_EQ(champ->height(), 36);
+    EXPECT_FALSE(champ->effacer()->isVisible());
+    champ->saisie()->setText(u"ordre"_qs);
+    EXPECT_TRUE(champ->effacer()->isVisible());
+    EXPECT_EQ(champ->effacer()->accessibleName(), u"Effacer la recherche"_qs);
+    EXPECT_EQ(champ->effacer()->size(), QSize(24, 24));
+    champ->effacer()->click();
+    EXPECT_TRUE(champ->texte().isEmpty());
+    horloge.avancer(ListeDeRecettesModele::kCalmeMs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return liste->boutonConsigne() != nullptr; }));
+    rendre(u"recettes-page-en-tete"_qs);
+
+    const size_t avant = serveur.requetes().size();
+    liste->boutonConsigne()->click();
+    FeuilleModale* feuille = nullptr;
+    ASSERT_TRUE(Tests::attendreQue([&] { return (feuille = fenetre->findChild<FeuilleModale*>()) != nullptr; }));
+    feuille->reject();
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        for (size_t i = avant; i < serveur.requetes().size(); ++i)
+            if (serveur.requetes()[i].chemin == "/api/assistant/recettes")
+                return true;
+        return false;
+    }));
+
+    // Étroite : les pastilles ne tiennent plus et défilent de côté.
+    fenetre->resize(320, 640);
+    laisserTourner(50);
+    QScrollBar* barre = liste->defilementDesFiltres()->horizontalScrollBar();
+    EXPECT_GT(barre->maximum(), 0);
+    QWheelEvent molette(QPointF(10, 10), liste->defilementDesFiltres()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                        QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(liste->defilementDesFiltres()->viewport(), &molette);
+    EXPECT_GT(barre->value(), 0);
 }
