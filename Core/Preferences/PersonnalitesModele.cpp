@@ -136,9 +136,10 @@ QCoro::Task<> EditionPersonnaliteModele::envoyer() {
     QPointer<Session> session = session_;
     const Apres apres = apres_;
     API::ChampsPersonnalite champs = API::ChampsPersonnalite::duFormulaire(nom_, description_, prompt_);
-    const bool creation = !personnalite_;
-    const QString adresse = creation ? chemin : chemin + u'/' + API::segment(personnalite_->id);
-    QCoro::Task<> tache = session->api().sendVoid(session, adresse, creation ? "POST" : "PATCH", std::move(champs));
+    // La réponse se lit : une réponse illisible n'est pas un succès.
+    QCoro::Task<Personality> tache =
+        personnalite_ ? session->api().modifierPersonnalite(session, personnalite_->id, std::move(champs))
+                      : session->api().creerPersonnalite(session, std::move(champs));
     const auto issue = co_await essayer(std::move(tache));
     if (!issue) {
         Toasts::partage().poserErreur(issue.texte());

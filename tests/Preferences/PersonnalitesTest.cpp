@@ -1,6 +1,6 @@
 // Les personnalités, sans affichage, contre la doublure : les corps des
 // créations et modifications (sans consigne quand elle est vide), une réponse
-// 2xx illisible qui vaut réussite, le choix par défaut qui relit le démarrage,
+// 2xx illisible qui vaut échec, le choix par défaut qui relit le démarrage,
 // un refus qui ne change rien, une suppression qui relit la liste.
 
 #include "Core/Apparence/Toasts.h"
@@ -70,15 +70,22 @@ TEST_F(PersonnalitesTest, lesCorpsEtUneReponseIllisible) {
     }
     EXPECT_EQ(relectures, 3);
 
-    // Une réponse 2xx que le client ne sait pas lire : la personnalité est créée, la feuille se ferme.
+    // Une réponse 2xx que le client ne sait pas lire, en création comme en
+    // modification : un échec, dit par un toast ; la feuille reste ouverte, rien ne se relit.
     ReponseScriptee illisible;
     illisible.corps = "pas du JSON";
-    serveur.scripter("POST", cheminListe, illisible);
-    EditionPersonnaliteModele m(*session, std::nullopt, apres);
-    m.definirNom(u"Ton"_qs);
-    EXPECT_TRUE(enregistrer(m));
-    EXPECT_FALSE(Toasts::partage().courant());
-    EXPECT_EQ(relectures, 4);
+    for (const auto& [personnalite, methode, adresse] :
+         {std::tuple{std::optional<Personality>(), "POST", cheminListe},
+          std::tuple{std::optional<Personality>(juriste), "PATCH", cheminListe + "/p1"}}) {
+        serveur.scripter(methode, adresse, illisible);
+        EditionPersonnaliteModele m(*session, personnalite, apres);
+        m.definirNom(u"Ton"_qs);
+        EXPECT_FALSE(enregistrer(m)) << methode;
+        ASSERT_TRUE(Toasts::partage().courant()) << methode;
+        EXPECT_TRUE(m.actionActive()) << methode;
+        Toasts::partage().fermer();
+    }
+    EXPECT_EQ(relectures, 3);
 
     // Un refus : la feuille reste ouverte, le message passe par un toast.
     ReponseScriptee refus;
