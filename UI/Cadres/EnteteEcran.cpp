@@ -301,15 +301,12 @@ void EnteteEcran::adopter() {
             Chrome::retirer(actions_, &Chrome::Poses::dansBarreDeFenetre);
             Chrome::retirer(actions_, &Chrome::Poses::commandeDansLaBarre);
         }
-        // Un écran poussé n'a pas de croix qui ferme la feuille : elle le retire de sa pile.
-        std::function<void()> fermer;
-        if (!v.estPousse && v.fermerLaFeuille) {
-            fermer = v.fermerLaFeuille;
-            croixFermeLaFeuille_ = true;
-        } else {
-            fermer = [this] { Navigation::fermer(this); };
-        }
-        feuille_ = new EnteteDeFeuille(titre_, aide_, retour_, fermer, std::nullopt, true, actions_, this);
+        // La croix ferme la feuille ; un écran poussé, ou une feuille sans action
+        // pour se fermer, n'en a pas.
+        croixFermeLaFeuille_ = !v.estPousse && v.fermerLaFeuille;
+        feuille_ = new EnteteDeFeuille(titre_, aide_, retour_, croixFermeLaFeuille_ ? v.fermerLaFeuille : nullptr,
+                                       std::nullopt, true, actions_, this);
+        feuille_->boutonFermer()->setVisible(croixFermeLaFeuille_);
         if (actions_)
             actions_->show();
         pile_->addWidget(feuille_);

@@ -5,6 +5,7 @@
 #include "UI/Cadres/EnteteEcran.h"
 #include "UI/Cadres/PileDeNavigation.h"
 #include "UI/Composants/Boutons.h"
+#include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
@@ -97,6 +98,10 @@ TEST_F(EntetesFixture, croixDeLaFeuilleSelonPousseEtFermeture) {
         e->ensurePolished();
         EXPECT_EQ(e->forme(), EnteteEcran::Forme::feuille);
         EXPECT_EQ(e->croixFermeLaFeuille(), k.croixFermeLaFeuille) << k.pousse << k.fermer;
+        // Sans elle, l'en-tête de feuille n'offre aucune croix.
+        ASSERT_TRUE(e->findChild<EnteteDeFeuille*>());
+        EXPECT_EQ(!e->findChild<EnteteDeFeuille*>()->boutonFermer()->isHidden(), k.croixFermeLaFeuille)
+            << k.pousse << k.fermer;
     }
 }
 
