@@ -48,8 +48,12 @@ std::optional<Citation> CitationModele::citation(const DocumentTrouve& d) {
 void CitationModele::ouvrir() {
     if (premiereFaite_)
         return;
-    requete_ = requeteInitiale_;
-    ++jeton_;
+    // Un texte de départ change la requête : sa recherche retenue suit celle
+    // qui part tout de suite.
+    if (requeteInitiale_ != requete_) {
+        requete_ = requeteInitiale_;
+        lancerEnFond(retenir(++jeton_));
+    }
     emit change();
     lancerEnFond(chercher(false));
 }

@@ -104,6 +104,13 @@ TEST_F(Citation_, lesCorpsEnvoyes) {
         ASSERT_TRUE(attendreFin(m));
         ASSERT_EQ(corps().size(), 1u);
         EXPECT_EQ(corps()[0], c.attendu);
+        // Un texte de départ change la requête : la recherche retenue suit, la même ;
+        // sans texte, rien de plus.
+        horloge.avancer(CitationModele::delaiDeFrappeMs);
+        laisserTourner(50);
+        ASSERT_TRUE(attendreFin(m));
+        ASSERT_EQ(corps().size(), c.initiale.isEmpty() ? 1u : 2u);
+        EXPECT_EQ(corps().back(), c.attendu);
     }
     EXPECT_EQ(CitationModele::texteCherche(u"a\n"_qs), u"a\n"_qs);
 }
