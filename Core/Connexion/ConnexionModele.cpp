@@ -48,7 +48,9 @@ void ConnexionModele::definirFournisseurEnCours(std::optional<FournisseurDeConne
 }
 
 bool ConnexionModele::peutSeConnecter() const {
-    return !email_.isEmpty() && !motDePasse_.isEmpty() && !enCours_ && !fournisseurEnCours_;
+    // Un fournisseur en cours n'arrête pas le mot de passe : le navigateur peut
+    // ne jamais revenir.
+    return !email_.isEmpty() && !motDePasse_.isEmpty() && !enCours_;
 }
 
 QString ConnexionModele::titreBouton() const {
@@ -82,7 +84,7 @@ QCoro::Task<> ConnexionModele::chargerFournisseurs() {
 }
 
 QCoro::Task<> ConnexionModele::connecter() {
-    if (enCours_ || fournisseurEnCours_)
+    if (enCours_)
         co_return;
     QPointer<ConnexionModele> garde(this);
     definirEnCours(true);

@@ -175,7 +175,7 @@ TEST_F(ConnexionTest, laLectureDesFournisseursFinitAvecLEcran) {
     EXPECT_TRUE(serveur.attendreAbandon("/api/assistant/capacites", 5s));
 }
 
-TEST_F(ConnexionTest, pendantUnFournisseurLeMotDePasseAttend) {
+TEST_F(ConnexionTest, pendantUnFournisseurLeMotDePasseResteOuvert) {
     serveur.capacites(R"({"google":true,"apple":true})");
     attendre(modele->chargerFournisseurs());
     remplir(zoe, bonMotDePasse);
@@ -185,21 +185,21 @@ TEST_F(ConnexionTest, pendantUnFournisseurLeMotDePasseAttend) {
     EXPECT_TRUE(modele->fournisseurOccupe(F::google));
     EXPECT_FALSE(modele->fournisseurOccupe(F::apple));
     EXPECT_FALSE(modele->fournisseursActifs());
-    // Ni le bouton ni Entrée ne lancent une connexion par mot de passe.
-    EXPECT_FALSE(modele->peutSeConnecter());
-    attendre(modele->connecter());
-    EXPECT_FALSE(modele->enCours());
-    EXPECT_EQ(nombre("/api/auth/sign-in/email"), 0);
-    // Un second fournisseur non plus.
+    // Un second fournisseur ne part pas.
     attendre(modele->connecterAvec(F::apple));
     EXPECT_EQ(navigateur.ouvertes().size(), 1);
+    // Le bouton et Entrée restent offerts : le navigateur peut ne jamais revenir.
+    EXPECT_TRUE(modele->peutSeConnecter());
+    attendre(modele->connecter());
+    EXPECT_FALSE(modele->enCours());
+    EXPECT_EQ(nombre("/api/auth/sign-in/email"), 1);
+    EXPECT_TRUE(modele->fournisseurOccupe(F::google));
 
-    // La personne renonce dans le navigateur : rien à montrer, tout redevient actif.
+    // La personne renonce ensuite dans le navigateur : rien à montrer, chacun a levé son drapeau.
     navigateur.abandonner();
     ASSERT_TRUE(Tests::attendreQue([&] { return !modele->fournisseurEnCours(); }));
     attendre(std::move(fournisseur));
     EXPECT_TRUE(modele->fournisseursActifs());
-    EXPECT_TRUE(modele->peutSeConnecter());
     EXPECT_FALSE(session->erreur());
 }
 

@@ -176,7 +176,7 @@ TEST_F(VuesTest, unMauvaisMotDePasseSAffiche) {
     EXPECT_EQ(vue->champMotDePasse()->text(), u"faux"_qs);
 }
 
-TEST_F(VuesTest, pendantUnFournisseurLeBoutonEtEntreeAttendent) {
+TEST_F(VuesTest, pendantUnFournisseurLeBoutonEtEntreeRestentOfferts) {
     serveur.capacites(R"({"google":true,"apple":true})");
     auto* vue = poser(new ConnexionView(*session));
     ASSERT_TRUE(Tests::attendreQue([&] { return vue->boutonsFournisseurs().size() == 2; }));
@@ -185,15 +185,15 @@ TEST_F(VuesTest, pendantUnFournisseurLeBoutonEtEntreeAttendent) {
     navigateur.attendre();
     vue->boutonsFournisseurs()[0]->click();
     ASSERT_TRUE(Tests::attendreQue([&] { return navigateur.enAttente(); }));
-    EXPECT_FALSE(vue->bouton()->isEnabled());
     EXPECT_EQ(vue->boutonsFournisseurs()[0]->titre(), u"Connexion\u2026"_qs);
-    touche(vue->champMotDePasse(), Qt::Key_Return);
+    // L'autre fournisseur attend ; le mot de passe, non.
     vue->boutonsFournisseurs()[1]->click();
     tour();
-    EXPECT_EQ(nombre("/api/auth/sign-in/email"), 0);
     EXPECT_EQ(navigateur.ouvertes().size(), 1);
+    EXPECT_TRUE(vue->bouton()->isEnabled());
+    touche(vue->champMotDePasse(), Qt::Key_Return);
+    ASSERT_TRUE(Tests::attendreQue([&] { return nombre("/api/auth/sign-in/email") == 1; }));
     navigateur.abandonner();
-    ASSERT_TRUE(Tests::attendreQue([&] { return vue->bouton()->isEnabled(); }));
 }
 
 TEST_F(VuesTest, laFeuilleDuMotDePasseOublie) {
