@@ -134,6 +134,14 @@ private:
     QPointer<FeuilleModale> feuille_;
 };
 
+// Une feuille sans contenu : ce qu'une feuille montre quand le sien ne peut pas
+// se bâtir (Échap ou un clic au-dehors la ferment).
+class FeuilleSansContenu final : public FeuilleDeDialogue {
+    Q_OBJECT
+public:
+    explicit FeuilleSansContenu(QWidget* parent = nullptr) : FeuilleDeDialogue(240, parent) {}
+};
+
 // La feuille présentée pour une valeur : son dialogue est construit pour la
 // valeur courante, ou pour `figee`, la dernière valeur présentée, une fois
 // la valeur retirée ; ainsi une feuille qui se ferme ne change ni ne se vide.
@@ -168,6 +176,8 @@ public:
     }
     const std::optional<T>& figee() const { return figee_; }
     FeuilleModale* feuille() const { return liee_->feuille(); }
+    // Rebâtit le dialogue de la feuille ouverte pour la même valeur.
+    void reconstruire() { liee_->reconstruire(); }
     FeuilleDeDialogue* dialogue() const { return liee_->dialogue(); }
 
 private:

@@ -78,7 +78,7 @@ ServeursMcpView::ServeursMcpView(Session& session, std::optional<QString> seul, 
         [ecran]() -> FeuilleDeDialogue* {
             const VueMesServeurs* vue = ecran->modele().etat().valeur();
             if (!vue)
-                return nullptr;
+                return new FeuilleSansContenu;
             return FeuilleServeurMcp::creer(ecran->session(), &ecran->modele(), *vue, std::nullopt, std::nullopt);
         });
     outils_ =
@@ -90,9 +90,18 @@ ServeursMcpView::ServeursMcpView(Session& session, std::optional<QString> seul, 
             const VueMesServeurs* vue = ecran->modele().etat().valeur();
             const auto serveur = vue ? vue->serveur(v.id) : std::nullopt;
             if (!serveur)
-                return nullptr;
+                return new FeuilleSansContenu;
             return FeuilleServeurMcp::creer(ecran->session(), &ecran->modele(), *vue, *serveur, std::nullopt);
         });
+    // Le serveur d'une feuille de modification ouverte a quitté la liste : elle perd son contenu.
+    connect(&ecran->modele(), &ModeleServeursMcp::etatChange, this, [this, ecran] {
+        const std::optional<ServeurVise>& vise = modification_->figee();
+        if (!modification_->feuille() || !vise || qobject_cast<FeuilleSansContenu*>(modification_->dialogue()))
+            return;
+        const VueMesServeurs* vue = ecran->modele().etat().valeur();
+        if (vue && !vue->serveur(vise->id))
+            modification_->reconstruire();
+    });
 }
 
 void ServeursMcpView::showEvent(QShowEvent* e) {

@@ -1022,3 +1022,40 @@ TEST_F(FeuilleServeurMcpTest, unEnTetePersonnaliseSeSaisitMasque) {
         Rendus::ecrire(f, "serveur-mcp-entete-" + Rendus::nomAspect(aspect));
     }
 }
+
+// Une feuille de modification dont le serveur n'est pas (ou plus) dans la liste
+// se montre vide, et se rouvre après sa fermeture ; ouverte, elle perd son
+// contenu quand une relecture retire son serveur.
+TEST_F(FeuilleServeurMcpTest, uneModificationSansSonServeurSeMontreVide) {
+    serveur.deposer("/serveursMcp/vue",
+                    S::vue(J::array({S::serveur("s1", {{"nom", "Agenda"}}), S::serveur("s2", {{"nom", "Notes"}})}),
+                           {{"modes", modesServis()}})
+                        .dump());
+    auto* vue = ouvrir(Aspect::clair);
+    const auto vide = [&] { return qobject_cast<FeuilleSansContenu*>(vue->modification()->dialogue()) != nullptr; };
+    for (int fois = 0; fois < 2; ++fois) {
+        vue->aModifier().definir(ServeurVise{"absent", "Absent"});
+        toursDeFeuille();
+        ASSERT_TRUE(vue->modification()->feuille()) << fois;
+        EXPECT_TRUE(vide()) << fois;
+        vue->modification()->feuille()->reject();
+        toursDeFeuille();
+        EXPECT_FALSE(vue->aModifier().valeur()) << fois;
+    }
+
+    vue->aModifier().definir(ServeurVise{"s1", "Agenda"});
+    toursDeFeuille();
+    ASSERT_TRUE(vue->modification()->feuille());
+    EXPECT_FALSE(vide());
+    // Une autre liste qui garde s1 ne touche pas à la feuille ; une qui le retire la vide.
+    VueMesServeurs sans = *vue->ecran().modele().etat().valeur();
+    sans.serveurs.removeIf([](const VueMonServeur& s) { return s.id == u"s2"_qs; });
+    vue->ecran().modele().publier(sans);
+    toursDeFeuille();
+    EXPECT_FALSE(vide());
+    sans.serveurs.clear();
+    vue->ecran().modele().publier(sans);
+    toursDeFeuille();
+    ASSERT_TRUE(vue->modification()->feuille());
+    EXPECT_TRUE(vide());
+}
