@@ -190,8 +190,10 @@ void ConversationsView::showEvent(QShowEvent* e) {
     modele_->paraitre();
 }
 
+// Le bouton flottant pousse la discussion nouvelle sur la pile de la liste,
+// même dans une fenêtre qui ouvre elle-même les fils.
 void ConversationsView::ouvrirNouvelle() {
-    ouvrirFil(std::nullopt);
+    pousser(std::nullopt, {});
 }
 
 void ConversationsView::ouvrirFil(const std::optional<QString>& id) {

@@ -4,6 +4,7 @@
 
 #include "Banc.h"
 
+#include "UI/Cadres/Chrome.h"
 #include "UI/ConversationsView/ConversationsView.h"
 #include "UI/Theme.h"
 
@@ -73,6 +74,21 @@ TEST_F(Discussions_, desRangeesQuiOuvrentEtSeSuppriment) {
     EXPECT_EQ(session->conversationLue(), std::optional<QString>(u"a1"_qs));
     vue->ouvrirNouvelle();
     EXPECT_EQ(*ouvert, std::nullopt);
+    // Dans une fenêtre qui ouvre les fils : une rangée passe par elle, le bouton
+    // flottant pousse toujours sur la pile de la liste.
+    QList<FilAOuvrir> fils;
+    Chrome::poser(&feuille, &Chrome::Poses::ouvrirFil,
+                  std::function<void(const FilAOuvrir&)>([&](const FilAOuvrir& f) { fils << f; }));
+    ouvert.reset();
+    budget->click();
+    ASSERT_EQ(fils.size(), 1);
+    EXPECT_EQ(fils[0].genre, FilAOuvrir::Genre::existant);
+    EXPECT_FALSE(ouvert);
+    vue->ouvrirNouvelle();
+    EXPECT_EQ(fils.size(), 1);
+    ASSERT_TRUE(ouvert);
+    EXPECT_EQ(*ouvert, std::nullopt);
+    Chrome::retirer(&feuille, &Chrome::Poses::ouvrirFil);
 
     emit budget->supprimer();
     ASSERT_TRUE(Tests::attendreQue([&] { return vue->rangees().size() == 1; }));
