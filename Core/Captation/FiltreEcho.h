@@ -10,7 +10,8 @@
 // ancienne ; à chaque bloc, un morceau à tour de rôle est ramené à ses propres
 // retards. Le pas est normalisé case par case par la puissance des autres, et
 // réduit quand le micro garde bien plus que l'écho attendu (quelqu'un parle
-// ici) : la voix de l'utilisateur ne désapprend pas la pièce.
+// ici) : la voix de l'utilisateur ne désapprend pas la pièce. Neuf, il
+// repasse une fois sur chacun de ses premiers blocs appris.
 //
 // Sur le fil du traitement seulement ; rien n'est alloué après la construction.
 
