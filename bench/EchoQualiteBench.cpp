@@ -10,8 +10,10 @@
 // entrant. Un cas de double parole dit ce que devient la
 // voix de l'utilisateur pendant que les autres parlent.
 //
-// Visé : sous plancher + 3 dB en 1 s au plus après chaque début et jusqu'à la fin
-// de la parole ; la voix de l'utilisateur en double parole baissée de 3 dB au plus.
+// Visé, pour chaque début de chaque cas : sous plancher + 3 dB en 300 ms au plus
+// et jusqu'à la fin de la parole, et pas plus tard que l'annuleur de WebRTC sur
+// les mêmes trames ; la voix de l'utilisateur en double parole baissée de 3 dB
+// au plus.
 //
 // Les cas : parole synthétique (impulsions glottales passées par des formants,
 // par syllabes et par phrases, à graine fixe), la même avec un retard inconnu,
@@ -49,7 +51,7 @@ constexpr int kDebit = 16000;
 constexpr int kPas = 160;
 constexpr int kFenetre = 1600;  // 100 ms
 constexpr double kMargeDB = 3;
-constexpr double kDelaiVise = 1.0;
+constexpr double kDelaiVise = 0.3;
 constexpr double kBaisseVoixMaxDB = 3;
 
 using Son = std::vector<float>;
@@ -383,8 +385,8 @@ struct Debut {
 
 struct ResultatDebut {
     double convergence = 0;  // s après le début ; +∞ jamais
-    double pireApres = -200;  // dB au-dessus du plancher, après 1 s
-    double correlation = 0;   // au plus fort, après 1 s
+    double pireApres = -200;       // dB au-dessus du plancher, après le délai visé
+    double correlation = 0;        // au plus fort, après le délai visé
     std::vector<double> fenetres;  // dB au-dessus du plancher, fenêtres des 2 premières secondes
 };
 
@@ -472,12 +474,13 @@ struct Bilan {
     bool atteint = true;
 };
 
-void afficherDebut(const char* qui, int k, const ResultatDebut& r) {
-    std::printf("    %-7s début %d : sous plancher+3 dB après %s, pire après 1 s %+5.1f dB, corrélation %.2f\n", qui,
-                k + 1,
-                std::isfinite(r.convergence) ? (std::to_string(int(std::lround(r.convergence * 1000))) + " ms").c_str()
-                                             : "jamais",
-                r.pireApres, r.correlation);
+std::string duree(double secondes) {
+    return std::isfinite(secondes) ? std::to_string(int(std::lround(secondes * 1000))) + " ms" : "jamais";
+}
+
+void afficherDebut(const char* qui, const ResultatDebut& r) {
+    std::printf("    %-7s sous plancher+3 dB après %s, pire après %.0f ms %+5.1f dB, corrélation %.2f\n", qui,
+                duree(r.convergence).c_str(), kDelaiVise * 1000, r.pireApres, r.correlation);
     std::printf("            fenêtres de 100 ms (dB sur le plancher) :");
     for (double v : r.fenetres)
         std::printf(" %+.0f", v);
@@ -498,10 +501,14 @@ Bilan passerLeCas(const Cas& c, const Son& bruit) {
     for (std::size_t k = 0; k < c.debuts.size(); ++k) {
         const ResultatDebut rq = mesurer(qa, sansEcho, echo, c.debuts[k]);
         const ResultatDebut rw = mesurer(wa, sansEcho, echo, c.debuts[k]);
-        afficherDebut("quorel", int(k), rq);
-        afficherDebut("webrtc", int(k), rw);
+        // Tenu : sous la marge au délai visé au plus, et pas après WebRTC.
+        const bool tenu = rq.convergence <= kDelaiVise + 1e-9 && rq.convergence <= rw.convergence + 1e-9;
+        std::printf("  début %zu : quorel %s, webrtc %s : %s\n", k + 1, duree(rq.convergence).c_str(),
+                    duree(rw.convergence).c_str(), oui(tenu));
+        afficherDebut("quorel", rq);
+        afficherDebut("webrtc", rw);
         b.pireConvergence = std::max(b.pireConvergence, rq.convergence);
-        b.atteint = b.atteint && rq.convergence <= kDelaiVise + 1e-9;
+        b.atteint = b.atteint && tenu;
     }
     return b;
 }
@@ -510,9 +517,11 @@ Bilan passerLeCas(const Cas& c, const Son& bruit) {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    std::printf("Visé : l'écho sous plancher sans écho + %.0f dB au plus %.1f s après chaque début de parole des "
-                "autres, et jusqu'à sa fin ; la voix de l'utilisateur en double parole baissée de %.0f dB au plus.\n",
-                kMargeDB, kDelaiVise, kBaisseVoixMaxDB);
+    std::printf(
+        "Visé : à chaque début de parole des autres, l'écho sous plancher sans écho + %.0f dB au plus "
+        "%.0f ms après, et jusqu'à sa fin, pas plus tard que WebRTC sur les mêmes trames ; la voix de "
+        "l'utilisateur en double parole baissée de %.0f dB au plus.\n",
+        kMargeDB, kDelaiVise * 1000, kBaisseVoixMaxDB);
     std::printf("Les autres à −20 dBFS, l'écho à −10 dB (40 ms), bruit du micro à −60 dBFS.\n");
 
     const Son bruit = bruitDeFond(echantillons(40), -60);
@@ -569,9 +578,8 @@ int main(int argc, char** argv) {
                 q, w);
     const bool voixGardee = q >= -kBaisseVoixMaxDB;
 
-    std::printf("\nCible de convergence (%.1f s, pire %s) : %s\n", kDelaiVise,
-                std::isfinite(pire) ? (std::to_string(int(std::lround(pire * 1000))) + " ms").c_str() : "jamais",
-                oui(atteint));
+    std::printf("\nCible de convergence (chaque début sous %.0f ms et pas après WebRTC ; pire de quorel %s) : %s\n",
+                kDelaiVise * 1000, duree(pire).c_str(), oui(atteint));
     std::printf("Cible de la voix en double parole (baisse ≤ %.0f dB, %.1f dB) : %s\n", kBaisseVoixMaxDB, -q,
                 oui(voixGardee));
     std::printf("Cible : %s\n", oui(atteint && voixGardee));

@@ -22,6 +22,8 @@ constexpr double kLissageEnergies = 0.7;
 // Un micro qui a moins du centième de l'écho que le couplage attend n'entend
 // pas les autres (un bloc perdu en chemin, un micro coupé).
 constexpr double kMicroSourd = 0.01;
+// Les premiers blocs qu'un filtre neuf apprend deux fois (200 ms des autres).
+constexpr int kBlocsDoublePassage = 20;
 
 double energie(std::span<const float> x) {
     double s = 0;
@@ -73,6 +75,7 @@ FiltreEcho::FiltreEcho(int partitions, float pasAdaptation)
     cadre_.assign(kTaille, 0.0f);
     for (auto* v : {&sommeRe_, &sommeIm_, &gradRe_, &gradIm_, &erreurRe_, &erreurIm_})
         v->assign(kMoitie, 0.0f);
+    erreurSeconde_.assign(kPas, 0.0f);
 }
 
 void FiltreEcho::oublier() {
@@ -83,6 +86,7 @@ void FiltreEcho::oublier() {
     std::fill(poidsIm_.begin(), poidsIm_.end(), 0.0f);
     std::fill(puissance_.begin(), puissance_.end(), 0.0f);
     contraint_ = 0;
+    blocsAppris_ = 0;
     lisseMoi_ = lisseErreur_ = lissePredit_ = lisseRef_ = 0;
 }
 
@@ -122,24 +126,6 @@ void FiltreEcho::traiter(std::span<const float> moi, std::span<const float> refe
     float* xIm = spectresIm_.data() + std::size_t(plusRecent_) * kMoitie;
     fft_->avant(trameRef_.data(), xRe, xIm);
 
-    // L'écho prédit : la somme des morceaux, chacun sur sa trame.
-    std::fill(sommeRe_.begin(), sommeRe_.end(), 0.0f);
-    std::fill(sommeIm_.begin(), sommeIm_.end(), 0.0f);
-    for (int m = 0; m < partitions_; ++m) {
-        const std::size_t j = std::size_t((plusRecent_ - 2 * m + 2 * trames) % trames) * kMoitie;
-        const std::size_t w = std::size_t(m) * kMoitie;
-        multiplierAccumuler(poidsRe_.data() + w, poidsIm_.data() + w, spectresRe_.data() + j,
-                            spectresIm_.data() + j, sommeRe_.data(), sommeIm_.data());
-    }
-    fft_->inverse(sommeRe_.data(), sommeIm_.data(), cadre_.data());
-    const float echelle = 1.0f / (2.0f * float(kTaille));
-    double echoPredit = 0;
-    for (int i = 0; i < kPas; ++i) {
-        const float y = cadre_[kTaille - kPas + i] * echelle;
-        echoPredit += double(y) * y;
-        net[i] = moi[i] - y;
-    }
-
     // La puissance des autres par case, lissée sur à peu près la durée du
     // filtre.
     const float o = kLissagePuissance;
@@ -148,6 +134,8 @@ void FiltreEcho::traiter(std::span<const float> moi, std::span<const float> refe
         puissance_[k] = o * puissance_[k] + (1 - o) * (xRe[k] * xRe[k] + xIm[k] * xIm[k]);
     puissance_[0] = o * puissance_[0] + (1 - o) * xRe[0] * xRe[0];
     puissance_[kMoitie] = nyquist;
+
+    const double echoPredit = predire(moi, net);
 
     // Un filtre qui prédit à peu près l'écho que le couplage attend des
     // autres, mais en ajoute bien plus qu'il n'y a dans le micro, ne décrit
@@ -169,6 +157,7 @@ void FiltreEcho::traiter(std::span<const float> moi, std::span<const float> refe
         std::copy(moi.begin(), moi.end(), net.begin());
         lisseErreur_ = lisseMoi_;
         lissePredit_ = 0;
+        blocsAppris_ = 0;
         return;
     }
 
@@ -190,19 +179,60 @@ void FiltreEcho::traiter(std::span<const float> moi, std::span<const float> refe
         garderLeMicro();
         return;
     }
-    const double attendu = std::max(echoPredit, attenduDuCouplage);
-    const double r = energieErreur > kFltMin ? std::min(1.0, attendu / energieErreur) : 1.0;
-    const float mu = pas_ * float(r * r);
+    const auto pasPour = [&](double erreur, double predit) {
+        const double attendu = std::max(predit, attenduDuCouplage);
+        const double r = erreur > kFltMin ? std::min(1.0, attendu / erreur) : 1.0;
+        return pas_ * float(r * r);
+    };
+    const float mu = pasPour(energieErreur, echoPredit);
     if (mu <= 0) {
         garderLeMicro();
         return;
     }
+    adapter(net, mu);
+    garderLeMicro();
 
+    // Neuf, le filtre repasse une fois sur le bloc avec la pièce qu'il vient
+    // d'en apprendre : à la première parole des autres, l'écho des syllabes
+    // suivantes part sans attendre la seconde d'apprentissage. Le bloc rendu
+    // reste celui d'avant ce second passage.
+    if (blocsAppris_ < kBlocsDoublePassage) {
+        ++blocsAppris_;
+        const double predit = predire(moi, erreurSeconde_);
+        const float muSecond = pasPour(energie(erreurSeconde_), predit);
+        if (muSecond > 0)
+            adapter(erreurSeconde_, muSecond);
+    }
+}
+
+double FiltreEcho::predire(std::span<const float> moi, std::span<float> erreur) {
+    const int trames = 2 * partitions_ - 1;
+    // L'écho prédit : la somme des morceaux, chacun sur sa trame.
+    std::fill(sommeRe_.begin(), sommeRe_.end(), 0.0f);
+    std::fill(sommeIm_.begin(), sommeIm_.end(), 0.0f);
+    for (int m = 0; m < partitions_; ++m) {
+        const std::size_t j = std::size_t((plusRecent_ - 2 * m + 2 * trames) % trames) * kMoitie;
+        const std::size_t w = std::size_t(m) * kMoitie;
+        multiplierAccumuler(poidsRe_.data() + w, poidsIm_.data() + w, spectresRe_.data() + j, spectresIm_.data() + j,
+                            sommeRe_.data(), sommeIm_.data());
+    }
+    fft_->inverse(sommeRe_.data(), sommeIm_.data(), cadre_.data());
+    const float echelle = 1.0f / (2.0f * float(kTaille));
+    double echoPredit = 0;
+    for (int i = 0; i < kPas; ++i) {
+        const float y = cadre_[kTaille - kPas + i] * echelle;
+        echoPredit += double(y) * y;
+        erreur[i] = moi[i] - y;
+    }
+    return echoPredit;
+}
+
+void FiltreEcho::adapter(std::span<const float> erreur, float mu) {
+    const int trames = 2 * partitions_ - 1;
     // Le spectre de l'erreur, à la fin d'une trame de zéros.
     std::fill(cadre_.begin(), cadre_.end() - kPas, 0.0f);
-    std::copy(net.begin(), net.end(), cadre_.end() - kPas);
+    std::copy(erreur.begin(), erreur.end(), cadre_.end() - kPas);
     fft_->avant(cadre_.data(), erreurRe_.data(), erreurIm_.data());
-    garderLeMicro();
 
     // Normalisation par case : la puissance des autres sur toute la longueur
     // du filtre, plus sa moyenne sur les cases. Sans ce plancher, les cases

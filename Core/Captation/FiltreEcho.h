@@ -10,7 +10,8 @@
 // ancienne ; à chaque bloc, un morceau à tour de rôle est ramené à ses propres
 // retards. Le pas est normalisé case par case par la puissance des autres, et
 // réduit quand le micro garde bien plus que l'écho attendu (quelqu'un parle
-// ici) : la voix de l'utilisateur ne désapprend pas la pièce.
+// ici) : la voix de l'utilisateur ne désapprend pas la pièce. Neuf, il
+// repasse une fois sur chacun de ses premiers blocs appris.
 //
 // Sur le fil du traitement seulement ; rien n'est alloué après la construction.
 
@@ -46,6 +47,11 @@ public:
     std::vector<float> coefficients();
 
 private:
+    // L'écho prédit du bloc par la pièce apprise, retiré du micro dans
+    // `erreur` ; rend son énergie.
+    double predire(std::span<const float> moi, std::span<float> erreur);
+    // Un pas d'apprentissage sur l'erreur du bloc.
+    void adapter(std::span<const float> erreur, float mu);
     void multiplierAccumuler(const float* aRe, const float* aIm, const float* bRe, const float* bIm, float* re,
                              float* im) const;
 
@@ -57,9 +63,11 @@ private:
     std::vector<float> spectresRe_, spectresIm_;  // 2·partitions − 1 trames, anneau
     int plusRecent_ = 0;
     int contraint_ = 0;  // le morceau dont la pièce est ramenée à ses retards
+    int blocsAppris_ = 0;                   // depuis l'oubli, au plus les premiers qui passent deux fois
     std::vector<float> poidsRe_, poidsIm_;  // partitions × moitie
     std::vector<float> puissance_;          // par case
     std::vector<float> inverseNorme_;       // par case, l'inverse de la normalisation du pas
+    std::vector<float> erreurSeconde_;      // l'erreur du second passage
     std::vector<float> cadre_, sommeRe_, sommeIm_, gradRe_, gradIm_, erreurRe_, erreurIm_;
     double lisseMoi_ = 0, lisseErreur_ = 0, lissePredit_ = 0, lisseRef_ = 0;  // énergies par bloc, lissées
 };

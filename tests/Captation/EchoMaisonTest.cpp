@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include <map>
 
@@ -215,6 +216,37 @@ TEST(EchoMaison, UnFiltreNeufApprendLaDerniereSecondeAvantDAgir) {
     const double baisse = Essais::niveauDB(std::span(sortie).subspan(*premier + 160, 8000)) -
                           Essais::niveauDB(std::span(moi).subspan(*premier, 8000));
     EXPECT_LT(baisse, -40.0);
+}
+
+// Le couplage est connu (repris de la mémoire) et les autres commencent après
+// un silence : 50 ms après l'arrivée de leur écho, et jusqu'à la fin, le micro
+// nettoyé ne dépasse plus son bruit seul de 3 dB, quel que soit leur son.
+TEST(EchoMaison, AuPremierDebutDesAutresLEchoPartEn50ms) {
+    const std::size_t n = 3 * 16000, debut = 16000, direct = 1600;
+    const struct {
+        const char* nom;
+        std::vector<float> son;
+    } cas[] = {
+        {"bruit", Essais::bruit(n, 11)},
+        {"salves", Essais::salves(n, 12, 0.15, 0.05)},
+        {"son tenu", Essais::sonTenu(n)},
+    };
+    for (const auto& c : cas) {
+        auto memoire = std::make_shared<MemoireEssai>();
+        memoire->contenu["micro-a|sortie-a"] = CouplageMemorise{0.1, 0.3f, 0.1f, QDateTime::currentDateTimeUtc()};
+        EchoMaison e(ReglagesCouplage{}, ReglagesPorte{}, memoire);
+        e.reinitialiser(contexteAvec(kPaireA));
+        auto eux = c.son;
+        std::fill(eux.begin(), eux.begin() + long(debut), 0.0f);
+        const auto moi = echoDeLaPiece(eux, direct);
+        const auto sortie = mener(e, moi, &eux);
+        // Le bruit seul du micro ; la sortie a un bloc de retard sur lui.
+        const double plancher = Essais::niveauDB(Essais::bruit(n, 41, 0.0003f));
+        double pire = -200;
+        for (std::size_t i = debut + direct + 800; i + 160 + 800 <= n; i += 800)
+            pire = std::max(pire, Essais::niveauDB(std::span(sortie).subspan(i + 160, 800)) - plancher);
+        EXPECT_LT(pire, 3.0) << c.nom;
+    }
 }
 
 // Les autres se taisent un moment sans bloc du tout, puis reprennent : le

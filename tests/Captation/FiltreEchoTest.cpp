@@ -38,15 +38,6 @@ std::vector<float> convoluer(const std::vector<float>& x, const std::vector<floa
     return y;
 }
 
-// Un son tenu de 300 Hz et ses deux harmoniques : trois périodes exactes par
-// bloc, chaque trame des autres est la même.
-std::vector<float> sonTenu(std::size_t n) {
-    auto x = Essais::sinus(n, 300, 0.1f);
-    Essais::ajouter(x, Essais::sinus(n, 600, 0.05f));
-    Essais::ajouter(x, Essais::sinus(n, 900, 0.025f));
-    return x;
-}
-
 // Passe les deux voies bloc par bloc ; rend le micro net.
 std::vector<float> passer(FiltreEcho& f, const std::vector<float>& moi, const std::vector<float>& ref,
                           float rapport = 0.1f) {
@@ -74,9 +65,9 @@ TEST(FiltreEcho, ApprendLaPieceEtRetireLEcho) {
     } cas[] = {
         {"bruit, direct à 2 ms", [&] { return Essais::bruit(n, 1); }, 32},
         {"salves, direct à 2 ms", [&] { return Essais::salves(n, 2); }, 32},
-        {"son tenu, direct à 2 ms", [&] { return sonTenu(n); }, 32},
-        {"son tenu, direct au début du 2e morceau", [&] { return sonTenu(n); }, 320},
-        {"son tenu, direct au début du 3e morceau", [&] { return sonTenu(n); }, 640},
+        {"son tenu, direct à 2 ms", [&] { return Essais::sonTenu(n); }, 32},
+        {"son tenu, direct au début du 2e morceau", [&] { return Essais::sonTenu(n); }, 320},
+        {"son tenu, direct au début du 3e morceau", [&] { return Essais::sonTenu(n); }, 640},
         {"bruit, direct au début du 3e morceau", [&] { return Essais::bruit(n, 3); }, 640},
     };
     for (const auto& c : cas) {
@@ -176,6 +167,22 @@ TEST(FiltreEcho, NApprendQuAvecLesAutresEtOublie) {
     f.oublier();
     for (float c : f.coefficients())
         ASSERT_EQ(c, 0.0f);
+}
+
+// Les autres commencent après un silence : un filtre neuf retire déjà l'écho
+// d'un son tenu de 30 dB entre 100 et 200 ms après le début (un seul
+// passage par bloc n'en retire que 23).
+TEST(FiltreEcho, UnFiltreNeufRetireViteLEchoDuPremierDebut) {
+    const std::size_t n = 2 * 16000, debut = 16000;
+    auto eux = Essais::sonTenu(n);
+    std::fill(eux.begin(), eux.begin() + long(debut), 0.0f);
+    const auto echo = convoluer(eux, piece(32));
+    auto moi = echo;
+    Essais::ajouter(moi, Essais::bruit(n, 9, 0.0003f));
+    FiltreEcho f;
+    const auto net = passer(f, moi, eux);
+    EXPECT_LT(niveau(net, 1.1, 1.2) - niveau(echo, 1.1, 1.2), -28.0);
+    EXPECT_LT(niveau(net, 1.5, 2) - niveau(echo, 1.5, 2), -35.0);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // Signaux synthétiques des essais de l'écho, à 16 kHz : bruit à graine fixe,
-// salves séparées de silences, sinus, retard et niveau.
+// salves séparées de silences, sinus, son tenu, retard et niveau.
 
 #include <cmath>
 #include <cstddef>
@@ -38,6 +38,16 @@ inline std::vector<float> sinus(std::size_t n, double frequence, float amplitude
     std::vector<float> x(n);
     for (std::size_t i = 0; i < n; ++i)
         x[i] = amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * frequence * i / 16000.0));
+    return x;
+}
+
+// Un son tenu de 300 Hz et ses deux harmoniques : trois périodes exactes par
+// bloc, chaque trame des autres est la même.
+inline std::vector<float> sonTenu(std::size_t n) {
+    auto x = sinus(n, 300, 0.1f);
+    for (const auto& h : {sinus(n, 600, 0.05f), sinus(n, 900, 0.025f)})
+        for (std::size_t i = 0; i < n; ++i)
+            x[i] += h[i];
     return x;
 }
 
