@@ -122,7 +122,7 @@ FeuilleFormulaire* FeuillePropriete::creer(FeuilleProprieteModele* modele, std::
     const auto textes = modele->textes();
     auto* f = new FeuilleFormulaire(textes.titre, textes.aide, TailleDeFeuille::etroite, textes.bouton, modele->pret(),
                                     false, QStringLiteral("Annuler"), modele->indication(), false, true,
-                                    Detentes{Detente::grande()}, fermer, envoyer, contenu, parent);
+                                    Detentes{Detente::moyenne(), Detente::grande()}, fermer, envoyer, contenu, parent);
     f->setObjectName(u"feuillePropriete-"_qs + modele->id());
     modele->setParent(f);
     QObject::connect(modele, &FeuilleProprieteModele::change, f, [f, modele] {

@@ -599,6 +599,8 @@ TEST_F(EnteteVue, renommerUneProprieteDansSaFeuille) {
     ASSERT_TRUE(Tests::attendreQue(
         [&] { return (feuille = feuilleMontree(u"feuillePropriete-renommer-statut"_qs)) != nullptr; }));
     EXPECT_TRUE(bloc->feuilleOuverte());
+    // La feuille s'ouvre à la moyenne, la grande offerte.
+    EXPECT_TRUE(feuille->aLaMoyenne());
     auto* nom = feuille->findChild<SaisieDeFeuille*>(u"nom"_qs);
     ASSERT_TRUE(nom);
     EXPECT_EQ(nom->texte(), u"Statut"_qs);
