@@ -391,9 +391,8 @@ void DiscussionVue::montrerLaFeuille() {
         feuille_.definir(std::nullopt);
         return;
     }
-    auto* quorel = qobject_cast<FeuilleQuorel*>(contenu);
-    FeuilleModale* modale = quorel ? presentationDeFeuille(this, quorel, quorel->taille(), Detentes{Detente::grande()}, false)
-                                   : contenu->presenter(this);
+    // Chaque feuille garde les détentes qu'elle a choisies.
+    FeuilleModale* modale = contenu->presenter(this);
     feuilleOuverte_ = modale;
     connect(modale, &QDialog::finished, this, [this, modale] {
         if (feuilleOuverte_ == modale) {

@@ -232,7 +232,7 @@ FeuilleQuorel* ReglagesDeLaDiscussion::feuille(FilDeDiscussion* fil, Session* se
     auto* contenu = new ReglagesDeLaDiscussion(fil, session, std::move(gestes));
     auto* f = new FeuilleQuorel(titre, description(fil ? fil->detail() : std::nullopt), std::nullopt, nullptr,
                                 std::nullopt, nullptr, std::nullopt, TailleDeFeuille::etroite, true,
-                                Detentes{Detente::grande()}, contenu);
+                                Detentes{Detente::moyenne(), Detente::grande()}, contenu);
     f->setObjectName(QStringLiteral("ReglagesDeLaDiscussion"));
     return f;
 }

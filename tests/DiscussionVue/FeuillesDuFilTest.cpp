@@ -146,6 +146,9 @@ TEST_F(FeuillesDuFilTest, uneFeuilleALaFoisEffaceeALaFermeture) {
         return r && r->isVisible() && feuillesVisibles() == 1;
     }));
     EXPECT_TRUE(!premiere || !premiere->isVisible());
+    // Les réglages s'ouvrent à la moyenne, la grande offerte : la vue garde les détentes de la feuille.
+    ASSERT_TRUE(vue.feuilleOuverte()->findChild<FeuilleQuorel*>());
+    EXPECT_TRUE(vue.feuilleOuverte()->findChild<FeuilleQuorel*>()->aLaMoyenne());
     // Sans feuilles du composeur, ses rangées ne s'ouvrent pas.
     {
         auto* r = vue.feuilleOuverte()->findChild<ReglagesDeLaDiscussion*>();
