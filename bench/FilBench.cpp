@@ -243,6 +243,13 @@ const QString morceau = QStringLiteral(" Une phrase de plus, qui allonge la rép
                                        "vingtaine de mots pour atteindre deux cents caractères en tout, voilà.")
                             .leftJustified(200, u'.');
 
+// Le morceau mesuré : la réponse en cours grandie, appliquée, puis le fil peint
+// au bas (hors ligne : un profil le trouve sous son nom).
+[[gnu::noinline]] void appliquerLeMorceau(Colonne& c, const QList<Message>& l, const QString& depart) {
+    c.poser(l, depart + morceau);
+    c.peindreLeBas();
+}
+
 void morceauFil(benchmark::State& etat) {
     const auto [l, depart] = fil(int(etat.range(0)));
     Colonne c;
@@ -253,8 +260,7 @@ void morceauFil(benchmark::State& etat) {
         c.poser(l, depart);
         c.peindreLeBas();
         etat.ResumeTiming();
-        c.poser(l, depart + morceau);
-        c.peindreLeBas();
+        appliquerLeMorceau(c, l, depart);
     }
 }
 
@@ -282,8 +288,7 @@ void morceauTourATour(benchmark::State& etat) {
             colonne->poser(donnees.first, donnees.second);
             colonne->peindreLeBas();
             const auto debut = std::chrono::steady_clock::now();
-            colonne->poser(donnees.first, donnees.second + morceau);
-            colonne->peindreLeBas();
+            appliquerLeMorceau(*colonne, donnees.first, donnees.second);
             temps.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
         }
     };
