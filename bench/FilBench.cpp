@@ -133,6 +133,9 @@ struct Colonne {
         colonne->setSpacing(48);
         colonne->setContentsMargins(20, 16, 20, 8);
         zone.setWidget(contenu);
+        // Comme l'écran : le contenu transparent, qui ne repeint que sa part neuve quand il grandit.
+        contenu->setAutoFillBackground(false);
+        contenu->setAttribute(Qt::WA_StaticContents);
         liste = std::make_unique<ListeACles>(colonne);
         liste->rendreParesseuse({&zone, 900, {}});
         exposer(zone);
