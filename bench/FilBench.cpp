@@ -422,6 +422,7 @@ void remonteeNavigateur(benchmark::State& etat) {
 // navigateur neuf (l'ordre alterne) remontés du bas en haut ; le temps de la
 // remontée entière de chaque côté pris à sa médiane. Une charge qui varie pèse
 // des deux côtés.
+constexpr int toursDeRemontee = 9;
 struct {
     double fil = 0, navigateur = 0;
     int pasFil = 0, pasNavigateur = 0;
@@ -513,7 +514,7 @@ BENCHMARK(morceauNavigateur)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(morceauTourATour)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(remonteeFil)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(remonteeNavigateur)->Arg(500)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(remonteesTourATour)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(remonteesTourATour)->Iterations(toursDeRemontee)->Unit(benchmark::kMillisecond);
 BENCHMARK(sondageParChamps)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(sondageEncode)->Arg(500)->Unit(benchmark::kMicrosecond);
 
@@ -550,11 +551,12 @@ int main(int argc, char** argv) {
         ms("remonteeFil") / std::max(1e-9, ms("remonteeNavigateur")));
     const double e = remonteesEntieres.fil / std::max(1e-12, remonteesEntieres.navigateur);
     std::printf(
-        "première remontée entière de 500 messages, du bas en haut par pas de %d points, tour à tour, cinq "
+        "première remontée entière de 500 messages, du bas en haut par pas de %d points, tour à tour, %d "
         "de chaque (médianes) : le fil %.0f ms en %d pas, le navigateur %.0f ms en %d pas ; %.2f × le "
         "navigateur (cible ≤ 2 : %s)\n",
-        pasDeRemontee, remonteesEntieres.fil * 1e3, remonteesEntieres.pasFil, remonteesEntieres.navigateur * 1e3,
-        remonteesEntieres.pasNavigateur, e, dire(remonteesEntieres.fil > 0 && e <= 2));
+        pasDeRemontee, toursDeRemontee, remonteesEntieres.fil * 1e3, remonteesEntieres.pasFil,
+        remonteesEntieres.navigateur * 1e3, remonteesEntieres.pasNavigateur, e,
+        dire(remonteesEntieres.fil > 0 && e <= 2));
     std::printf("sondage d'un fil inchangé de 500 messages : %.2f × l'encodage\n",
                 t("sondageParChamps/500") / std::max(1e-9, t("sondageEncode/500")));
     return 0;
