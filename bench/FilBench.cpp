@@ -133,6 +133,9 @@ struct Colonne {
         colonne->setSpacing(48);
         colonne->setContentsMargins(20, 16, 20, 8);
         zone.setWidget(contenu);
+        // Comme l'écran : le contenu transparent, qui ne repeint que sa part neuve quand il grandit.
+        contenu->setAutoFillBackground(false);
+        contenu->setAttribute(Qt::WA_StaticContents);
         liste = std::make_unique<ListeACles>(colonne);
         liste->rendreParesseuse({&zone, 900, {}});
         exposer(zone);
@@ -243,6 +246,13 @@ const QString morceau = QStringLiteral(" Une phrase de plus, qui allonge la rép
                                        "vingtaine de mots pour atteindre deux cents caractères en tout, voilà.")
                             .leftJustified(200, u'.');
 
+// Le morceau mesuré : la réponse en cours grandie, appliquée, puis le fil peint
+// au bas (hors ligne : un profil le trouve sous son nom).
+[[gnu::noinline]] void appliquerLeMorceau(Colonne& c, const QList<Message>& l, const QString& depart) {
+    c.poser(l, depart + morceau);
+    c.peindreLeBas();
+}
+
 void morceauFil(benchmark::State& etat) {
     const auto [l, depart] = fil(int(etat.range(0)));
     Colonne c;
@@ -253,8 +263,7 @@ void morceauFil(benchmark::State& etat) {
         c.poser(l, depart);
         c.peindreLeBas();
         etat.ResumeTiming();
-        c.poser(l, depart + morceau);
-        c.peindreLeBas();
+        appliquerLeMorceau(c, l, depart);
     }
 }
 
@@ -282,8 +291,7 @@ void morceauTourATour(benchmark::State& etat) {
             colonne->poser(donnees.first, donnees.second);
             colonne->peindreLeBas();
             const auto debut = std::chrono::steady_clock::now();
-            colonne->poser(donnees.first, donnees.second + morceau);
-            colonne->peindreLeBas();
+            appliquerLeMorceau(*colonne, donnees.first, donnees.second);
             temps.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
         }
     };
@@ -336,9 +344,10 @@ void morceauNavigateur(benchmark::State& etat) {
 }
 
 // La première remontée d'un fil ouvert au bas jusqu'à son haut, par pas de
-// 400 points, chacun repeint : les rangées se bâtissent en approchant. Le
-// nombre de pas de chaque côté (les hauteurs bâties diffèrent des cales) ;
-// le rapport se fait par pas.
+// 400 points, chacun repeint : les rangées se bâtissent en approchant. Jugée
+// entière, du bas en haut : le temps de toute la remontée de chaque côté, quel
+// que soit son nombre de pas (les hauteurs bâties diffèrent des cales, et la
+// colonne, plus haute, en fait plus).
 constexpr int pasDeRemontee = 400;
 std::map<std::string, double> pas;
 
@@ -410,29 +419,34 @@ void remonteeNavigateur(benchmark::State& etat) {
 }
 
 // La remontée jugée tour à tour : à chaque tour, un fil neuf puis un
-// navigateur neuf (l'ordre alterne) remontés ; le temps par pas de chaque
-// côté pris à sa médiane. Une charge qui varie pèse des deux côtés.
-double remonteeTourATour = 0;
+// navigateur neuf (l'ordre alterne) remontés du bas en haut ; le temps de la
+// remontée entière de chaque côté pris à sa médiane. Une charge qui varie pèse
+// des deux côtés.
+constexpr int toursDeRemontee = 9;
+struct {
+    double fil = 0, navigateur = 0;
+    int pasFil = 0, pasNavigateur = 0;
+} remonteesEntieres;
 
 void remonteesTourATour(benchmark::State& etat) {
     const auto f = fil(500);
     const QString tout = toutEnHtml(500);
-    std::vector<double> parPasFil, parPasNavigateur;
+    std::vector<double> duFil, duNavigateur;
     bool dAbordLeFil = true;
     for (auto _ : etat) {
         for (int cote = 0; cote < 2; ++cote) {
-            int n = 0;
             if ((cote == 0) == dAbordLeFil) {
                 auto c = filEnBas(f);
-                parPasFil.push_back(remonter(c->zone.verticalScrollBar(), n) / std::max(1, n));
+                duFil.push_back(remonter(c->zone.verticalScrollBar(), remonteesEntieres.pasFil));
             } else {
                 auto v = navigateurEnBas(tout);
-                parPasNavigateur.push_back(remonter(v->vue.verticalScrollBar(), n) / std::max(1, n));
+                duNavigateur.push_back(remonter(v->vue.verticalScrollBar(), remonteesEntieres.pasNavigateur));
             }
         }
         dAbordLeFil = !dAbordLeFil;
     }
-    remonteeTourATour = mediane(parPasFil) / std::max(1e-12, mediane(parPasNavigateur));
+    remonteesEntieres.fil = mediane(duFil);
+    remonteesEntieres.navigateur = mediane(duNavigateur);
 }
 
 // Les messages d'un fil tels qu'un sondage les relit, chaque réponse avec son récit.
@@ -500,7 +514,7 @@ BENCHMARK(morceauNavigateur)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(morceauTourATour)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(remonteeFil)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(remonteeNavigateur)->Arg(500)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(remonteesTourATour)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(remonteesTourATour)->Iterations(toursDeRemontee)->Unit(benchmark::kMillisecond);
 BENCHMARK(sondageParChamps)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(sondageEncode)->Arg(500)->Unit(benchmark::kMicrosecond);
 
@@ -520,23 +534,29 @@ int main(int argc, char** argv) {
         std::printf("%s messages : ouverture %.2f × le navigateur (cible ≤ 3 : %s), morceau %.2f × (cible ≤ 2 : %s)\n",
                     n, o, dire(o <= 3), m, dire(m <= 2));
     }
+    // Le morceau à 500 / à 50 se juge à la médiane des rapports de chaque tour.
     const double r = t("morceauFil/500") / std::max(1e-9, t("morceauFil/50"));
-    std::printf("morceau à 500 / à 50 : %.2f (cible ≤ 1,0 : %s) ; tour à tour : %.3f (%s) ; par tour : %.3f, "
-                "intervalle à 95 %% [%.3f ; %.3f] (cible ≤ 1,0 : %s)\n",
-                r, dire(r <= 1.0), rapportTourATour, dire(rapportTourATour > 0 && rapportTourATour <= 1.0),
-                rapportsParTour.mediane, rapportsParTour.bas, rapportsParTour.haut,
-                dire(rapportsParTour.mediane > 0 && rapportsParTour.mediane <= 1.0));
-    const auto parPas = [&](const char* nom) {
-        const std::string s = std::string(nom) + "/500";
-        return t(s.c_str()) / std::max(1.0, pas.count(s) ? pas[s] : 0.0);
-    };
-    const double p = parPas("remonteeFil") / std::max(1e-9, parPas("remonteeNavigateur"));
-    std::printf("première remontée de 500 messages : %.0f pas, %.2f ms le pas, contre %.0f pas, %.3f ms ; %.2f × le "
-                "navigateur par pas de %d points (cible ≤ 3 : %s)\n",
-                pas["remonteeFil/500"], parPas("remonteeFil"), pas["remonteeNavigateur/500"],
-                parPas("remonteeNavigateur"), p, pasDeRemontee, dire(p <= 3));
-    std::printf("première remontée tour à tour, cinq de chaque : %.2f × le navigateur par pas (cible ≤ 3 : %s)\n",
-                remonteeTourATour, dire(remonteeTourATour > 0 && remonteeTourATour <= 3));
+    std::printf(
+        "morceau à 500 / à 50, pour mémoire : %.2f seuls, %.3f tour à tour (médianes) ; jugé : médiane des "
+        "rapports de chaque tour %.3f, intervalle à 95 %% [%.3f ; %.3f] (cible ≤ 0,9 : %s)\n",
+        r, rapportTourATour, rapportsParTour.mediane, rapportsParTour.bas, rapportsParTour.haut,
+        dire(rapportsParTour.mediane > 0 && rapportsParTour.mediane <= 0.9));
+    // La remontée se juge entière, du bas en haut, tour à tour.
+    // Les temps du rapporteur sont en millisecondes (l'unité des deux bancs).
+    const auto ms = [&](const char* nom) { return t((std::string(nom) + "/500").c_str()); };
+    std::printf(
+        "première remontée de 500 messages, pour mémoire, passages seuls : le fil %.0f ms en %.0f pas, le "
+        "navigateur %.0f ms en %.0f pas, %.2f ×\n",
+        ms("remonteeFil"), pas["remonteeFil/500"], ms("remonteeNavigateur"), pas["remonteeNavigateur/500"],
+        ms("remonteeFil") / std::max(1e-9, ms("remonteeNavigateur")));
+    const double e = remonteesEntieres.fil / std::max(1e-12, remonteesEntieres.navigateur);
+    std::printf(
+        "première remontée entière de 500 messages, du bas en haut par pas de %d points, tour à tour, %d "
+        "de chaque (médianes) : le fil %.0f ms en %d pas, le navigateur %.0f ms en %d pas ; %.2f × le "
+        "navigateur (cible ≤ 2 : %s)\n",
+        pasDeRemontee, toursDeRemontee, remonteesEntieres.fil * 1e3, remonteesEntieres.pasFil,
+        remonteesEntieres.navigateur * 1e3, remonteesEntieres.pasNavigateur, e,
+        dire(remonteesEntieres.fil > 0 && e <= 2));
     std::printf("sondage d'un fil inchangé de 500 messages : %.2f × l'encodage\n",
                 t("sondageParChamps/500") / std::max(1e-9, t("sondageEncode/500")));
     return 0;

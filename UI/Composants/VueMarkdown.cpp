@@ -469,6 +469,10 @@ QTextDocument* BlocMarkdown::document(Aspect aspect) const {
         }
         QTextCursor c(doc_.get());
         remplir_(c, aspect);
+        // Les glyphes mis en forme par la mise en page restent pour la peinture
+        // (sans, chaque peinture remet tout le texte en forme).
+        for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next())
+            b.layout()->setCacheEnabled(true);
         if (retour_ && largeur > 0)
             doc_->setTextWidth(largeur);
         cle_ = cle;

@@ -106,7 +106,10 @@ int hauteurEstimee(const Rangee& r, int largeur) {
 // La colonne du fil : au plus 900 points de large à l'écran, toute la largeur dans le panneau.
 class ColonneDuFil final : public QWidget {
 public:
-    ColonneDuFil(VarianteDuFil variante, QWidget* parent) : QWidget(parent), variante_(variante) {}
+    ColonneDuFil(VarianteDuFil variante, QWidget* parent) : QWidget(parent), variante_(variante) {
+        // Comme le contenu qui la porte : quand elle grandit, seule sa part neuve se repeint.
+        setAttribute(Qt::WA_StaticContents);
+    }
     QSize sizeHint() const override {
         QSize s = QWidget::sizeHint();
         if (variante_ == VarianteDuFil::ecran)
@@ -267,6 +270,10 @@ DiscussionVue::DiscussionVue(FilDeDiscussion* fil, SaisieDuFil* saisie, Session*
     }
     zone_->setWidget(contenu);
     contenu->setAutoFillBackground(false);  // la zone l'a rendu opaque
+    // Le contenu ne peint rien lui-même et grandit par le bas : quand il change
+    // de taille, seule sa part neuve se repeint (une rangée qui change se
+    // repeint d'elle-même), pas toute la vue à chaque morceau de réponse.
+    contenu->setAttribute(Qt::WA_StaticContents);
     empilement->addWidget(zone_, 0, 0);
     ouverture_ = new AttenteCentree(texteOuverture, false, cadre);
     empilement->addWidget(ouverture_, 0, 0);

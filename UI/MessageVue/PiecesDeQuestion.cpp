@@ -202,6 +202,8 @@ void BulleQuestion::paintEvent(QPaintEvent*) {
             formats << f;
         }
         l.setFormats(formats);
+        // Les glyphes de la mise en page servent au dessin, sans seconde mise en forme.
+        l.setCacheEnabled(true);
         l.beginLayout();
         int n = 0;
         for (QTextLine t = l.createLine(); t.isValid(); t = l.createLine()) {

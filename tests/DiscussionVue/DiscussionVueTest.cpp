@@ -21,6 +21,7 @@
 #include "UI/RecitDActivite/ActivityRecitView.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -378,6 +379,51 @@ TEST_F(DiscussionVueTest, unLongFilNeBatitQueLesRangeesProchesDeLaVue) {
     const auto haut = vue.defilement()->hautDe(milieu);
     ASSERT_TRUE(haut.has_value());
     EXPECT_EQ(*haut, 0) << "plus haute que la vue : par son haut";
+    fil.quitter();
+}
+
+// Le contenu qui grandit sous la vue ne repeint pas les rangées montrées : seule
+// sa part neuve se peint ; une rangée montrée qui change se repeint, elle.
+TEST_F(DiscussionVueTest, unContenuQuiGranditSousLaVueNeRepeintPasLesRangeesMontrees) {
+    connecter();
+    deposer(12);
+    FilDeDiscussion fil(u"c1"_qs);
+    SaisieDuFil saisie;
+    DiscussionVue vue(&fil, &saisie, session.get(), VarianteDuFil::ecran);
+    vue.resize(720, 420);
+    vue.show();
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue.windowHandle() && vue.windowHandle()->isExposed(); }));
+    attendre(fil.ouvrirLeFil(session.get()));
+    horloge.avancer(AncrageDuFil::delaiSecondBas);
+    laisserTourner();
+    QScrollBar* barre = vue.zone()->verticalScrollBar();
+    ASSERT_GT(barre->maximum(), 0);
+    barre->setValue(0);
+    laisserTourner();
+    MessageVue* haut = vue.message(u"m0"_qs);
+    MessageVue* bas = vue.message(u"m11"_qs);
+    ASSERT_TRUE(haut && haut->bulle() && bas && bas->corps()->sources());
+    ASSERT_GT(bas->mapTo(vue.zone()->viewport(), QPoint(0, 0)).y(), vue.zone()->viewport()->height())
+        << "la dernière réponse est sous la vue";
+
+    struct Peintures final : QObject {
+        int n = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            n += e->type() == QEvent::Paint;
+            return QObject::eventFilter(o, e);
+        }
+    } peintures;
+    haut->bulle()->installEventFilter(&peintures);
+    const int hauteur = vue.zone()->widget()->height();
+    bas->corps()->sources()->entete()->click();
+    laisserTourner();
+    ASSERT_GT(vue.zone()->widget()->height(), hauteur) << "les sources dépliées font grandir le contenu";
+    EXPECT_EQ(barre->value(), 0);
+    EXPECT_EQ(peintures.n, 0) << "la bulle montrée, inchangée, ne se repeint pas";
+
+    haut->bulle()->update();
+    laisserTourner();
+    EXPECT_GT(peintures.n, 0) << "une rangée montrée qui change se repeint";
     fil.quitter();
 }
 

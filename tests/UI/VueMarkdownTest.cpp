@@ -377,3 +377,34 @@ TEST(VueMarkdown, laHauteurDUnBlocNeDependQueDeSaLargeur) {
     for (const int l : largeurs)
         EXPECT_EQ(b->heightForWidth(l), neuves[l]) << l;
 }
+
+// Les glyphes gardés de la mise en page pour la peinture suivent la largeur :
+// une vue posée et peinte à une largeur, puis à une autre, se peint comme une
+// vue neuve posée d'emblée à la seconde, dans les deux sens.
+TEST(VueMarkdown, uneVueReposeeSePeintCommeUneNeuve) {
+    const QString md =
+        u"## Le guide\n\nLe déménagement se prépare en **trois temps** : la salle, l'équipe et les "
+        "accès, comme le rappelle le [guide interne](https://quorel.fr/guide), avant le *8 janvier*."
+        "\n\n- Réserver la salle ;\n- prévenir l'équipe.\n\n| Étape | Qui |\n|---|---|\n| Salle | Zoé |"_qs;
+    // La vue dans une feuille montrée, posée à `largeur` et peinte.
+    const auto peindre = [](Rendus::Feuille& f, VueMarkdown* v, int largeur) {
+        v->setGeometry(0, 0, largeur, 10);
+        f.resize(largeur, 10);
+        QApplication::processEvents();
+        v->resize(largeur, v->heightForWidth(largeur));
+        f.resize(largeur, v->height());
+        QApplication::processEvents();
+        return v->grab().toImage();
+    };
+    for (const auto& [avant, apres] : {std::pair{520, 260}, std::pair{260, 520}}) {
+        Rendus::Feuille neuve(Aspect::clair);
+        neuve.show();
+        const QImage attendue = peindre(neuve, new VueMarkdown(md, &neuve), apres);
+        Rendus::Feuille f(Aspect::clair);
+        f.show();
+        auto* v = new VueMarkdown(md, &f);
+        const QImage premiere = peindre(f, v, avant);
+        EXPECT_NE(premiere.size(), attendue.size());
+        EXPECT_EQ(peindre(f, v, apres), attendue) << avant << " puis " << apres;
+    }
+}
