@@ -128,15 +128,16 @@ void ModeleDeLaListe::appliquer(const NotesView& m) {
     const VueNotes* page = c.page;
     // Une page suivante qui ne fait que prolonger l'état déjà posé : seules ses rangées sont faites.
     std::optional<QList<LigneRecentes>> suiteSeule;
-    if (version_ && !rangees_.isEmpty())
+    if (version_ && vu_ == &m && !rangees_.isEmpty())
         suiteSeule = m.lignesDeLaSuite(*version_, sections_, derniereSection_);
     version_ = m.version();
+    vu_ = &m;
     if (suiteSeule) {
         QList<Rangee> nouvelles;
         nouvelles.reserve(suiteSeule->size());
         for (const auto& l : *suiteSeule)
             nouvelles.append(rangeeDe(l, m, c));
-        ajouterAuBout(std::move(nouvelles), m, page);
+        ajouterAuBout(std::move(nouvelles), false, m, page);
         return;
     }
     QList<Rangee> rangees;
@@ -164,7 +165,7 @@ void ModeleDeLaListe::appliquer(const NotesView& m) {
             emit dataChanged(index(i), index(i));
         }
     noterLesSections(0);
-    ajouterAuBout(rangees.mid(avant), m, page);
+    ajouterAuBout(std::move(rangees), true, m, page);
 }
 
 void ModeleDeLaListe::noterLesSections(int depuis) {
@@ -184,12 +185,16 @@ void ModeleDeLaListe::noterLesSections(int depuis) {
     }
 }
 
-void ModeleDeLaListe::ajouterAuBout(QList<Rangee> nouvelles, const NotesView& m, const VueNotes* page) {
+void ModeleDeLaListe::ajouterAuBout(QList<Rangee> rangees, bool toutes, const NotesView& m, const VueNotes* page) {
     const int avant = int(rangees_.size());
+    const int apres = int(toutes ? rangees.size() : avant + rangees.size());
     // Les rangées nouvelles passent avant « Charger la suite », qui reste en place.
-    if (!nouvelles.isEmpty()) {
-        beginInsertRows({}, avant, avant + int(nouvelles.size()) - 1);
-        rangees_.append(std::move(nouvelles));
+    if (apres > avant) {
+        beginInsertRows({}, avant, apres - 1);
+        if (toutes)
+            rangees_ = std::move(rangees);
+        else
+            rangees_.append(std::move(rangees));
         endInsertRows();
         noterLesSections(avant);
     }

@@ -83,13 +83,15 @@ public:
     int rangChoisi() const { return rangChoisi_; }
 
 private:
-    // Les rangées mises au bout (avant « Charger la suite »), et la suite posée.
-    void ajouterAuBout(QList<Rangee> nouvelles, const NotesView& m, const VueNotes* page);
+    // Les rangées mises au bout (avant « Charger la suite »), et la suite posée ;
+    // `toutes` : `rangees` est la liste entière, qui commence par les rangées d'avant.
+    void ajouterAuBout(QList<Rangee> rangees, bool toutes, const NotesView& m, const VueNotes* page);
     // Les sections et la rangée choisie, relues à partir de la rangée `depuis`.
     void noterLesSections(int depuis);
 
     QList<Rangee> rangees_;
-    // Le numéro de l'état posé ; les sections montrées, la dernière au bout.
+    // L'état posé et son numéro ; les sections montrées, la dernière au bout.
+    const NotesView* vu_ = nullptr;
     std::optional<quint64> version_;
     QSet<QString> sections_;
     QString derniereSection_;
