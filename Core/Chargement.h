@@ -19,6 +19,8 @@ public:
     Cas cas() const { return Cas(etat_.index()); }
     bool estEnCours() const { return cas() == Cas::enCours; }
     const Valeur* valeur() const { return std::get_if<1>(&etat_); }
+    // La valeur, à changer sur place.
+    Valeur* aModifier() { return std::get_if<1>(&etat_); }
     const QString* message() const { return std::get_if<2>(&etat_); }
 
     // Un rechargement (rafraîchir, réessayer, retour d'une feuille ou d'un

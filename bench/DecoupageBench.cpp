@@ -1,9 +1,11 @@
 // Le découpage en blocs d'une note de 1 Mio, à côté de la phase des blocs de
 // cmark-gfm (cmark_parser_feed) sur les mêmes octets :
 //   cmake --build <dossier> --target bench_decoupage && <dossier>/bench/bench_decoupage
-// Trois tours de toutes les mesures, puis trois tours des deux découpages par
-// lots alternés ; visé : au plus 1,0 fois cmark à chaque tour des lots. Puis,
-// pour situer, trois tours des deux découpages alternés un à un.
+// Trois tours de toutes les mesures, puis trois tours des deux découpages
+// alternés un à un, chacun chronométré seul, caches froids comme à la première
+// ouverture d'une note, la destruction de chaque résultat hors mesure jusqu'au
+// rangement du tas qu'elle laisse ; visé : au plus 0,9 fois cmark à chaque
+// tour. Puis, pour situer, le même sans ce rangement, et par lots alternés, à chaud.
 // La destruction des résultats (nos blocs, l'arbre de cmark) reste hors mesure
 // des deux côtés.
 
@@ -16,6 +18,7 @@
 #include <QtCore/QByteArray>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -99,10 +102,20 @@ double tempsDuFil() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// Ce que la libération d'un résultat laisse à ranger au tas (les petits blocs
+// libérés, fusionnés à la prochaine grande demande), rangé hors mesure.
+void rangerLeTas() {
+    void* grand = std::malloc(4096);
+    benchmark::DoNotOptimize(grand);
+    std::free(grand);
+}
+
 // Les deux découpages tour à tour sur les mêmes octets, chacun chronométré
 // seul : une charge de la machine qui varie pèse des deux côtés à la fois.
-// Le rapport des sommes, à chaque tour.
-std::vector<double> alternes(int fois) {
+// La destruction de chaque résultat reste hors mesure, jusqu'au rangement du
+// tas qu'elle laisse quand `ranger` le dit (sinon, ce que cmark a libéré se
+// range dans notre première grande demande). Le rapport des sommes, à chaque tour.
+std::vector<double> alternes(int fois, bool ranger) {
     const QString& note = noteDUnMio();
     const QByteArray& utf8 = octetsDUnMio();
     std::vector<double> rapports;
@@ -114,12 +127,16 @@ std::vector<double> alternes(int fois) {
             nous += tempsDuFil() - t;
             benchmark::DoNotOptimize(b.data());
             b = {};
+            if (ranger)
+                rangerLeTas();
             t = tempsDuFil();
             cmark_parser* p = cmark_parser_new(CMARK_OPT_DEFAULT);
             cmark_parser_feed(p, utf8.constData(), static_cast<size_t>(utf8.size()));
             cmark += tempsDuFil() - t;
             cmark_node_free(cmark_parser_finish(p));
             cmark_parser_free(p);
+            if (ranger)
+                rangerLeTas();
         }
         rapports.push_back(nous / std::max(1e-12, cmark));
     }
@@ -174,13 +191,15 @@ int main(int argc, char** argv) {
     Tours::Rapporteur rapporteur;
     if (!Tours::passer(argc, argv, rapporteur))
         return 1;
-    Tours::verdict("découpage / phase des blocs de cmark, par lots alternés de 8", parLots(12, 8), "au plus 1,0",
-                   [](double r) { return r <= 1.0; });
+    // Les caches froids : chacun passe après l'autre.
+    Tours::verdict("découpage / phase des blocs de cmark, 40 fois tour à tour, chacun seul, le tas rangé",
+                   alternes(40, true), "au plus 0,9", [](double r) { return r <= 0.9; });
+    Tours::verdict("pour situer, le même, le tas laissé tel que la destruction de l'autre le laisse",
+                   alternes(40, false), nullptr, [](double) { return true; });
+    Tours::verdict("pour situer, par lots alternés de 8, à chaud", parLots(12, 8), nullptr,
+                   [](double) { return true; });
     Tours::verdict("pour situer, découpage / phase des blocs de cmark, mesures seules",
                    rapporteur.rapports("decoupage", "blocsCmark"), nullptr, [](double) { return true; });
-    // Les caches froids : chacun passe après l'autre.
-    Tours::verdict("pour situer, 40 fois tour à tour avec cmark", alternes(40), nullptr,
-                   [](double) { return true; });
     Tours::verdict("pour situer, depuis l'UTF-8 / phase des blocs de cmark",
                    rapporteur.rapports("decoupageDepuisUtf8", "blocsCmark"), nullptr, [](double) { return true; });
     return 0;

@@ -5,14 +5,20 @@
 // d'une QListView nue (délégué par défaut, QStandardItemModel des textes
 // montrés), mêmes rangées, même passe : (a) une page suivante posée puis la
 // vue repeinte, (b) la vue défilée d'un écran et repeinte, (c) le tas occupé.
-// À la fin : les millisecondes, les octets par rangée et les rapports.
+// À la fin : les millisecondes, les octets par rangée et les rapports. Puis,
+// trois tours, la bibliothèque lue page par page jusqu'à 10 000 notes dans la
+// vraie colonne des notes : le temps de processeur du fil principal pour une
+// page suivante (la réponse décodée, l'état prolongé, la colonne posée et
+// repeinte ; la doublure répond sur ses propres fils), au début et au bout ;
+// visé : la dernière au plus 1,2 fois la première à chaque tour.
 
+#include <qcoro/qcorotask.h>
 #include "Core/API/API.h"
 #include "Core/Defauts.h"
 #include "Core/NotesView/NotesView.h"
 #include "ServeurLocal/ServeurLocal.h"
+#include "Tours.h"
 #include "UI/NotesView/ColonneDesNotes.h"
-#include <qcoro/qcorotask.h>
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QStandardItemModel>
@@ -24,7 +30,9 @@
 #include <malloc.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -294,6 +302,64 @@ public:
     }
 };
 
+// Le temps de processeur du fil, en millisecondes.
+double tempsDuFil() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+double mediane(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// La bibliothèque lue page par page dans la colonne de l'écran, jusqu'à `n`
+// notes : le coût de chaque page suivante, de la demande à la colonne repeinte.
+std::vector<double> pagesJusqua(int n, qsizetype& luesAuBout) {
+    NotesView m(banc->api.get());
+    ColonneDesNotes colonne(&m);
+    colonne.resize(360, 900);
+    colonne.show();
+    QCoro::waitFor(m.charger());
+    vider();
+    std::vector<double> couts;
+    const auto lues = [&] {
+        const VueNotes* v = m.etat().valeur();
+        return v && v->notes ? v->notes->size() : 0;
+    };
+    while (lues() < n && m.etat().valeur()->hasMore.value_or(false)) {
+        const double t = tempsDuFil();
+        QCoro::waitFor(m.chargerLaSuite());
+        vider();
+        colonne.liste()->viewport()->repaint();
+        couts.push_back(tempsDuFil() - t);
+    }
+    luesAuBout = lues();
+    return couts;
+}
+
+// Chaque tour : la médiane des trois premières pages suivantes et des trois
+// dernières, et leur rapport.
+void pagesDeLaBibliotheque() {
+    std::vector<double> rapports;
+    for (int tour = 0; tour < Tours::kTours; ++tour) {
+        qsizetype lues = 0;
+        const std::vector<double> c = pagesJusqua(10000, lues);
+        if (c.size() < 6)
+            return;
+        const double premiere = mediane({c.begin(), c.begin() + 3});
+        const double derniere = mediane({c.end() - 3, c.end()});
+        std::printf(
+            "tour %d : %zu pages suivantes, la première %.2f ms, la dernière %.2f ms (%lld notes "
+            "lues au bout)\n",
+            tour + 1, c.size(), premiere, derniere, static_cast<long long>(lues));
+        rapports.push_back(derniere / std::max(1e-9, premiere));
+    }
+    Tours::verdict("page suivante, la dernière / la première, jusqu'à 10 000 notes", rapports, "au plus 1,2",
+                   [](double r) { return r <= 1.2; });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -314,6 +380,7 @@ int main(int argc, char** argv) {
         rapport("défilement d'un écran peint (ms)", "defilement", "defilementAncre");
         rapport("tas (octets par rangée)", "tas", "tasAncre");
     }
+    pagesDeLaBibliotheque();
     banc = nullptr;
     benchmark::Shutdown();
     return 0;

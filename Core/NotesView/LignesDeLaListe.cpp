@@ -25,9 +25,12 @@ QList<SectionNotes> sectionsDeNotes(const QList<ResumeNote>& notes) {
     return sections;
 }
 
-QList<LigneRecentes> lignesRecentes(const QList<ResumeNote>& notes, const QSet<QString>& depliees,
-                                    const QHash<QString, QList<ResumeNote>>& sousPages) {
-    QList<LigneRecentes> lignes;
+namespace LignesDeLaListe {
+
+// Les rangées des sections, leur en-tête en tête de chacune, sauf celui de la
+// section `continuee` (déjà montrée au bout).
+void poserLesSections(QList<LigneRecentes>& lignes, const QList<SectionNotes>& sections, const QSet<QString>& depliees,
+                      const QHash<QString, QList<ResumeNote>>& sousPages, const QString* continuee) {
     std::function<void(const ResumeNote&, int, QSet<QString>)> poser = [&](const ResumeNote& n, int profondeur,
                                                                            QSet<QString> ancetres) {
         LigneRecentes l;
@@ -40,14 +43,38 @@ QList<LigneRecentes> lignesRecentes(const QList<ResumeNote>& notes, const QSet<Q
         for (const auto& s : sousPages.value(n.id))
             poser(s, profondeur + 1, ancetres);
     };
-    for (const auto& section : sectionsDeNotes(notes)) {
-        LigneRecentes e;
-        e.genre = LigneRecentes::Genre::entete;
-        e.cle = section.cle;
-        e.titre = section.titre;
-        lignes.append(e);
+    for (const auto& section : sections) {
+        if (!continuee || section.cle != *continuee) {
+            LigneRecentes e;
+            e.genre = LigneRecentes::Genre::entete;
+            e.cle = section.cle;
+            e.titre = section.titre;
+            lignes.append(e);
+        }
         for (const auto& n : section.notes)
             poser(n, 0, {});
     }
+}
+
+}  // namespace LignesDeLaListe
+
+QList<LigneRecentes> lignesRecentes(const QList<ResumeNote>& notes, const QSet<QString>& depliees,
+                                    const QHash<QString, QList<ResumeNote>>& sousPages) {
+    QList<LigneRecentes> lignes;
+    LignesDeLaListe::poserLesSections(lignes, sectionsDeNotes(notes), depliees, sousPages, nullptr);
+    return lignes;
+}
+
+std::optional<QList<LigneRecentes>> lignesAjoutees(const QList<ResumeNote>& notes, const QSet<QString>& depliees,
+                                                   const QHash<QString, QList<ResumeNote>>& sousPages,
+                                                   const QSet<QString>& sections, const QString& derniere) {
+    const QList<SectionNotes> nouvelles = sectionsDeNotes(notes);
+    // Seule la première section des notes ajoutées peut continuer la dernière
+    // montrée ; une note d'une section d'avant irait plus haut.
+    for (qsizetype k = 0; k < nouvelles.size(); ++k)
+        if (sections.contains(nouvelles[k].cle) && (k > 0 || nouvelles[k].cle != derniere))
+            return std::nullopt;
+    QList<LigneRecentes> lignes;
+    LignesDeLaListe::poserLesSections(lignes, nouvelles, depliees, sousPages, &derniere);
     return lignes;
 }

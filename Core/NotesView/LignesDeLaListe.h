@@ -9,6 +9,8 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
+#include <optional>
+
 struct SectionNotes {
     QString cle;
     QString titre;
@@ -32,4 +34,11 @@ QList<SectionNotes> sectionsDeNotes(const QList<ResumeNote>& notes);
 // Les en-têtes de section, puis les notes et les sous-pages dépliées.
 QList<LigneRecentes> lignesRecentes(const QList<ResumeNote>& notes, const QSet<QString>& depliees,
                                     const QHash<QString, QList<ResumeNote>>& sousPages);
+// Les rangées que ces notes, mises au bout d'une liste qui montre ces sections
+// (`derniere` au bout), y ajoutent : celles que `lignesRecentes` mettrait
+// après les rangées d'avant. Rien quand l'une d'elles irait dans une section
+// d'avant la dernière.
+std::optional<QList<LigneRecentes>> lignesAjoutees(const QList<ResumeNote>& notes, const QSet<QString>& depliees,
+                                                   const QHash<QString, QList<ResumeNote>>& sousPages,
+                                                   const QSet<QString>& sections, const QString& derniere);
 inline constexpr int profondeurMax = 12;

@@ -47,6 +47,8 @@ qint64 nombreDe(const VueNotes& page) {
 }  // namespace
 
 NotesView::NotesView(API* api, QObject* parent) : QObject(parent), api_(api) {
+    // Connecté le premier : le numéro change avant que les vues ne se refassent.
+    connect(this, &NotesView::change, this, [this] { ++version_; });
     auto& defauts = Defauts::standard();
     std::optional<double> largeur;
     if (const auto v = defauts.valeur(cleLargeur)) {
@@ -283,7 +285,7 @@ QCoro::Task<> NotesView::lireLaListe() {
         co_return;
     if (!lu) {
         bool toast = false;
-        etat_ = etat_.apresEchec(lu.texte().value_or(QString()), &toast);
+        poserEtat(etat_.apresEchec(lu.texte().value_or(QString()), &toast));
         if (toast)
             toastDErreur(lu.texte().value_or(QString()));
         listeEnCours_ = false;
@@ -314,7 +316,7 @@ QCoro::Task<> NotesView::lireLaListe() {
             reponse.hasMore = montree->hasMore;
         }
     }
-    etat_ = Chargement<VueNotes>::pret(reponse);
+    poserEtat(Chargement<VueNotes>::pret(reponse));
     listeEnCours_ = false;
     if (filtre && !reponse.filtre)
         filtrePropriete_.reset();
@@ -384,6 +386,8 @@ QCoro::Task<> NotesView::chargerLaSuite() {
     const auto filtre = filtrePropriete_;
     const auto dossier = dossierChoisi_;
     suiteEnCours_ = true;
+    // Rien d'autre ne change : les vues n'ont que la suite à refaire.
+    prolongement_ = Prolongement{version_, n};
     emit change();
     QPointer<NotesView> moi(this);
     auto lu =
@@ -391,28 +395,77 @@ QCoro::Task<> NotesView::chargerLaSuite() {
     if (lu.annulee() || !moi)
         co_return;
     if (lu) {
-        const VueNotes& suite = *lu;
+        VueNotes& suite = *lu;
         const VueNotes* courante = etat_.valeur();
         if (courante && FiltreDeNotes::memeListe(filtrePropriete_, filtre) && dossierChoisi_ == dossier &&
             memeListeQue(*courante, suite.filtre, suite.dossier)) {
-            VueNotes nouvelle = suite;
-            nouvelle.comptes = courante->comptes;
-            QList<ResumeNote> notes = courante->notes.value_or(QList<ResumeNote>{});
-            QSet<QString> deja;
-            for (const auto& x : notes)
-                deja.insert(x.id);
-            if (suite.notes)
-                for (const auto& x : *suite.notes)
-                    if (!deja.contains(x.id))
+            // La page montrée est prolongée sur place : ses notes ne sont pas recopiées.
+            VueNotes& montree = *etat_.aModifier();
+            QList<ResumeNote> notes = std::move(montree.notes).value_or(QList<ResumeNote>{});
+            std::optional<ComptesDeNotes> comptes = std::move(montree.comptes);
+            const std::optional<QList<ResumeNote>> servies = std::move(suite.notes);
+            VueNotes nouvelle = std::move(suite);
+            nouvelle.comptes = std::move(comptes);
+            if (!idsLus_) {
+                idsLus_.emplace();
+                for (const auto& x : notes)
+                    idsLus_->insert(x.id);
+            }
+            const qsizetype debut = notes.size();
+            if (servies)
+                for (const auto& x : *servies)
+                    if (!idsLus_->contains(x.id)) {
+                        idsLus_->insert(x.id);
                         notes.append(x);
+                    }
             nouvelle.notes = std::move(notes);
-            etat_ = Chargement<VueNotes>::pret(std::move(nouvelle));
+            std::optional<QSet<QString>> ids = std::move(idsLus_);
+            poserEtat(Chargement<VueNotes>::pret(std::move(nouvelle)));
+            idsLus_ = std::move(ids);
+            prolongement_ = Prolongement{version_, debut};
         }
     } else {
         toastDErreur(lu.texte().value_or(QString()));
     }
+    if (const VueNotes* v = etat_.valeur(); v && (!prolongement_ || prolongement_->depuis != version_))
+        prolongement_ = Prolongement{version_, nombreDe(*v)};
     suiteEnCours_ = false;
     emit change();
+}
+
+void NotesView::poserEtat(Chargement<VueNotes> etat) {
+    etat_ = std::move(etat);
+    idsLus_.reset();
+    prolongement_.reset();
+}
+
+QHash<QString, QList<ResumeNote>> NotesView::sousPagesGardees() const {
+    QHash<QString, QList<ResumeNote>> sousPages;
+    for (auto it = sousPagesLues_.cbegin(); it != sousPagesLues_.cend(); ++it) {
+        QList<ResumeNote> gardees;
+        for (const auto& n : it.value())
+            if (!supprimees_.contains(n.id))
+                gardees.append(n);
+        sousPages.insert(it.key(), gardees);
+    }
+    return sousPages;
+}
+
+std::optional<QList<LigneRecentes>> NotesView::lignesDeLaSuite(quint64 vue, const QSet<QString>& sections,
+                                                               const QString& derniere) const {
+    const VueNotes* page = etat_.valeur();
+    if (!prolongement_ || prolongement_->depuis != vue || version_ != vue + 1 || !page || !page->notes)
+        return std::nullopt;
+    // Les correspondances du service suivent les notes de la page : elles ne restent pas au bout.
+    const QString q = sansEspacesAuxBouts(filtre_);
+    if (!q.isEmpty() && q == qServeurRecherchee_)
+        return std::nullopt;
+    QList<ResumeNote> ajoutees;
+    for (const auto& n : filtrer(page->notes->mid(prolongement_->debut), filtre_))
+        if (!supprimees_.contains(n.id))
+            ajoutees.append(n);
+    return lignesAjoutees(ajoutees, imbriquee() ? notesDepliees_ : QSet<QString>{}, sousPagesGardees(), sections,
+                          derniere);
 }
 
 void NotesView::choisirDossier(std::optional<QString> dossier, bool relire) {
@@ -431,7 +484,7 @@ void NotesView::viderLaListe() {
         vide.notes = QList<ResumeNote>{};
         vide.hasMore = false;
         vide.total = 0;
-        etat_ = Chargement<VueNotes>::pret(std::move(vide));
+        poserEtat(Chargement<VueNotes>::pret(std::move(vide)));
         listeEnCours_ = true;
     }
     correspondancesServeur_.clear();
@@ -460,7 +513,7 @@ void NotesView::deduire(const std::function<void(VueNotes&)>& changement) {
         return;
     VueNotes copie = *page;
     changement(copie);
-    etat_ = Chargement<VueNotes>::pret(std::move(copie));
+    poserEtat(Chargement<VueNotes>::pret(std::move(copie)));
     emit change();
     lancerEnFond(charger());
 }
@@ -473,7 +526,7 @@ void NotesView::enterrer(const QString& id) {
         const qint64 retirees = copie.notes->removeIf([&](const ResumeNote& n) { return n.id == id; });
         if (retirees > 0) {
             copie.total = std::max<qint64>(0, copie.total - retirees);
-            etat_ = Chargement<VueNotes>::pret(std::move(copie));
+            poserEtat(Chargement<VueNotes>::pret(std::move(copie)));
         }
     }
     emit change();
@@ -564,7 +617,7 @@ QCoro::Task<> NotesView::reveler(QString id) {
         if (!moi || !etat_.valeur())
             co_return;
     } else {
-        etat_ = Chargement<VueNotes>::pret(std::move(*lu));
+        poserEtat(Chargement<VueNotes>::pret(std::move(*lu)));
         listeEnCours_ = false;
     }
     aDefiler_ = id;
@@ -737,15 +790,7 @@ bool NotesView::imbriquee() const {
 }
 
 QList<LigneRecentes> NotesView::lignesDeLaListe() const {
-    QHash<QString, QList<ResumeNote>> sousPages;
-    for (auto it = sousPagesLues_.cbegin(); it != sousPagesLues_.cend(); ++it) {
-        QList<ResumeNote> gardees;
-        for (const auto& n : it.value())
-            if (!supprimees_.contains(n.id))
-                gardees.append(n);
-        sousPages.insert(it.key(), gardees);
-    }
-    return lignesRecentes(notesAffichees(), imbriquee() ? notesDepliees_ : QSet<QString>{}, sousPages);
+    return lignesRecentes(notesAffichees(), imbriquee() ? notesDepliees_ : QSet<QString>{}, sousPagesGardees());
 }
 
 QStringList NotesView::idsAffiches() const {
@@ -922,7 +967,7 @@ void NotesView::poserIcone(const std::optional<QString>& icone, const QString& i
     if (const VueNotes* vue = etat_.valeur()) {
         VueNotes copie = *vue;
         if (copie.poserIcone(icone, id)) {
-            etat_ = Chargement<VueNotes>::pret(std::move(copie));
+            poserEtat(Chargement<VueNotes>::pret(std::move(copie)));
             change = true;
         }
     }
@@ -977,7 +1022,7 @@ QCoro::Task<> NotesView::supprimer(ResumeNote note, bool descendance) {
                 const qint64 retirees = copie.notes->removeIf([&](const ResumeNote& n) { return n.id == id; });
                 copie.total = std::max<qint64>(0, copie.total - retirees);
             }
-            etat_ = Chargement<VueNotes>::pret(std::move(copie));
+            poserEtat(Chargement<VueNotes>::pret(std::move(copie)));
             emit change();
             lancerEnFond(charger());
         }
@@ -1034,7 +1079,7 @@ QCoro::Task<> NotesView::supprimer(DossierASupprimer dossier) {
             const qint64 retirees = copie.notes->removeIf(dansLArbre);
             copie.total = std::max<qint64>(0, copie.total - retirees);
         }
-        etat_ = Chargement<VueNotes>::pret(std::move(copie));
+        poserEtat(Chargement<VueNotes>::pret(std::move(copie)));
     }
     for (const auto& id : parties) {
         if (ouverte_ && ouverte_->id == id)
@@ -1060,7 +1105,7 @@ void NotesView::poserLesDossiers(const QList<DossierListe>& dossiers, const QLis
         VueNotes copie = *vue;
         copie.folders = dossiers;
         copie.paths = chemins;
-        etat_ = Chargement<VueNotes>::pret(std::move(copie));
+        poserEtat(Chargement<VueNotes>::pret(std::move(copie)));
         verifierLeDossierChoisi();
         emit change();
     }
@@ -1212,10 +1257,10 @@ void NotesView::appliquerFiltre(std::optional<FiltreDeNotes> nouveau) {
         copie.filtre.reset();
         copie.partageesEcartees.reset();
         copie.partageesEcarteesPhrase.reset();
-        etat_ = Chargement<VueNotes>::pret(std::move(copie));
+        poserEtat(Chargement<VueNotes>::pret(std::move(copie)));
         viderLaListe();
     } else {
-        etat_ = Chargement<VueNotes>::enCours();
+        poserEtat(Chargement<VueNotes>::enCours());
     }
     emit change();
     lancerEnFond(charger());
@@ -1429,7 +1474,7 @@ QCoro::Task<> NotesView::apresLeRangement(QPointer<NotesView> moi, QString noteI
             copie.total = std::max<qint64>(0, copie.total - retirees);
         }
     }
-    moi->etat_ = Chargement<VueNotes>::pret(std::move(copie));
+    moi->poserEtat(Chargement<VueNotes>::pret(std::move(copie)));
     emit moi->change();
     lancerEnFond(moi->charger());
 }

@@ -132,6 +132,13 @@ public:
     bool imbriquee() const;
     // Les rangées montrées : sections, notes et sous-pages dépliées.
     QList<LigneRecentes> lignesDeLaListe() const;
+    // Le numéro de l'état montré : il change à chaque `change()`.
+    quint64 version() const { return version_; }
+    // Les rangées qu'ajoute au bout de `lignesDeLaListe()` la page suivante qui
+    // a seule fait passer l'état du numéro `vue` à celui-ci, la vue montrant les
+    // sections `sections` (`derniere` au bout) ; rien quand il faut tout refaire.
+    std::optional<QList<LigneRecentes>> lignesDeLaSuite(quint64 vue, const QSet<QString>& sections,
+                                                        const QString& derniere) const;
     // Les ids des notes montrées, dans l'ordre des rangées (sous-pages comprises).
     QStringList idsAffiches() const;
     const QSet<QString>& notesDepliees() const { return notesDepliees_; }
@@ -350,9 +357,22 @@ private:
                                  std::optional<QString> dossier);
     bool memeListeQue(const VueNotes& page, const std::optional<FiltreDeNotes>& filtre,
                       const std::optional<QString>& dossier) const;
+    // Toute pose de la page passe ici : ce qu'on savait d'elle est oublié.
+    void poserEtat(Chargement<VueNotes> etat);
+    // Les sous-pages lues, sans les supprimées.
+    QHash<QString, QList<ResumeNote>> sousPagesGardees() const;
 
     API* api_;
     Chargement<VueNotes> etat_ = Chargement<VueNotes>::enCours();
+    quint64 version_ = 0;
+    // Les ids des notes de la page, tenus d'une page suivante à l'autre.
+    std::optional<QSet<QString>> idsLus_;
+    // La dernière page suivante : l'état du numéro `depuis`, prolongé des notes à partir de `debut`.
+    struct Prolongement {
+        quint64 depuis = 0;
+        qsizetype debut = 0;
+    };
+    std::optional<Prolongement> prolongement_;
     QString filtre_;
     std::optional<FiltreDeNotes> filtrePropriete_;
     QList<ResumeNote> correspondancesServeur_;

@@ -84,35 +84,65 @@ QString ModeleDeLaListe::libelleDeLaSuite(const VueNotes& page) {
     return QStringLiteral("Charger la suite (%1 sur %2)").arg(page.notes ? page.notes->size() : 0).arg(page.total);
 }
 
-void ModeleDeLaListe::appliquer(const NotesView& m) {
-    const VueNotes* page = m.etat().valeur();
-    QList<Rangee> rangees;
-    const bool imbriquee = m.imbriquee();
-    const auto retenu = m.idRetenu();
-    const VueDeColonne colonne = m.colonne();
-    const QDateTime maintenant = Plateforme::Horloge::courante().maintenant();
-    for (const auto& l : m.lignesDeLaListe()) {
-        Rangee r;
-        r.ligne = l;
-        if (l.genre == LigneRecentes::Genre::note) {
-            const ResumeNote& n = l.note;
-            r.sansTitre = estSansTitre(n.title);
-            r.titre = r.sansTitre ? QStringLiteral("Sans titre") : texteMontre(sansBlancs(n.title));
-            r.date = Format::date(n.updatedAt) ? Format::quand(n.updatedAt, maintenant) : QString();
-            r.resume =
-                texteMontre(n.sousTitre && !n.sousTitre->isEmpty() ? *n.sousTitre : n.extrait.value_or(QString()));
-            if (l.profondeur == 0 && colonne.chemins && page)
-                r.chemin = Rangement::libelleDeDossier(*page, n.folderId).value_or(QString());
-            r.partageeParMoi = estPartageeParMoi(n);
-            r.nonLus = n.nonLus.value_or(0);
-            r.imbriquee = imbriquee;
-            r.bascule = imbriquee && n.sousPages.value_or(0) >= 1;
-            r.deplie = m.notesDepliees().contains(n.id);
-            r.choisie = retenu == n.id;
-        }
-        rangees.append(std::move(r));
+namespace ColonneDesNotesDetail {
+
+// Ce qu'il faut pour calculer les rangées d'un état.
+struct Contexte {
+    const VueNotes* page;
+    bool imbriquee;
+    std::optional<QString> retenu;
+    VueDeColonne colonne;
+    QDateTime maintenant;
+};
+
+Contexte contexteDe(const NotesView& m) {
+    return {m.etat().valeur(), m.imbriquee(), m.idRetenu(), m.colonne(), Plateforme::Horloge::courante().maintenant()};
+}
+
+ModeleDeLaListe::Rangee rangeeDe(const LigneRecentes& l, const NotesView& m, const Contexte& c) {
+    ModeleDeLaListe::Rangee r;
+    r.ligne = l;
+    if (l.genre == LigneRecentes::Genre::note) {
+        const ResumeNote& n = l.note;
+        r.sansTitre = estSansTitre(n.title);
+        r.titre = r.sansTitre ? QStringLiteral("Sans titre") : texteMontre(sansBlancs(n.title));
+        r.date = Format::date(n.updatedAt) ? Format::quand(n.updatedAt, c.maintenant) : QString();
+        r.resume = texteMontre(n.sousTitre && !n.sousTitre->isEmpty() ? *n.sousTitre : n.extrait.value_or(QString()));
+        if (l.profondeur == 0 && c.colonne.chemins && c.page)
+            r.chemin = Rangement::libelleDeDossier(*c.page, n.folderId).value_or(QString());
+        r.partageeParMoi = estPartageeParMoi(n);
+        r.nonLus = n.nonLus.value_or(0);
+        r.imbriquee = c.imbriquee;
+        r.bascule = c.imbriquee && n.sousPages.value_or(0) >= 1;
+        r.deplie = m.notesDepliees().contains(n.id);
+        r.choisie = c.retenu == n.id;
     }
-    const bool suite = page && page->hasMore.value_or(false) && !rangees.isEmpty();
+    return r;
+}
+
+}  // namespace ColonneDesNotesDetail
+
+void ModeleDeLaListe::appliquer(const NotesView& m) {
+    using namespace ColonneDesNotesDetail;
+    const Contexte c = contexteDe(m);
+    const VueNotes* page = c.page;
+    // Une page suivante qui ne fait que prolonger l'état déjà posé : seules ses rangées sont faites.
+    std::optional<QList<LigneRecentes>> suiteSeule;
+    if (version_ && vu_ == &m && !rangees_.isEmpty())
+        suiteSeule = m.lignesDeLaSuite(*version_, sections_, derniereSection_);
+    version_ = m.version();
+    vu_ = &m;
+    if (suiteSeule) {
+        QList<Rangee> nouvelles;
+        nouvelles.reserve(suiteSeule->size());
+        for (const auto& l : *suiteSeule)
+            nouvelles.append(rangeeDe(l, m, c));
+        ajouterAuBout(std::move(nouvelles), false, m, page);
+        return;
+    }
+    QList<Rangee> rangees;
+    for (const auto& l : m.lignesDeLaListe())
+        rangees.append(rangeeDe(l, m, c));
     const int avant = int(rangees_.size());
     // Le début est le même : seules les rangées changées sont refaites, les nouvelles ajoutées.
     const bool prolonge =
@@ -122,9 +152,10 @@ void ModeleDeLaListe::appliquer(const NotesView& m) {
     if (!prolonge) {
         beginResetModel();
         rangees_ = std::move(rangees);
-        suite_ = suite;
+        suite_ = page && page->hasMore.value_or(false) && !rangees_.isEmpty();
         suiteEnCours_ = m.suiteEnCours();
         libelleSuite_ = page ? libelleDeLaSuite(*page) : QString();
+        noterLesSections(0);
         endResetModel();
         return;
     }
@@ -133,16 +164,41 @@ void ModeleDeLaListe::appliquer(const NotesView& m) {
             rangees_[i] = rangees[i];
             emit dataChanged(index(i), index(i));
         }
-    if (rangees.size() > avant) {
-        if (suite_) {
-            beginRemoveRows({}, avant, avant);
-            suite_ = false;
-            endRemoveRows();
-        }
-        beginInsertRows({}, avant, int(rangees.size()) - 1);
-        rangees_ = std::move(rangees);
-        endInsertRows();
+    noterLesSections(0);
+    ajouterAuBout(std::move(rangees), true, m, page);
+}
+
+void ModeleDeLaListe::noterLesSections(int depuis) {
+    if (depuis == 0) {
+        sections_.clear();
+        derniereSection_.clear();
+        rangChoisi_ = -1;
     }
+    for (int i = depuis; i < rangees_.size(); ++i) {
+        const Rangee& r = rangees_[i];
+        if (r.ligne.genre == LigneRecentes::Genre::entete) {
+            sections_.insert(r.ligne.cle);
+            derniereSection_ = r.ligne.cle;
+        } else if (r.choisie && rangChoisi_ < 0) {
+            rangChoisi_ = i;
+        }
+    }
+}
+
+void ModeleDeLaListe::ajouterAuBout(QList<Rangee> rangees, bool toutes, const NotesView& m, const VueNotes* page) {
+    const int avant = int(rangees_.size());
+    const int apres = int(toutes ? rangees.size() : avant + rangees.size());
+    // Les rangées nouvelles passent avant « Charger la suite », qui reste en place.
+    if (apres > avant) {
+        beginInsertRows({}, avant, apres - 1);
+        if (toutes)
+            rangees_ = std::move(rangees);
+        else
+            rangees_.append(std::move(rangees));
+        endInsertRows();
+        noterLesSections(avant);
+    }
+    const bool suite = page && page->hasMore.value_or(false) && !rangees_.isEmpty();
     suiteEnCours_ = m.suiteEnCours();
     libelleSuite_ = page ? libelleDeLaSuite(*page) : QString();
     const int rangSuite = int(rangees_.size());
@@ -425,12 +481,13 @@ void DelegueDeLaListe::paint(QPainter* p, const QStyleOptionViewItem& option, co
 }
 
 QSize DelegueDeLaListe::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    if (index.data(ModeleDeLaListe::RoleSuite).toBool()) {
+    // La vue remesure toutes ses rangées à chaque ajout : une rangée se mesure sans passer par data().
+    const auto* modele = qobject_cast<const ModeleDeLaListe*>(index.model());
+    const ModeleDeLaListe::Rangee* r = modele ? modele->rangee(index.row()) : nullptr;
+    if (!r && index.data(ModeleDeLaListe::RoleSuite).toBool()) {
         const QFontMetrics m(Typographie::texte(11, QFont::Normal));
         return {option.rect.width(), m.height() + 2 * margeDeSuite};
     }
-    const auto* modele = qobject_cast<const ModeleDeLaListe*>(index.model());
-    const ModeleDeLaListe::Rangee* r = modele ? modele->rangee(index.row()) : nullptr;
     if (!r)
         return {option.rect.width(), hauteurDeNote};
     if (r->ligne.genre == LigneRecentes::Genre::entete)
@@ -1165,10 +1222,7 @@ void ColonneDesNotes::suivre() {
     }
     pile_->setCurrentIndex(2);
     // La note retenue est la rangée choisie (les aides techniques la lisent ainsi).
-    int choisie = -1;
-    for (int i = 0; i < rangees_->rowCount() && choisie < 0; ++i)
-        if (rangees_->index(i).data(ModeleDeLaListe::RoleChoisie).toBool())
-            choisie = i;
+    const int choisie = rangees_->rangChoisi();
     if (choisie >= 0)
         liste_->selectionModel()->select(rangees_->index(choisie), QItemSelectionModel::ClearAndSelect);
     else

@@ -12,6 +12,7 @@
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QWidget>
@@ -78,9 +79,23 @@ public:
     Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
     // "Charger la suite (120 sur 345)".
     static QString libelleDeLaSuite(const VueNotes& page);
+    // La première rangée choisie ; -1 sans elle.
+    int rangChoisi() const { return rangChoisi_; }
 
 private:
+    // Les rangées mises au bout (avant « Charger la suite »), et la suite posée ;
+    // `toutes` : `rangees` est la liste entière, qui commence par les rangées d'avant.
+    void ajouterAuBout(QList<Rangee> rangees, bool toutes, const NotesView& m, const VueNotes* page);
+    // Les sections et la rangée choisie, relues à partir de la rangée `depuis`.
+    void noterLesSections(int depuis);
+
     QList<Rangee> rangees_;
+    // L'état posé et son numéro ; les sections montrées, la dernière au bout.
+    const NotesView* vu_ = nullptr;
+    std::optional<quint64> version_;
+    QSet<QString> sections_;
+    QString derniereSection_;
+    int rangChoisi_ = -1;
     bool suite_ = false;
     bool suiteEnCours_ = false;
     QString libelleSuite_;

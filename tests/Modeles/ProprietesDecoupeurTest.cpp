@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 QStringList corpus() {
@@ -164,5 +166,34 @@ TEST(ProprietesDecoupeur, chaqueBlocANeuveIdentiteEtUneProfondeurBornee) {
             }
         }
         ASSERT_TRUE(memeMarkdown(note, note + u"\n\n\n"_qs));
+    }
+}
+
+namespace {
+
+// Les blocs, identités mises à part (chacune est tirée au hasard).
+QList<BlocNote> sansIdentites(QList<BlocNote> blocs) {
+    for (BlocNote& b : blocs)
+        b.id = QUuid();
+    return blocs;
+}
+
+}  // namespace
+
+// Les textes qui partagent les données du texte lu sont ceux du découpage d'une
+// simple vue ; ils survivent au texte lu, et se changer ne change ni lui ni les autres.
+TEST(ProprietesDecoupeur, textesPartagesCommeRecopies) {
+    for (const QString& note : corpus()) {
+        // Une copie à soi, que rien d'autre ne tient.
+        auto lu = std::make_unique<QString>(QStringView(note).toString());
+        QList<BlocNote> partages = parserBlocs(*lu);
+        const QList<BlocNote> recopies = parserBlocs(QStringView(note));
+        lu.reset();
+        ASSERT_EQ(sansIdentites(partages), sansIdentites(recopies)) << note.left(2000).toStdString();
+        if (partages.size() < 2)
+            continue;
+        partages[0].texte.append(u"ajout"_qs);
+        EXPECT_EQ(partages[0].texte, recopies[0].texte + u"ajout"_qs);
+        EXPECT_EQ(sansIdentites(partages.mid(1)), sansIdentites(recopies.mid(1)));
     }
 }

@@ -1324,3 +1324,31 @@ TEST_F(NotesViewTest, deplacerDesNotesEtDesDossiers) {
     EXPECT_EQ(corpsDe(patchs("/api/assistant/notes/dossiers/f2")[0]), nlohmann::ordered_json::parse(R"({"parentId":null})"));
     EXPECT_TRUE(unDossier(v, [](const DossierListe& d) { return d.id == u"f2" && !d.parentId; }));
 }
+
+// Deux notes plus récentes arrivent entre deux pages : les pages suivantes
+// commencent plus tôt et ne remettent pas les notes déjà lues. Après une
+// relecture, ce qu'elle a laissé au-delà revient par la page suivante.
+TEST_F(NotesViewTest, unePageSuivanteNeRemetPasUneNoteDejaLue) {
+    deposerNotes(130);
+    NotesView v(api1.get());
+    Tests::attendre(v.charger());
+    ASSERT_EQ(nombre(v), 60);
+    for (const char* id : {"x1", "x2"})
+        serveur.deposer(std::string("/notes/") + id,
+                        std::string(R"({"id":")") + id + R"(","title":"Nouvelle","updatedAt":"2027-01-01T00:00:00"})");
+    QStringList attendus;
+    for (int i = 0; i < 130; ++i)
+        attendus.append(QString::asprintf("n%03d", i));
+    Tests::attendre(v.chargerLaSuite());
+    EXPECT_EQ(ids(v), attendus.mid(0, 108));
+    Tests::attendre(v.chargerLaSuite());
+    EXPECT_EQ(ids(v), attendus);
+    // Relue, la liste prend les deux nouvelles en tête et laisse les deux dernières au-delà.
+    Tests::attendre(v.charger());
+    attendus.prepend(u"x2"_qs);
+    attendus.prepend(u"x1"_qs);
+    ASSERT_EQ(ids(v), attendus.mid(0, 130));
+    ASSERT_TRUE(v.etat().valeur()->hasMore.value_or(false));
+    Tests::attendre(v.chargerLaSuite());
+    EXPECT_EQ(ids(v), attendus);
+}

@@ -16,7 +16,12 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QListView>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
 
 namespace {
 
@@ -373,5 +378,118 @@ TEST_F(ColonneDesNotesTest, leMenuDUneNoteSurvolee) {
         EXPECT_FALSE(e.colonne->menuDeLaNote());
         EXPECT_EQ(m.idRetenu(), u"n4"_qs);
         serveur.oublierRequetes();
+    }
+}
+
+namespace {
+
+// Des notes datées du jour donné, "p000"… à partir de `premier`, de plus en plus anciennes.
+void ajouterDuJour(nlohmann::ordered_json& notes, int premier, int combien, const char* jour) {
+    for (int i = premier; i < premier + combien; ++i) {
+        char id[16], date[40];
+        std::snprintf(id, sizeof id, "p%03d", i);
+        std::snprintf(date, sizeof date, "%sT09:%02d:%02dZ", jour, 59 - i / 60, 59 - i % 60);
+        notes[id] = {{"id", id}, {"title", std::string("Note ") + id}, {"type", "note"}, {"updatedAt", date}};
+    }
+}
+
+// Les rangées de la colonne, et celles qu'un modèle neuf pose du même état.
+void attendreLesRangeesDUnModeleNeuf(const ModeleDeLaListe& rangees, const NotesView& m) {
+    ModeleDeLaListe neuf;
+    neuf.appliquer(m);
+    ASSERT_EQ(rangees.rowCount(), neuf.rowCount());
+    for (int i = 0; i < neuf.rowCount(); ++i) {
+        ASSERT_EQ(rangees.rangee(i) == nullptr, neuf.rangee(i) == nullptr) << i;
+        if (neuf.rangee(i))
+            EXPECT_TRUE(*rangees.rangee(i) == *neuf.rangee(i)) << i;
+        else
+            EXPECT_EQ(rangees.index(i).data(Qt::DisplayRole), neuf.index(i).data(Qt::DisplayRole));
+    }
+    EXPECT_EQ(rangees.rangChoisi(), neuf.rangChoisi());
+}
+
+}  // namespace
+
+// Une page suivante ne pose que ses rangées, au bout, avant « Charger la suite » :
+// les rangées d'avant restent les mêmes, la note choisie et le défilement aussi ;
+// le résultat est celui d'une colonne neuve, que la page coupe une section ou en
+// ouvre une. Une note qui revient dans une section d'avant la dernière refait tout.
+TEST_F(ColonneDesNotesTest, unePageSuivanteNAjouteQueSesRangees) {
+    // Midi le 1er janvier 2026.
+    avancer(12 * 3600 * 1000);
+    struct Cas {
+        const char* nom;
+        int hier, semaine;  // les notes d'hier, puis des 7 derniers jours
+        bool revenante;     // la page suivante rapporte une note d'hier
+        int entetesAjoutes;
+    };
+    for (const Cas& c :
+         {Cas{"la page coupe la section d'hier", 70, 30, false, 1}, Cas{"la page ouvre une section", 60, 40, false, 1},
+          Cas{"la page continue la dernière section", 40, 60, false, 0},
+          Cas{"une note d'hier revient plus bas", 40, 60, true, -1}}) {
+        SCOPED_TRACE(c.nom);
+        nlohmann::ordered_json notes = nlohmann::ordered_json::object();
+        ajouterDuJour(notes, 0, c.hier, "2025-12-31");
+        ajouterDuJour(notes, c.hier, c.semaine, "2025-12-28");
+        serveur.deposer("/notes", notes.dump());
+        NotesView m(api1.get());
+        Ecran e(&m, Aspect::clair);
+        Tests::attendre(m.charger());
+        auto* rangees = e.colonne->rangees();
+        ASSERT_EQ(m.etat().valeur()->notes->size(), 60);
+        m.demander(u"p010"_qs);
+        laisserPasser();
+        const int choisie = rangees->rangChoisi();
+        ASSERT_GE(choisie, 0);
+        auto* barre = e.colonne->liste()->verticalScrollBar();
+        barre->setValue(barre->maximum() / 2);
+        const int defile = barre->value();
+        ASSERT_GT(defile, 0);
+        const int avant = rangees->rowCount() - 1;
+        QList<ModeleDeLaListe::Rangee> dAvant;
+        for (int i = 0; i < avant; ++i)
+            dAvant.append(*rangees->rangee(i));
+        if (c.revenante) {
+            nlohmann::ordered_json page = {{"slug", "notes"},
+                                           {"folders", nlohmann::ordered_json::array()},
+                                           {"paths", nlohmann::ordered_json::array()},
+                                           {"notes", nlohmann::ordered_json::array()},
+                                           {"offset", 60},
+                                           {"hasMore", false},
+                                           {"total", 61}};
+            nlohmann::ordered_json revenante = notes["p099"];
+            revenante["id"] = "r000";
+            revenante["updatedAt"] = "2025-12-31T08:00:00Z";
+            page["notes"].push_back(revenante);
+            ReponseScriptee r;
+            r.corps = page.dump();
+            serveur.scripter("GET", cheminArbre, r);
+        }
+        QSignalSpy refaites(rangees, &QAbstractItemModel::modelReset);
+        QSignalSpy ajoutees(rangees, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changees(rangees, &QAbstractItemModel::dataChanged);
+        Tests::attendre(m.chargerLaSuite());
+        laisserPasser();
+        attendreLesRangeesDUnModeleNeuf(*rangees, m);
+        if (c.revenante) {
+            // Elle va dans la section d'hier, avant celle des 7 derniers jours.
+            EXPECT_EQ(refaites.count(), 1);
+            EXPECT_EQ(rangees->rangDe(u"r000"_qs), 41);
+            continue;
+        }
+        EXPECT_EQ(refaites.count(), 0);
+        ASSERT_EQ(ajoutees.count(), 1);
+        EXPECT_EQ(ajoutees[0][1].toInt(), avant);
+        int entetes = 0;
+        for (int i = avant; i < rangees->rowCount(); ++i)
+            entetes += rangees->index(i).data(ModeleDeLaListe::RoleEntete).toBool();
+        EXPECT_EQ(entetes, c.entetesAjoutes);
+        for (const auto& signal : changees)
+            EXPECT_GE(signal[0].value<QModelIndex>().row(), avant);
+        for (int i = 0; i < avant; ++i)
+            EXPECT_TRUE(*rangees->rangee(i) == dAvant[i]) << i;
+        EXPECT_EQ(rangees->rangChoisi(), choisie);
+        EXPECT_EQ(e.colonne->liste()->selectionModel()->selectedIndexes(), QModelIndexList{rangees->index(choisie)});
+        EXPECT_EQ(barre->value(), defile);
     }
 }

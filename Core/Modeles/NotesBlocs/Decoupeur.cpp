@@ -47,7 +47,9 @@ TexteEtAttributs sansAttributsEnFin(QString texte) {
 
 class Decoupeur {
 public:
-    explicit Decoupeur(QStringView markdown) : texte(markdown) {
+    // `source` : les données du texte, partagées par les textes des blocs qui en
+    // sont un morceau ; nulles, chaque texte est écrit dans le tampon.
+    Decoupeur(QStringView markdown, const QArrayDataPointer<char16_t>& source) : texte(markdown), source(source) {
         // Les lignes sont des vues du texte, coupé à "\r\n", "\r" ou "\n", posées
         // en un seul passage, écrites en place (la place prévue d'après une ligne
         // moyenne de note, doublée au besoin).
@@ -131,6 +133,36 @@ private:
     QArrayDataPointer<char16_t> tampon;
     qsizetype capacite = 0;
     qsizetype pris = 0;
+    // Un texte qui est un morceau du texte lu n'est pas recopié : sa chaîne tient
+    // une référence aux données du texte lu, comme à celles du tampon.
+    QArrayDataPointer<char16_t> source;
+
+    // Le morceau v du texte lu, en chaîne sur ses données ; nulle sans elles.
+    std::optional<QString> morceau(QStringView v) const {
+        if (!source.isMutable() || v.isEmpty())
+            return std::nullopt;
+        QArrayDataPointer<char16_t> part(source);
+        part.ptr = const_cast<char16_t*>(v.utf16());
+        part.size = v.size();
+        return QString(std::move(part));
+    }
+    // Les parts de chaque ligne de a à b (exclue) qui se suivent dans le texte
+    // lu, séparées par un seul "\n" : le morceau qui les joint.
+    template <typename Part>
+    std::optional<QStringView> contigues(qsizetype a, qsizetype b, Part part) const {
+        QStringView p = part(lignes[a]);
+        const QChar* const debut = p.data();
+        for (qsizetype k = a + 1; k < b; ++k) {
+            const QStringView q = part(lignes[k]);
+            const QChar* const fin = p.data() + p.size();
+            if (p.data() == nullptr || q.data() != fin + 1 || *fin != u'\n')
+                return std::nullopt;
+            p = q;
+        }
+        if (debut == nullptr)
+            return std::nullopt;
+        return QStringView(debut, p.data() + p.size());
+    }
 
     // La place de n unités (et de leur zéro) au bout du tampon ; nulle pendant
     // un sondage, pour un texte vide ou faute de place.
@@ -150,6 +182,8 @@ private:
         return QString(std::move(part));
     }
     QString garder(QStringView v) {
+        if (auto m = morceau(v))
+            return std::move(*m);
         QChar* const w = place(v.size());
         if (w == nullptr)
             return v.toString();
@@ -190,6 +224,9 @@ private:
     QString joindre(qsizetype a, qsizetype b, Part part) {
         if (a >= b)
             return {};
+        if (const auto c = contigues(a, b, part))
+            if (auto m = morceau(*c))
+                return std::move(*m);
         const qsizetype n = tailleJointe(a, b, part);
         if (QChar* const w = place(n)) {
             ecrireJointes(a, b, part, w);
@@ -203,6 +240,11 @@ private:
     // Les mêmes parts jointes, leur commentaire d'attributs final retiré.
     template <typename Part>
     TexteEtAttributs joindreSansAttributs(qsizetype a, qsizetype b, Part part) {
+        if (a < b && source.isMutable())
+            if (const auto c = contigues(a, b, part)) {
+                VueEtAttributs v = vueSansAttributsEnFin(*c);
+                return {morceau(v.texte).value_or(QString()), std::move(v.attributs)};
+            }
         const qsizetype n = a < b ? tailleJointe(a, b, part) : 0;
         QChar* const w = place(n);
         if (w == nullptr)
@@ -577,7 +619,11 @@ private:
 }  // namespace
 
 QList<BlocNote> parserBlocs(QStringView markdown) {
-    return Decoupeur(markdown).decouper();
+    return Decoupeur(markdown, {}).decouper();
+}
+
+QList<BlocNote> parserBlocs(const QString& markdown) {
+    return Decoupeur(markdown, markdown.data_ptr()).decouper();
 }
 
 namespace {
