@@ -45,10 +45,13 @@ QList<T> listeTolerante(const S& v, const char* cle) {
     if (const auto t = LectureTolerante::detail::trouver(v, cle)) {
         l.reserve(nombreDElements(*t));
         pourChaqueElement(*t, [&](const auto& e) {
-            Eventuel<T> eventuel;
-            Json::decoder(e, eventuel);
-            if (eventuel.valeur)
-                l.push_back(std::move(*eventuel.valeur));
+            // Lu à sa place dans la liste, sans copie ; illisible, il en repart.
+            T& lu = l.emplace_back();
+            try {
+                Json::decoder(e, lu);
+            } catch (const Json::ErreurDecodage&) {
+                l.removeLast();
+            }
         });
     }
     return l;
