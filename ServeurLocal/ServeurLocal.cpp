@@ -376,17 +376,28 @@ void ServeurLocal::Etat::traiter(const httplib::Request& req, httplib::Response&
             }
         }
     }
+    // Le temps de la route seule, corps écrit compris ; une réponse scriptée n'en prend pas.
+    const auto routerEtNoter = [&] {
+        const auto debut = std::chrono::steady_clock::now();
+        router(req, recue, res);
+        const auto duree = std::chrono::steady_clock::now() - debut;
+        std::lock_guard verrouille(verrou);
+        const auto it = std::find_if(recues.rbegin(), recues.rend(), [&](const auto& e) { return e.first == numero; });
+        if (it != recues.rend()) {
+            it->second.dureeDeLaRoute = std::chrono::duration_cast<std::chrono::nanoseconds>(duree);
+        }
+    };
     if (script) {
         // Un retard seul : passé le délai, la route répond comme d'habitude.
         if (repondreScript(*script, recue.chemin, numero, connexion, res) && script->garderLaReponse) {
-            router(req, recue, res);
+            routerEtNoter();
             // Appliquée, mais sa réponse se perd.
             if (script->couper && connexion != nullptr) {
                 connexion->couper();
             }
         }
     } else {
-        router(req, recue, res);
+        routerEtNoter();
     }
     garder();
     std::string dossier;

@@ -78,6 +78,9 @@ struct RequeteRecue {
     // Le client a fermé la connexion avant la réponse, ou avant la fin d'un corps servi en flux.
     bool abandonnee = false;
     std::uint64_t octetsEnvoyes = 0;  // d'un corps servi en flux, remis à la socket
+    // Le temps que la route a mis à bâtir sa réponse (son travail, son corps écrit) ;
+    // nul pour une réponse scriptée, que la doublure sert telle quelle.
+    std::chrono::nanoseconds dureeDeLaRoute{0};
 
     // Première valeur de l'en-tête (nom sans casse), "" quand il manque.
     std::string entete(std::string_view nom) const;

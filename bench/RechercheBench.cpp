@@ -1,12 +1,13 @@
 // La recherche pendant la frappe, à l'écran hors écran :
-//   cmake --build <dossier Release> --target bench_recherche && <dossier>/bench/bench_recherche [tours]
-// Contre la doublure sur la boucle locale (2 000 notes, 2 000 conversations) :
-// de la frappe qui rend la question utilisable, envoyée au vrai champ, à la
-// fin de la peinture qui montre ses titres ; à côté, le même GET par un
-// QNetworkAccessManager nu, dans le même tour. Le rapport
-// (latence − l'attente de 150 ms) / réponse nue, et la part du client
-// (latence − attente − réponse nue), en médianes.
-
+//   cmake --build <dossier Release> --target bench_recherche && <dossier>/bench/bench_recherche [tours] [éléments…]
+// Contre la doublure sur la boucle locale (par défaut 1 000 puis 10 000 notes et
+// autant de conversations) : de la frappe qui rend la question utilisable, envoyée
+// au vrai champ, à la fin de la peinture qui montre ses titres. La doublure note le
+// temps de sa route (la recherche, son corps écrit) : il sort de la latence, avec
+// l'attente de 150 ms. À côté, dans le même tour, un GET par un
+// QNetworkAccessManager nu des mêmes octets, servis tels quels par la doublure sans
+// rien chercher. Le rapport (latence − attente − serveur) / GET nu et la part du
+// client (latence − attente − serveur − GET nu), en médianes, trois passages par taille.
 #include "Core/Defauts.h"
 #include "Core/Recherche/MoteurRechercheGlobale.h"
 #include "Core/Session/Session.h"
@@ -22,7 +23,6 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
-#include <QtCore/QUrlQuery>
 #include <QtGui/QKeyEvent>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkCookieJar>
@@ -34,17 +34,18 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
 
 constexpr const char* email = "mesure@example.org";
 constexpr const char* motDePasse = "correct cheval pile agrafe";
-constexpr int nombre = 2000;
 
-// Un titre sur vingt parle d'Orion : la question « or » en trouve une centaine par genre.
-std::string magasin(const char* prefixe, const char* titre) {
+// Un titre sur vingt parle d'Orion : la question « or » en trouve un vingtième par genre.
+std::string magasin(const char* prefixe, const char* titre, int nombre) {
     nlohmann::ordered_json t = nlohmann::ordered_json::object();
     for (int i = 0; i < nombre; ++i) {
         const std::string id = prefixe + std::to_string(i);
@@ -100,20 +101,38 @@ double mediane(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+double ms(std::chrono::nanoseconds d) {
+    return double(d.count()) / 1e6;
+}
+
+// La dernière requête reçue sur ce chemin dont la requête contient ce texte.
+std::optional<RequeteRecue> derniere(const ServeurLocal& serveur, const std::string& chemin, const std::string& dans) {
+    const auto recues = serveur.requetes();
+    for (auto it = recues.rbegin(); it != recues.rend(); ++it)
+        if (it->chemin == chemin && it->requete.find(dans) != std::string::npos)
+            return *it;
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int tours = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+    std::vector<int> tailles;
+    for (int i = 2; i < argc; ++i)
+        tailles.push_back(std::max(1, std::atoi(argv[i])));
+    if (tailles.empty())
+        tailles = {1000, 10000};
+    constexpr int passages = 3;
+    const std::string chemin = "/api/assistant/recherche";
 
     QTemporaryDir dossier;
     Defauts::standard().utiliserFichier(dossier.filePath(QStringLiteral("defauts.ini")));
     ServeurLocal serveur;
     serveur.ajouterCompte({email, motDePasse, "Mesure", false});
     serveur.demarrer();
-    serveur.deposer("/notes", magasin("n", "Compte rendu de la réunion"));
-    serveur.deposer("/conversations", magasin("c", "Questions sur le budget"));
 
     Session session{QUrl(QString::fromStdString(serveur.base()))};
     QCoro::waitFor(session.connexion(QString::fromUtf8(email), QString::fromUtf8(motDePasse)));
@@ -136,33 +155,26 @@ int main(int argc, char** argv) {
     QLineEdit* champ = vue->champ()->saisie();
     champ->setFocus();
 
-    // Le client nu : les mêmes cookies, la même adresse que l'écran demande.
+    // Le client nu : les mêmes cookies, la même adresse (octet pour octet) que l'écran demande.
     QNetworkAccessManager nu;
     auto* bocal = new QNetworkCookieJar(&nu);
     nu.setCookieJar(bocal);
-    QUrl adresse(QString::fromStdString(serveur.base()) + QStringLiteral("/api/assistant/recherche"));
-    QUrlQuery requete;
-    requete.addQueryItem(QStringLiteral("q"), QStringLiteral("or"));
-    requete.addQueryItem(QStringLiteral("etape"), QStringLiteral("titres"));
-    adresse.setQuery(requete);
-    bocal->setCookiesFromUrl(Plateforme::MagasinCookies::partage().cookiesForUrl(adresse), adresse);
-    const auto reponseNue = [&] {
+    QUrl adresse;
+    const auto get = [&](QByteArray* corps) {
         QElapsedTimer t;
         t.start();
         QNetworkReply* r = nu.get(QNetworkRequest(adresse));
         while (!r->isFinished())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        const QByteArray corps = r->readAll();
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        const bool bon = r->error() == QNetworkReply::NoError && corps.contains("Orion");
+        *corps = r->readAll();
+        const double duree = double(t.nsecsElapsed()) / 1e6;
+        const bool bon = r->error() == QNetworkReply::NoError;
         r->deleteLater();
-        return bon ? ms : -1.0;
+        return bon ? duree : -1.0;
     };
 
     Guetteur guetteur;
     app.installEventFilter(&guetteur);
-    std::vector<double> latences, nues, bastis;
-    int lignes = 0;
     QElapsedTimer t;
     double basti = 0;
     // L'écran refait son contenu au changement du moteur, avant ce signal-ci.
@@ -170,18 +182,39 @@ int main(int argc, char** argv) {
         if (!vue->lignes().isEmpty() && basti == 0)
             basti = double(t.nsecsElapsed()) / 1e6;
     });
-    for (int i = 0; i < tours + 1; ++i) {
+    // Un tour : la frappe mesurée, le serveur de sa requête des titres ; puis, l'écran au repos,
+    // le GET nu des mêmes octets. Rend la latence, le temps du serveur et le GET nu.
+    struct Tour {
+        double latence = 0, serveur = 0, nue = -1, basti = 0;
+        int lignes = 0;  // montrées à la peinture mesurée
+    };
+    QByteArray octets;
+    const auto tour = [&]() -> std::optional<Tour> {
+        Tour m;
         effacer(champ);
         touche(champ, u'o');
         tourner(MoteurRechercheGlobale::kAttenteContenuMs + 100);
+        serveur.oublierRequetes();
         guetteur.peinte = false;
         basti = 0;
         t.start();
         touche(champ, u'r');
         while (!(guetteur.peinte && !vue->lignes().isEmpty()))
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        const double latence = double(t.nsecsElapsed()) / 1e6;
-        lignes = int(vue->lignes().size());
+        m.latence = double(t.nsecsElapsed()) / 1e6;
+        m.basti = m.latence - basti;
+        m.lignes = int(vue->lignes().size());
+        const auto titres = derniere(serveur, chemin, "etape=titres");
+        if (!titres)
+            return std::nullopt;
+        m.serveur = ms(titres->dureeDeLaRoute);
+        if (adresse.isEmpty()) {
+            // La réponse que l'écran a reçue, prise une fois à la vraie route.
+            adresse = QUrl::fromEncoded(QByteArray::fromStdString(serveur.base() + chemin + "?" + titres->requete));
+            bocal->setCookiesFromUrl(Plateforme::MagasinCookies::partage().cookiesForUrl(adresse), adresse);
+            if (get(&octets) < 0 || !octets.contains("Orion"))
+                return std::nullopt;
+        }
         // Le contenu part 450 ms après la frappe : il finit avant la mesure nue,
         // et l'écran a posé toutes ses rangées (la mesure nue ne partage pas le fil).
         tourner(MoteurRechercheGlobale::kAttenteContenuMs + 100);
@@ -189,31 +222,59 @@ int main(int argc, char** argv) {
             avant = vue->lignes().size();
             tourner(100);
         }
-        const double n = reponseNue();
-        if (n < 0) {
-            std::fprintf(stderr, "réponse nue refusée\n");
-            return 1;
-        }
-        if (i == 0)
-            continue;  // le premier tour chauffe les caches
-        latences.push_back(latence);
-        bastis.push_back(latence - basti);
-        nues.push_back(n);
-    }
+        serveur.oublierRequetes();
+        ReponseScriptee telle;
+        telle.corps = octets.toStdString();
+        serveur.scripter("GET", chemin, telle);
+        QByteArray recu;
+        m.nue = get(&recu);
+        const auto servie = derniere(serveur, chemin, "etape=titres");
+        if (m.nue < 0 || recu != octets || !servie || servie->dureeDeLaRoute.count() != 0)
+            return std::nullopt;
+        return m;
+    };
 
-    const double attente = MoteurRechercheGlobale::kAttenteTitresMs;
-    std::vector<double> rapports, parts;
-    for (size_t i = 0; i < latences.size(); ++i) {
-        rapports.push_back((latences[i] - attente) / nues[i]);
-        parts.push_back(latences[i] - attente - nues[i]);
-    }
-    std::printf("rangées montrées : %d\n", lignes);
-    std::printf("latence médiane : %.1f ms (dont l'attente de %.0f ms)\n", mediane(latences), attente);
-    std::printf("de la fin de la construction à la fin de la peinture : %.1f ms\n", mediane(bastis));
-    std::printf("réponse nue médiane : %.1f ms\n", mediane(nues));
     const auto dire = [](bool atteinte) { return atteinte ? "atteinte" : "manquée"; };
-    const double rapport = mediane(rapports), part = mediane(parts);
-    std::printf("rapport (latence − attente) / nue : %.2f (cible ≤ 2 : %s)\n", rapport, dire(rapport <= 2));
-    std::printf("part du client : %.1f ms (cible < 16 : %s)\n", part, dire(part < 16));
+    for (const int taille : tailles) {
+        serveur.deposer("/notes", magasin("n", "Compte rendu de la réunion", taille));
+        serveur.deposer("/conversations", magasin("c", "Questions sur le budget", taille));
+        adresse = QUrl();
+        std::printf("== %d notes et %d conversations\n", taille, taille);
+        int tenus = 0;
+        for (int p = 0; p < passages; ++p) {
+            std::vector<double> latences, serveurs, nues, parts, rapports, bastis;
+            int lignes = 0;
+            for (int i = 0; i < tours + 1; ++i) {
+                const auto m = tour();
+                if (!m) {
+                    std::fprintf(stderr, "réponse nue refusée ou différente\n");
+                    return 1;
+                }
+                if (i == 0)
+                    continue;  // le premier tour chauffe les caches
+                const double attente = MoteurRechercheGlobale::kAttenteTitresMs;
+                lignes = m->lignes;
+                latences.push_back(m->latence);
+                serveurs.push_back(m->serveur);
+                nues.push_back(m->nue);
+                bastis.push_back(m->basti);
+                rapports.push_back((m->latence - attente - m->serveur) / m->nue);
+                parts.push_back(m->latence - attente - m->serveur - m->nue);
+            }
+            const double rapport = mediane(rapports);
+            tenus += rapport <= 2;
+            std::printf(
+                "passage %d : %d rangées montrées, réponse de %lld octets ; latence %.1f ms (dont "
+                "l'attente de %d ms), serveur %.2f ms, GET nu des mêmes octets %.2f ms, part du client "
+                "%.2f ms (de la fin de la construction à la fin de la peinture %.2f ms) ; rapport "
+                "(latence − attente − serveur) / GET nu %.2f (cible ≤ 2 : %s)\n",
+                p + 1, lignes, static_cast<long long>(octets.size()), mediane(latences),
+                MoteurRechercheGlobale::kAttenteTitresMs, mediane(serveurs), mediane(nues), mediane(parts),
+                mediane(bastis), rapport, dire(rapport <= 2));
+            std::fflush(stdout);
+        }
+        std::printf("%d notes et %d conversations : cible %s (%d passages sur %d)\n", taille, taille,
+                    dire(tenus == passages), tenus, passages);
+    }
     return 0;
 }

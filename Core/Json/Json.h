@@ -147,11 +147,14 @@ inline const Valeur* trouver(const Valeur& v, const char* cle) {
 }
 inline std::optional<Noeud> trouver(const Noeud& n, const char* cle) {
     std::optional<Noeud> t;
-    if (n.estObjet())
+    if (n.estObjet()) {
+        // Mesurée une fois : une clé d'une autre longueur passe sans comparaison.
+        const std::string_view cherchee(cle);
         n.pourChaqueChamp([&](std::string_view c, const Noeud& e) {
-            if (c == cle)
+            if (c == cherchee)
                 t = e;
         });
+    }
     return t;
 }
 

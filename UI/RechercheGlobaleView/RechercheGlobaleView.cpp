@@ -327,6 +327,7 @@ void RechercheGlobaleView::refaire() {
     }
     lignes_.clear();
     rangeesAVenir_.clear();
+    vueDesRangees_ = {};
     ++tirageDesRangees_;
     // Dans sa fenêtre dès le départ : une rangée reprise de la réserve y reste,
     // sans que Qt ne refasse la chaîne du clavier de toute la fenêtre.
@@ -404,7 +405,7 @@ void RechercheGlobaleView::rendreLeClavier(const QString& cle) {
     if (!laMeme()) {
         // Pas encore posée : elle et celles d'avant se posent tout de suite.
         const auto it = std::find_if(rangeesAVenir_.cbegin(), rangeesAVenir_.cend(),
-                                     [&](const RangeeAVenir& a) { return a.resultat.cle == cle; });
+                                     [&](const RangeeAVenir& a) { return a.resultat->cle == cle; });
         if (it != rangeesAVenir_.cend())
             poserDesRangees(int(it - rangeesAVenir_.cbegin()) + 1);
     }
@@ -461,7 +462,9 @@ QWidget* RechercheGlobaleView::resultats(const VueRechercheGlobale& vue, QWidget
         l->addWidget(new EtatVide(*vue.vide, std::nullopt));
     maintenantDesRangees_ = Plateforme::Horloge::courante().maintenant();
     QList<QWidget*> cartesReprises;
-    for (const SectionRechercheGlobale& section : vue.sections) {
+    // Une copie partagée : les rangées à venir pointent dans ses résultats.
+    vueDesRangees_ = vue;
+    for (const SectionRechercheGlobale& section : std::as_const(vueDesRangees_.sections)) {
         SectionPosee posee{nullptr, nullptr, section.type, section.titre, section.plus, section.limite};
         const auto gardee = std::find_if(sectionsGardees_.begin(), sectionsGardees_.end(), [&](const SectionPosee& g) {
             return g.bloc && g.carte && g.genre == posee.genre && g.titre == posee.titre && g.plus == posee.plus &&
@@ -492,8 +495,9 @@ QWidget* RechercheGlobaleView::resultats(const VueRechercheGlobale& vue, QWidget
             if (section.limite)
                 b->addWidget(noteDeSection(*section.limite, true, 0));
         }
+        rangeesAVenir_.reserve(rangeesAVenir_.size() + section.resultats.size());
         for (const ResultatRechercheGlobale& r : section.resultats)
-            rangeesAVenir_.append({posee.carte, section.type, r});
+            rangeesAVenir_.append({posee.carte, section.type, &r});
         l->addWidget(posee.bloc);
         sectionsPosees_.append(posee);
     }
@@ -525,9 +529,9 @@ int RechercheGlobaleView::rangeesDuPremierEcran() const {
             break;
         ++n;
         place -= 2 * kMargeDeRangee + titre + 1;
-        if (a.resultat.detail && !a.resultat.detail->isEmpty())
+        if (a.resultat->detail && !a.resultat->detail->isEmpty())
             place -= kEcartDesLignes + detail;
-        if (a.resultat.extrait && !a.resultat.extrait->isEmpty())
+        if (a.resultat->extrait && !a.resultat->extrait->isEmpty())
             place -= kEcartDesLignes + extrait;
     }
     return std::max(n, 1);
@@ -608,7 +612,7 @@ void RechercheGlobaleView::garderLesRangees() {
 }
 
 LigneRechercheGlobale* RechercheGlobaleView::rangeePour(const RangeeAVenir& a, bool sousUneAutre, bool* reprise) {
-    const ResultatRechercheGlobale& r = a.resultat;
+    const ResultatRechercheGlobale& r = *a.resultat;
     auto ouvrirLe = [this, r] { ouvrir(r); };
     *reprise = !gardees_.isEmpty();
     if (!*reprise)

@@ -147,12 +147,14 @@ private:
     QList<QPointer<LigneRechercheGlobale>> lignes_;
     QPointer<QWidget> indicateur_;
     bool indicateurEnCours_ = false;
-    // Les rangées servies pas encore posées, dans l'ordre, sous leur carte.
+    // Les rangées servies pas encore posées, dans l'ordre, sous leur carte ; leur
+    // résultat est celui de vueDesRangees_, que rien ne modifie (sans copie par rangée).
     struct RangeeAVenir {
         QPointer<Carte> carte;
         GenreSection genre;
-        ResultatRechercheGlobale resultat;
+        const ResultatRechercheGlobale* resultat;
     };
+    VueRechercheGlobale vueDesRangees_;
     // Une rangée gardée reprise pour ce résultat (celle du même résultat d'abord), ou une neuve.
     LigneRechercheGlobale* rangeePour(const RangeeAVenir& a, bool sousUneAutre, bool* reprise);
     static constexpr int kRangeesDuPremierEcran = 24;

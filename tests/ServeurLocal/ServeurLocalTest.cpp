@@ -584,6 +584,26 @@ TEST_F(ServeurLocalTest, ChaqueRequeteEstEnregistreeTelleQueRecue) {
     EXPECT_TRUE(serveur.requetes().empty());
 }
 
+TEST_F(ServeurLocalTest, LeTempsDeLaRouteSeNoteSansLesReponsesScripteesNiLeurDelai) {
+    // Une route, une réponse scriptée, puis la route rendue après un délai : seul le
+    // travail de la route compte, jamais l'attente scriptée.
+    ReponseScriptee telle{200, R"({"deja":"ecrit"})"};
+    serveur.scripter("GET", "/api/assistant/capacites", telle);
+    ReponseScriptee retardee;
+    retardee.delai = 200ms;
+    retardee.garderLaReponse = true;
+    serveur.scripter("GET", "/api/assistant/capacites", retardee);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(lire("/api/assistant/capacites")->status, 200);
+    const auto recues = serveur.requetes();
+    ASSERT_EQ(recues.size(), 3u);
+    EXPECT_EQ(recues[0].dureeDeLaRoute.count(), 0);
+    for (size_t i : {1u, 2u}) {
+        EXPECT_GT(recues[i].dureeDeLaRoute.count(), 0) << i;
+        EXPECT_LT(recues[i].dureeDeLaRoute, 200ms) << i;
+    }
+}
+
 TEST_F(ServeurLocalTest, ArreterLibereLePortEtRedemarrerLeReprend) {
     EXPECT_EQ(serveur.base(), "http://127.0.0.1:" + std::to_string(port));
     // Une connexion ouverte au repos ne retient pas l'arrêt.

@@ -15,6 +15,12 @@ bool objet(const Json::Valeur& v) {
 bool objet(const Json::Noeud& n) {
     return n.estObjet();
 }
+qsizetype nombreDElements(const Json::Valeur& v) {
+    return v.is_array() ? qsizetype(v.size()) : 0;
+}
+qsizetype nombreDElements(const Json::Noeud& n) {
+    return n.estListe() ? qsizetype(n.taille()) : 0;
+}
 template <typename F>
 bool pourChaqueElement(const Json::Valeur& v, F&& f) {
     if (!v.is_array())
@@ -36,13 +42,18 @@ bool pourChaqueElement(const Json::Noeud& n, F&& f) {
 template <typename T, typename S>
 QList<T> listeTolerante(const S& v, const char* cle) {
     QList<T> l;
-    if (const auto t = LectureTolerante::detail::trouver(v, cle))
+    if (const auto t = LectureTolerante::detail::trouver(v, cle)) {
+        l.reserve(nombreDElements(*t));
         pourChaqueElement(*t, [&](const auto& e) {
-            Eventuel<T> eventuel;
-            Json::decoder(e, eventuel);
-            if (eventuel.valeur)
-                l.push_back(std::move(*eventuel.valeur));
+            // Lu à sa place dans la liste, sans copie ; illisible, il en repart.
+            T& lu = l.emplace_back();
+            try {
+                Json::decoder(e, lu);
+            } catch (const Json::ErreurDecodage&) {
+                l.removeLast();
+            }
         });
+    }
     return l;
 }
 
@@ -156,18 +167,19 @@ template <typename S>
 void lireCible(const S& v, CibleRecherche& x) {
     if (!objet(v))
         Json::detail::echec("un objet", v);
-    QString type;
+    // Lu en octets : un nom si court ne coûte aucune allocation, à chaque résultat.
+    std::string type;
     LectureStricte::requis(v, "type", type);
-    if (type == u"discussion") {
+    if (type == "discussion") {
         CibleRecherche::Discussion d;
         LectureStricte::requis(v, "id", d.id);
         LectureStricte::optionnel(v, "messageId", d.messageId);
         x.cas = std::move(d);
-    } else if (type == u"note") {
+    } else if (type == "note") {
         CibleRecherche::Note n;
         LectureStricte::requis(v, "id", n.id);
         x.cas = std::move(n);
-    } else if (type == u"document") {
+    } else if (type == "document") {
         CibleRecherche::Document d;
         LectureStricte::requis(v, "base", d.base);
         LectureStricte::requis(v, "reference", d.reference);
@@ -175,7 +187,7 @@ void lireCible(const S& v, CibleRecherche& x) {
         LectureStricte::optionnel(v, "baseNom", d.baseNom);
         LectureStricte::optionnel(v, "sourceUrl", d.sourceUrl);
         x.cas = std::move(d);
-    } else if (type == u"fichier") {
+    } else if (type == "fichier") {
         CibleRecherche::Fichier f;
         LectureStricte::requis(v, "id", f.id);
         LectureStricte::ouDefaut(v, "nom", f.nom);
@@ -184,7 +196,7 @@ void lireCible(const S& v, CibleRecherche& x) {
         f.octets = CibleRecherche::entier(v);
         x.cas = std::move(f);
     } else {
-        throw Json::ErreurDecodage("cible inconnue : " + Json::versUtf8(type));
+        throw Json::ErreurDecodage("cible inconnue : " + type);
     }
 }
 

@@ -19,28 +19,6 @@ QString valeurBrute(EtapeRecherche etape);
 enum class GenreSection { discussions, notes, documents, fichiers };
 QString valeurBrute(GenreSection genre);
 
-// Un élément d'une liste tolérante : absent quand il ne se lit pas. Ne fait
-// jamais échouer.
-template <typename T>
-struct Eventuel {
-    std::optional<T> valeur;
-};
-template <typename T>
-struct Json::Codec<Eventuel<T>> {
-    template <typename S>
-    static void lire(const S& v, Eventuel<T>& x) {
-        x.valeur.reset();
-        try {
-            T lu{};
-            Json::decoder(v, lu);
-            x.valeur = std::move(lu);
-        } catch (const ErreurDecodage&) {
-        }
-    }
-    static void decoder(const Valeur& v, Eventuel<T>& x) { lire(v, x); }
-    static void decoder(const Noeud& n, Eventuel<T>& x) { lire(n, x); }
-};
-
 struct SegmentRecherche {
     QString texte;
     bool fort = false;
