@@ -11,8 +11,9 @@
 // même réponse en cours, même chemin. Chaque taille donne les médianes du temps
 // écoulé du sondage, du calcul du fil principal (ce que l'interface ne peut pas
 // faire pendant ce temps) et de celui de tout le programme (fil principal et
-// fil du réseau de Qt) ; à la fin, les rapports 2 000 / 50 et leur verdict
-// (visé : au plus 1,2).
+// fil du réseau de Qt), et à côté le temps du transport seul de la même page
+// (la même requête par le client du programme, sans décodage ni modèle) ; à la
+// fin, les rapports 2 000 / 50 et leur verdict (visé : au plus 1,2).
 
 #include "Core/API/API.h"
 #include "Core/Defauts.h"
@@ -21,6 +22,11 @@
 #include "ServeurLocal/ServeurLocal.h"
 
 #include <QtCore/QCoreApplication>
+#ifdef QUOREL_AVEC_LA_VUE
+#include "UI/DiscussionVue/DiscussionVue.h"
+
+#include <QtWidgets/QApplication>
+#endif
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -120,6 +126,7 @@ struct Mesure {
     double ecoule = 0;     // ms
     double fil = 0;        // ms de calcul du fil principal
     double programme = 0;  // ms de calcul du fil principal et du réseau
+    double transport = 0;  // ms écoulées de la même requête sans décodage
     qsizetype octets = 0;  // de la page servie
 };
 
@@ -127,11 +134,26 @@ const char* verdict(double rapport) {
     return rapport <= cible ? "atteint" : "manqué";
 }
 
+// Jusqu'au bout des mises en page et des peintures en attente.
+void vider() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
 }  // namespace sondageDuFil
 
 int main(int argc, char** argv) {
     using namespace sondageDuFil;
+#ifdef QUOREL_AVEC_LA_VUE
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const bool vues[] = {false, true};
+#else
     QCoreApplication app(argc, argv);
+    const bool vues[] = {false};
+#endif
     QTemporaryDir dossier;
     Defauts::standard().utiliserFichier(dossier.filePath(QStringLiteral("defauts.ini")));
     ServeurLocal serveur;
@@ -151,36 +173,42 @@ int main(int argc, char** argv) {
     // Les relectures mesurées sont celles du fil : pas d'autre sondage à côté.
     session->arreterSondage();
 
-    std::vector<Mesure> resultats;
-    for (int n : tailles) {
-        const QString id = QStringLiteral("c%1").arg(n);
-        const std::string chemin = "/api/assistant/conversations/" + id.toStdString();
-        FilDeDiscussion fil(id);
-        QCoro::waitFor(fil.ouvrirLeFil(session.get()));
-        // Les messages chargés comme l'utilisateur les a fait venir : page après page vers le haut.
-        while (fil.plusAnciens())
-            QCoro::waitFor(fil.chargerAnciens());
-        // La boucle de 2 s du fil cède la place aux sondages mesurés, qui font son travail.
-        fil.quitter();
-        if (!fil.detail() || fil.detail()->messages.size() != n || !estEnCours(fil.detail()->runStatus)) {
-            std::fprintf(stderr, "%d messages : fil mal chargé\n", n);
-            return 1;
-        }
-        // Les deux pages servies, l'une par texte en cours.
-        std::string pages[2];
-        for (int k = 0; k < 2; ++k) {
-            serveur.deposer("/conversations/" + id.toStdString() + "/runStatus/text", J(texteEnCours(k)).dump());
-            const auto r = QCoro::waitFor(session->api().runAvecReponse(
-                nullptr,
-                session->api().request(QString::fromStdString(chemin) + QStringLiteral("?limit=%1").arg(n), "GET")));
-            pages[k] = r.corps.toStdString();
-        }
-        std::vector<double> ecoules, fils, programmes;
-        for (int tour = 1; tour <= echauffement + mesures; ++tour) {
-            ReponseScriptee page;
-            page.corps = pages[tour % 2];
-            serveur.scripter("GET", chemin, std::move(page));
-            serveur.oublierRequetes();
+    for (const bool avecLaVue : vues) {
+        std::printf(avecLaVue ? "avec la vue du fil, montrée hors écran :\n" : "le fil sans sa vue :\n");
+        std::vector<Mesure> resultats;
+        for (int n : tailles) {
+            const QString id = QStringLiteral("c%1").arg(n);
+            const std::string chemin = "/api/assistant/conversations/" + id.toStdString();
+            FilDeDiscussion fil(id);
+#ifdef QUOREL_AVEC_LA_VUE
+            SaisieDuFil saisie;
+            std::unique_ptr<DiscussionVue> vue;
+            if (avecLaVue) {
+                vue = std::make_unique<DiscussionVue>(&fil, &saisie, session.get(), VarianteDuFil::ecran);
+                vue->resize(720, 900);
+                vue->show();
+                vider();
+            }
+#endif
+            QCoro::waitFor(fil.ouvrirLeFil(session.get()));
+            // Les messages chargés comme l'utilisateur les a fait venir : page après page vers le haut.
+            while (fil.plusAnciens())
+                QCoro::waitFor(fil.chargerAnciens());
+            // La boucle de 2 s du fil cède la place aux sondages mesurés, qui font son travail.
+            fil.quitter();
+            if (!fil.detail() || fil.detail()->messages.size() != n || !estEnCours(fil.detail()->runStatus)) {
+                std::fprintf(stderr, "%d messages : fil mal chargé\n", n);
+                return 1;
+            }
+            // Les deux pages servies, l'une par texte en cours.
+            std::string pages[2];
+            for (int k = 0; k < 2; ++k) {
+                serveur.deposer("/conversations/" + id.toStdString() + "/runStatus/text", J(texteEnCours(k)).dump());
+                const auto r = QCoro::waitFor(session->api().runAvecReponse(
+                    nullptr, session->api().request(QString::fromStdString(chemin) + QStringLiteral("?limit=%1").arg(n),
+                                                    "GET")));
+                pages[k] = r.corps.toStdString();
+            }
             const std::vector<clockid_t> reseau = filsDuReseau();
             const auto calcul = [&] {
                 double t = ms(CLOCK_THREAD_CPUTIME_ID);
@@ -188,38 +216,64 @@ int main(int argc, char** argv) {
                     t += ms(h);
                 return t;
             };
-            const double fil0 = ms(CLOCK_THREAD_CPUTIME_ID);
-            const double prog0 = calcul();
-            const auto t0 = std::chrono::steady_clock::now();
-            QCoro::waitFor(fil.recharger(true));
-            const auto t1 = std::chrono::steady_clock::now();
-            const double fil1 = ms(CLOCK_THREAD_CPUTIME_ID);
-            const double prog1 = calcul();
-            if (!fil.detail() || fil.detail()->messages.size() != n ||
-                fil.detail()->runStatus->text != QString::fromStdString(texteEnCours(tour))) {
-                std::fprintf(stderr, "%d messages : le sondage n'a pas montré le texte neuf\n", n);
-                return 1;
+            const auto servir = [&](int tour) {
+                ReponseScriptee page;
+                page.corps = pages[tour % 2];
+                serveur.scripter("GET", chemin, std::move(page));
+                serveur.oublierRequetes();
+            };
+            // Le transport seul : la même page par le client du programme, sans décodage ni modèle.
+            std::vector<double> transports;
+            for (int tour = 1; tour <= echauffement + mesures; ++tour) {
+                servir(tour);
+                const auto t0 = std::chrono::steady_clock::now();
+                QCoro::waitFor(session->api().runAvecReponse(
+                    nullptr, session->api().request(QString::fromStdString(chemin) + QStringLiteral("?limit=%1").arg(n),
+                                                    "GET")));
+                const auto t1 = std::chrono::steady_clock::now();
+                if (tour > echauffement)
+                    transports.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             }
-            if (tour > echauffement) {
-                ecoules.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-                fils.push_back(fil1 - fil0);
-                programmes.push_back(prog1 - prog0);
+            std::vector<double> ecoules, fils, programmes;
+            for (int tour = 1; tour <= echauffement + mesures; ++tour) {
+                servir(tour);
+                const double fil0 = ms(CLOCK_THREAD_CPUTIME_ID);
+                const double prog0 = calcul();
+                const auto t0 = std::chrono::steady_clock::now();
+                QCoro::waitFor(fil.recharger(true));
+                if (avecLaVue)
+                    vider();
+                const auto t1 = std::chrono::steady_clock::now();
+                const double fil1 = ms(CLOCK_THREAD_CPUTIME_ID);
+                const double prog1 = calcul();
+                if (!fil.detail() || fil.detail()->messages.size() != n ||
+                    fil.detail()->runStatus->text != QString::fromStdString(texteEnCours(tour))) {
+                    std::fprintf(stderr, "%d messages : le sondage n'a pas montré le texte neuf\n", n);
+                    return 1;
+                }
+                if (tour > echauffement) {
+                    ecoules.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+                    fils.push_back(fil1 - fil0);
+                    programmes.push_back(prog1 - prog0);
+                }
             }
+            resultats.push_back({mediane(ecoules), mediane(fils), mediane(programmes), mediane(transports),
+                                 qsizetype(pages[0].size())});
+            const Mesure& m = resultats.back();
+            std::printf(
+                "%5d messages (page de %7lld octets) : sondage %.3f ms écoulées, %.3f ms du fil principal, "
+                "%.3f ms du programme ; transport seul %.3f ms (sondage / transport : %.2f)\n",
+                n, static_cast<long long>(m.octets), m.ecoule, m.fil, m.programme, m.transport, m.ecoule / m.transport);
         }
-        resultats.push_back({mediane(ecoules), mediane(fils), mediane(programmes), qsizetype(pages[0].size())});
-        const Mesure& m = resultats.back();
-        std::printf(
-            "%5d messages (page de %7lld octets) : sondage %.3f ms écoulées, %.3f ms du fil principal, "
-            "%.3f ms du programme\n",
-            n, static_cast<long long>(m.octets), m.ecoule, m.fil, m.programme);
+        const Mesure& a = resultats.front();
+        const Mesure& b = resultats.back();
+        std::printf("rapport 2000/50 du temps écoulé : %.2f (visé ≤ %.1f : %s)\n", b.ecoule / a.ecoule, cible,
+                    verdict(b.ecoule / a.ecoule));
+        std::printf("rapport 2000/50 du fil principal : %.2f (visé ≤ %.1f : %s)\n", b.fil / a.fil, cible,
+                    verdict(b.fil / a.fil));
+        std::printf("rapport 2000/50 du programme : %.2f (visé ≤ %.1f : %s)\n", b.programme / a.programme, cible,
+                    verdict(b.programme / a.programme));
+        std::printf("rapport 2000/50 du transport seul : %.2f\n", b.transport / a.transport);
     }
-    const Mesure& a = resultats.front();
-    const Mesure& b = resultats.back();
-    std::printf("rapport 2000/50 du temps écoulé : %.2f (visé ≤ %.1f : %s)\n", b.ecoule / a.ecoule, cible,
-                verdict(b.ecoule / a.ecoule));
-    std::printf("rapport 2000/50 du fil principal : %.2f (visé ≤ %.1f : %s)\n", b.fil / a.fil, cible,
-                verdict(b.fil / a.fil));
-    std::printf("rapport 2000/50 du programme : %.2f (visé ≤ %.1f : %s)\n", b.programme / a.programme, cible,
-                verdict(b.programme / a.programme));
     return 0;
 }

@@ -202,13 +202,15 @@ FilDeDiscussion::OptionTexte FilDeDiscussion::reflexion() const {
 }
 
 qsizetype FilDeDiscussion::placeDeLEnCours() const {
-    QList<QString> ids;
-    if (detail_)
-        for (const auto& m : detail_->messages)
-            ids << m.id;
     QList<QString> file;
     for (const auto& m : enAttente())
         file << m.messageId;
+    // Sans file, la réponse suit tous les messages chargés : rien à chercher parmi eux.
+    if (file.isEmpty())
+        return detail_ ? detail_->messages.size() : 0;
+    QList<QString> ids;
+    for (const auto& m : detail_->messages)
+        ids << m.id;
     return placeDeLAttente(ids, file);
 }
 

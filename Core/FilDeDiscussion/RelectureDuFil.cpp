@@ -193,16 +193,15 @@ void RelectureDuFil::retenir(const QByteArray& octets, qsizetype cle, qsizetype 
     messages_ = std::move(messages);
 }
 
-ConversationDetail RelectureDuFil::entete(const QByteArray& octets, qsizetype debut, qsizetype fin) {
+std::optional<ConversationDetail> RelectureDuFil::entete(const QByteArray& octets, qsizetype debut, qsizetype fin) {
     QByteArray page;
     page.reserve(octets.size() - (fin - debut) + 2);
     page.append(octets.constData(), debut);
     page.append("[]", 2);
     page.append(octets.constData() + fin, octets.size() - fin);
     ConversationDetail d = API::decoderReponse<ConversationDetail>(page);
-    // Les crochets posés ne sont pas la valeur de "messages" : la page n'a pas la forme attendue.
     if (!d.messages.isEmpty())
-        throw APIError::decoding();
+        return std::nullopt;
     return d;
 }
 
@@ -230,13 +229,17 @@ ConversationDetail RelectureDuFil::lire(const QByteArray& octets) {
     else if (cle_ >= octets_.size() - suffixe)
         decalage = octets.size() - octets_.size();
     if (decalage) {
-        ConversationDetail d = entete(octets, debut_ + *decalage, fin_ + *decalage);
-        d.messages = messages_;
+        auto d = entete(octets, debut_ + *decalage, fin_ + *decalage);
+        if (!d) {
+            oublier();
+            return lireEnEntier(octets);
+        }
+        d->messages = messages_;
         octets_ = octets;
         cle_ += *decalage;
         debut_ += *decalage;
         fin_ += *decalage;
-        return d;
+        return std::move(*d);
     }
 
     const auto t = tableauDesMessages(octets);
@@ -276,8 +279,12 @@ ConversationDetail RelectureDuFil::lire(const QByteArray& octets) {
         for (qsizetype j = 0; j < neufs.size(); ++j)
             messages[neufs[j]] = std::move(lus.messages[j]);
     }
-    ConversationDetail d = entete(octets, t->debut, t->fin);
-    d.messages = messages;
+    auto d = entete(octets, t->debut, t->fin);
+    if (!d) {
+        oublier();
+        return lireEnEntier(octets);
+    }
+    d->messages = messages;
     retenir(octets, t->cle, t->debut, t->fin, std::move(*bornes), std::move(messages));
-    return d;
+    return std::move(*d);
 }

@@ -11,6 +11,8 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 
+#include <optional>
+
 class RelectureDuFil {
 public:
     // Décode la page comme API::decoderReponse (lève APIError::decoding).
@@ -19,8 +21,9 @@ public:
 
 private:
     ConversationDetail lireEnEntier(const QByteArray& octets);
-    // La page sans ses messages ("messages": []), décodée.
-    static ConversationDetail entete(const QByteArray& octets, qsizetype debut, qsizetype fin);
+    // La page sans ses messages ("messages": []), décodée ; rien quand les
+    // crochets posés ne sont pas la valeur qu'elle lit sous "messages".
+    static std::optional<ConversationDetail> entete(const QByteArray& octets, qsizetype debut, qsizetype fin);
     void retenir(const QByteArray& octets, qsizetype cle, qsizetype debut, qsizetype fin, QList<qsizetype> bornes,
                  QList<Message> messages);
 

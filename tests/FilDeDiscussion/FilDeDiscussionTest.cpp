@@ -1269,3 +1269,26 @@ TEST_F(FilDeDiscussionTest, unSondageLitLaPageQuelleQueSoitSaForme) {
         serveur.oublierRequetes();
     }
 }
+
+// La réponse en cours se place avant le premier message chargé que la file
+// tient encore, sinon après tous les messages chargés.
+TEST_F(FilDeDiscussionTest, laPlaceDeLaReponseEnCours) {
+    struct Cas {
+        const char* nom;
+        std::vector<std::string> file;
+        qsizetype place;
+    };
+    connecter();
+    for (const Cas& c : {Cas{"sans file", {}, 4}, Cas{"la file tient m2 et m3", {"m3", "m2"}, 2},
+                         Cas{"la file tient un message pas encore servi", {"m9"}, 4}}) {
+        SCOPED_TRACE(c.nom);
+        J file = J::array();
+        for (const auto& id : c.file)
+            file.push_back({{"messageId", id}, {"libelle", "En attente"}});
+        deposer("c1", 4, {{"runStatus", {{"state", "running"}, {"jobId", "job_1"}}}, {"enAttente", file}});
+        FilDeDiscussion fil(u"c1"_qs);
+        attendre(fil.ouvrirLeFil(session.get()));
+        ASSERT_EQ(fil.enAttente().size(), qsizetype(c.file.size()));
+        EXPECT_EQ(fil.placeDeLEnCours(), c.place);
+    }
+}
