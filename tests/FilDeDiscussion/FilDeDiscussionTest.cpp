@@ -1139,6 +1139,28 @@ QHash<QString, const QChar*> textesMontres(const FilDeDiscussion& fil) {
     return l;
 }
 
+// Une page de c1 telle que le service peut l'écrire : l'état de la réponse avant ou après
+// les messages, compacte ou indentée (-1 : compacte), avec ses extras s'il y en a.
+std::string page(const J& messages, const J& etat, bool etatApres = false, int indentation = -1,
+                 const J& extras = nullptr) {
+    J p = {{"id", "c1"}, {"hasMoreBefore", false}, {"title", "Déménagement"}};
+    if (!etatApres)
+        p["runStatus"] = etat;
+    p["messages"] = messages;
+    p["citations"] = J::array();
+    p["context"] = {{"used", 0},        {"max", 200000},       {"ratio", 0.0},  {"peak", 0},
+                    {"peakRatio", 0.0}, {"remaining", 200000}, {"level", "ok"}, {"measured", true}};
+    if (etatApres)
+        p["runStatus"] = etat;
+    if (!extras.is_null())
+        p["extras"] = extras;
+    return p.dump(indentation);
+}
+
+J etat(const std::string& texte) {
+    return J{{"state", "running"}, {"jobId", "job_1"}, {"text", texte}};
+}
+
 }  // namespace sondageDuFil
 
 // Pendant une réponse, chaque sondage montre le texte neuf ; un message ajouté
@@ -1208,21 +1230,8 @@ TEST_F(FilDeDiscussionTest, unSondageLitLaPageQuelleQueSoitSaForme) {
         bool etatApres;
         int indentation;  // -1 : compacte
     };
-    const auto page = [](const J& messages, const J& etat, bool etatApres, int indentation) {
-        J p = {{"id", "c1"}, {"hasMoreBefore", false}, {"title", "Déménagement"}};
-        if (!etatApres)
-            p["runStatus"] = etat;
-        p["messages"] = messages;
-        p["citations"] = J::array();
-        p["context"] = {{"used", 0},        {"max", 200000},       {"ratio", 0.0},  {"peak", 0},
-                        {"peakRatio", 0.0}, {"remaining", 200000}, {"level", "ok"}, {"measured", true}};
-        if (etatApres)
-            p["runStatus"] = etat;
-        return p.dump(indentation);
-    };
-    const auto etat = [](const std::string& texte) {
-        return J{{"state", "running"}, {"jobId", "job_1"}, {"text", texte}};
-    };
+    using sondageDuFil::etat;
+    using sondageDuFil::page;
     connecter();
     for (const Cas& c : {Cas{"l'état avant les messages", false, -1}, Cas{"l'état après les messages", true, -1},
                          Cas{"une page indentée", false, 2}}) {
@@ -1290,5 +1299,57 @@ TEST_F(FilDeDiscussionTest, laPlaceDeLaReponseEnCours) {
         attendre(fil.ouvrirLeFil(session.get()));
         ASSERT_EQ(fil.enAttente().size(), qsizetype(c.file.size()));
         EXPECT_EQ(fil.placeDeLEnCours(), c.place);
+    }
+}
+
+// L'empreinte servie à part va à la dernière réponse qui n'en a pas (les
+// questions d'après sautées) ; relue aux mêmes octets, la liste montrée reste,
+// l'empreinte avec elle ; une empreinte servie qui change se montre.
+TEST_F(FilDeDiscussionTest, lEmpreinteServieAPartSuitLesSondages) {
+    using sondageDuFil::etat;
+    using sondageDuFil::page;
+    struct Cas {
+        const char* nom;
+        bool reponseAvecEmpreinte;
+        double attendu;  // co2Grams de m1 après la lecture
+    };
+    connecter();
+    const J usage = {{"usage", {{"co2Grams", 2.5}, {"costEur", 0.01}}}};
+    const J autre = {{"usage", {{"co2Grams", 4.0}, {"costEur", 0.02}}}};
+    for (const Cas& c : {Cas{"la réponse sans empreinte prend celle servie", false, 2.5},
+                         Cas{"la réponse qui a la sienne la garde", true, 1.0}}) {
+        SCOPED_TRACE(c.nom);
+        deposer("c1", 3, {{"runStatus", etat("un")}});
+        J messages = J::parse(serveur.lire("/conversations/c1/messages"));
+        if (c.reponseAvecEmpreinte)
+            messages[1]["footprint"] = {{"co2Grams", 1.0}, {"costEur", 0.005}};
+        FilDeDiscussion fil(u"c1"_qs);
+        const auto servir = [&](const std::string& texte, const J& extras) {
+            ReponseScriptee r;
+            r.corps = page(messages, etat(texte), false, -1, extras);
+            serveur.scripter("GET", cheminDe("c1"), r);
+        };
+        const auto empreinte = [&] {
+            const auto& f = fil.detail()->messages[1].footprint;
+            return f ? f->co2Grams : -1;
+        };
+        servir("un", usage);
+        attendre(fil.ouvrirLeFil(session.get()));
+        ASSERT_EQ(ids(fil.detail()), (QStringList{u"m0"_qs, u"m1"_qs, u"m2"_qs}));
+        EXPECT_EQ(empreinte(), c.attendu);
+        EXPECT_FALSE(fil.detail()->messages[2].footprint);
+        const QList<Message> montres = fil.detail()->messages;
+
+        servir("deux", usage);
+        ASSERT_TRUE(unTour("c1"));
+        EXPECT_EQ(fil.detail()->runStatus->text, u"deux"_qs);
+        EXPECT_TRUE(fil.detail()->messages.isSharedWith(montres));
+        EXPECT_EQ(empreinte(), c.attendu);
+
+        servir("trois", autre);
+        ASSERT_TRUE(unTour("c1"));
+        EXPECT_EQ(empreinte(), c.reponseAvecEmpreinte ? 1.0 : 4.0);
+        serveur.oublierScripts();
+        serveur.oublierRequetes();
     }
 }
