@@ -13,7 +13,9 @@
 // faire pendant ce temps) et de celui de tout le programme (fil principal et
 // fil du réseau de Qt), et à côté le temps du transport seul de la même page
 // (la même requête par le client du programme, sans décodage ni modèle) ; à la
-// fin, les rapports 2 000 / 50 et leur verdict (visé : au plus 1,2).
+// fin, les rapports 2 000 / 50 et leur verdict (visé : au plus 1,2). Avec
+// l'interface, le tout se refait la vue du fil montrée hors écran : sa mise en
+// page et sa peinture entrent dans le temps du sondage.
 
 #include "Core/API/API.h"
 #include "Core/Defauts.h"
