@@ -307,6 +307,9 @@ public:
                                              std::optional<QString> ancre);
     QCoro::Task<ConversationDetail> conversation(QObject* proprietaire, QString id, std::optional<qint64> limite,
                                                  std::optional<qint64> avant, std::optional<QString> inclure);
+    // La même page en octets, pour qui la décode lui-même (le fil qui relit une réponse en cours).
+    QCoro::Task<QByteArray> conversationEnOctets(QObject* proprietaire, QString id, std::optional<qint64> limite,
+                                                 std::optional<qint64> avant, std::optional<QString> inclure);
     QCoro::Task<> rename(QObject* proprietaire, QString id, QString title);
     QCoro::Task<> deleteConversation(QObject* proprietaire, QString id);
     QCoro::Task<> markRead(QObject* proprietaire, QString id);

@@ -202,13 +202,15 @@ FilDeDiscussion::OptionTexte FilDeDiscussion::reflexion() const {
 }
 
 qsizetype FilDeDiscussion::placeDeLEnCours() const {
-    QList<QString> ids;
-    if (detail_)
-        for (const auto& m : detail_->messages)
-            ids << m.id;
     QList<QString> file;
     for (const auto& m : enAttente())
         file << m.messageId;
+    // Sans file, la réponse suit tous les messages chargés : rien à chercher parmi eux.
+    if (file.isEmpty())
+        return detail_ ? detail_->messages.size() : 0;
+    QList<QString> ids;
+    for (const auto& m : detail_->messages)
+        ids << m.id;
     return placeDeLAttente(ids, file);
 }
 
@@ -494,7 +496,7 @@ QCoro::Task<> FilDeDiscussion::recharger(bool duSondage) {
         detail_ && detail_->messages.size() > taillePage ? qint64(detail_->messages.size()) : taillePage;
     const int ecritures = ecrituresDeLAttente_;
     const OptionTexte inclure = std::exchange(messageDemande_, std::nullopt);
-    auto lu = co_await essayer(session_->api().conversation(this, id, limite, std::nullopt, inclure));
+    auto lu = co_await essayer(relire(id, limite, inclure));
     if (!garde)
         co_return;
     if (!lu) {
@@ -508,18 +510,28 @@ QCoro::Task<> FilDeDiscussion::recharger(bool duSondage) {
         co_return;
     }
     ConversationDetail d = std::move(*lu);
-    if (d.extras && d.extras->usage) {
-        for (auto it = d.messages.rbegin(); it != d.messages.rend(); ++it) {
-            if (it->estDeLUtilisateur())
+    const QList<Message> lus = d.messages;
+    const std::optional<Empreinte> usage = d.extras ? d.extras->usage : std::nullopt;
+    if (usage) {
+        // Lu sans détacher la liste : seul le message qui prend l'empreinte la copie.
+        for (qsizetype i = d.messages.size() - 1; i >= 0; --i) {
+            const Message& m = std::as_const(d.messages)[i];
+            if (m.estDeLUtilisateur())
                 continue;
-            if (!it->footprint)
-                it->footprint = d.extras->usage;
+            if (!m.footprint)
+                d.messages[i].footprint = usage;
             break;
         }
     }
     // Relus à l'identique, les messages montrés restent : la vue ne refait alors que la réponse en cours.
-    if (detail_ && detail_->id == d.id && MemesChamps::egaux(d.messages, detail_->messages))
-        d.messages = detail_->messages;
+    // La liste d'avant rendue sans décodage, sous la même empreinte, n'est pas même comparée.
+    if (detail_ && detail_->id == d.id) {
+        const bool commeAvant = posee_ && lus.isSharedWith(posee_->lus) && usage == posee_->usage &&
+                                detail_->messages.isSharedWith(posee_->montres);
+        if (commeAvant || MemesChamps::egaux(d.messages, detail_->messages))
+            d.messages = detail_->messages;
+    }
+    posee_ = RelecturePosee{lus, usage, d.messages};
     const bool plus = d.hasMoreBefore.value_or(false);
     const bool vise = inclure && std::any_of(d.messages.begin(), d.messages.end(),
                                              [&](const Message& m) { return m.id == *inclure; });
@@ -535,6 +547,12 @@ QCoro::Task<> FilDeDiscussion::recharger(bool duSondage) {
     if (!(r == reglages_))
         definirReglages(std::move(r));
     publier(erreur_, OptionTexte(), &FilDeDiscussion::erreurChangee);
+}
+
+QCoro::Task<ConversationDetail> FilDeDiscussion::relire(QString id, qint64 limite, OptionTexte inclure) {
+    const QByteArray octets =
+        co_await session_->api().conversationEnOctets(this, std::move(id), limite, std::nullopt, std::move(inclure));
+    co_return relecture_.lire(octets);
 }
 
 void FilDeDiscussion::demarrerSondageSiBesoin() {

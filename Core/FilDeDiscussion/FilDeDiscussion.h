@@ -16,8 +16,9 @@
 #include "Core/ActionsDAgent/MemoireDesCartes.h"
 #include "Core/Apparence/PieceJointe.h"
 #include "Core/FilDeDiscussion/ReglagesDeSaisie.h"
-#include "Core/Modeles/Models/ActionEnAttente.h"
+#include "Core/FilDeDiscussion/RelectureDuFil.h"
 #include "Core/Modeles/Diagnostics/VueSignalements.h"
+#include "Core/Modeles/Models/ActionEnAttente.h"
 #include "Core/Modeles/Models/Conversation.h"
 #include "Core/Modeles/RecetteDeMessage/RecetteDeMessage.h"
 #include "Core/Modeles/RecetteEnAttente/RecetteEnAttente.h"
@@ -244,6 +245,8 @@ private:
     QString dernierMessageId() const;
     // Les décisions et les fermetures gardées de cette conversation, avant de poser ce que sert le service.
     void reprendreLesDecisions(const QString& conversationId, const EtatDesActions& servi);
+    // La page lue et décodée par `relecture_`.
+    QCoro::Task<ConversationDetail> relire(QString id, qint64 limite, OptionTexte inclure);
     QCoro::Task<> boucleDeSondage(QPointer<QObject> jeton);
     // Recharger, relire les actions, finir l'ouverture et sonder s'il le faut.
     QCoro::Task<> relireEtSonder(bool regarderApres);
@@ -291,4 +294,13 @@ private:
     using TitreDeLaListe = std::pair<QString, OptionTexte>;
     std::optional<TitreDeLaListe> titreDeLaListe_;
     MemoireDesCartes* const cartes_ = new MemoireDesCartes(this);
+    RelectureDuFil relecture_;
+    // La dernière relecture posée : la liste lue, l'empreinte servie, et les
+    // messages montrés qu'elles ont donnés.
+    struct RelecturePosee {
+        QList<Message> lus;
+        std::optional<Empreinte> usage;
+        QList<Message> montres;
+    };
+    std::optional<RelecturePosee> posee_;
 };

@@ -1128,3 +1128,228 @@ TEST_F(FilDeDiscussionTest, copierAvecMiseEnForme) {
     }
     EXPECT_FALSE(toast());  // rien ne se dit
 }
+
+namespace sondageDuFil {
+
+// Le texte de chaque message montré, par identifiant, et où ses caractères vivent.
+QHash<QString, const QChar*> textesMontres(const FilDeDiscussion& fil) {
+    QHash<QString, const QChar*> l;
+    for (const Message& m : fil.detail()->messages)
+        l.insert(m.id, m.content.constData());
+    return l;
+}
+
+// Une page de c1 telle que le service peut l'écrire : l'état de la réponse avant ou après
+// les messages, compacte ou indentée (-1 : compacte), avec ses extras s'il y en a.
+std::string page(const J& messages, const J& etat, bool etatApres = false, int indentation = -1,
+                 const J& extras = nullptr) {
+    J p = {{"id", "c1"}, {"hasMoreBefore", false}, {"title", "Déménagement"}};
+    if (!etatApres)
+        p["runStatus"] = etat;
+    p["messages"] = messages;
+    p["citations"] = J::array();
+    p["context"] = {{"used", 0},        {"max", 200000},       {"ratio", 0.0},  {"peak", 0},
+                    {"peakRatio", 0.0}, {"remaining", 200000}, {"level", "ok"}, {"measured", true}};
+    if (etatApres)
+        p["runStatus"] = etat;
+    if (!extras.is_null())
+        p["extras"] = extras;
+    return p.dump(indentation);
+}
+
+J etat(const std::string& texte) {
+    return J{{"state", "running"}, {"jobId", "job_1"}, {"text", texte}};
+}
+
+}  // namespace sondageDuFil
+
+// Pendant une réponse, chaque sondage montre le texte neuf ; un message ajouté
+// ou changé sur le service apparaît, et les messages réglés restent ceux déjà
+// lus (leurs textes ne sont pas refaits), toute la liste quand rien d'autre n'a changé.
+TEST_F(FilDeDiscussionTest, unSondageNeRefaitQueCeQuiAChange) {
+    struct Cas {
+        const char* nom;
+        int messages;  // chargés (plus de 20 : la fenêtre glisse d'un message)
+        std::function<void(J& messages)> changer;
+        QStringList attendus;  // les messages qui ne restent pas ceux d'avant
+    };
+    const auto ajouter = [](J& l) {
+        l.push_back(message("m" + std::to_string(l.size()), "user", int(l.size()), "Et après ?"));
+    };
+    connecter();
+    for (const Cas& c :
+         {Cas{"seul le texte en cours change", 4, [](J&) {}, {}},
+          Cas{"un message s'ajoute après le dernier", 4, ajouter, {u"m4"_qs}},
+          Cas{"un message réglé change ailleurs", 4, [](J& l) { l[1]["content"] = "corrigé"; }, {u"m1"_qs}},
+          Cas{"la fenêtre de 20 messages glisse d'un message", 25, ajouter, {u"m25"_qs}}}) {
+        SCOPED_TRACE(c.nom);
+        deposer("c1", c.messages, {{"runStatus", {{"state", "running"}, {"jobId", "job_1"}, {"text", "Je cherche"}}}});
+        FilDeDiscussion fil(u"c1"_qs);
+        attendre(fil.ouvrirLeFil(session.get()));
+        ASSERT_TRUE(fil.sondageEnCours());
+        // Un premier tour relit la même page : rien n'est refait.
+        serveur.deposer("/conversations/c1/runStatus/text", "\"Je cherche encore\"");
+        const QList<Message> ouverts = fil.detail()->messages;
+        ASSERT_TRUE(unTour("c1"));
+        EXPECT_EQ(fil.detail()->runStatus->text, u"Je cherche encore"_qs);
+        EXPECT_TRUE(fil.detail()->messages.isSharedWith(ouverts));
+        const auto avant = sondageDuFil::textesMontres(fil);
+
+        J messages = J::parse(serveur.lire("/conversations/c1/messages"));
+        c.changer(messages);
+        serveur.deposer("/conversations/c1/messages", messages.dump());
+        serveur.deposer("/conversations/c1/runStatus/text", "\"Je cherche encore et encore\"");
+        ASSERT_TRUE(unTour("c1"));
+        EXPECT_EQ(fil.detail()->runStatus->text, u"Je cherche encore et encore"_qs);
+        QStringList servis, refaits;
+        for (const auto& m : messages)
+            servis << QString::fromStdString(m["id"].get<std::string>());
+        const qsizetype fenetre = std::max<qsizetype>(avant.size(), FilDeDiscussion::taillePage);
+        EXPECT_EQ(ids(fil.detail()), servis.mid(std::max<qsizetype>(0, servis.size() - fenetre)));
+        for (const Message& m : fil.detail()->messages) {
+            EXPECT_EQ(m.content.toStdString(), messages[m.position]["content"].get<std::string>())
+                << m.id.toStdString();
+            if (avant.value(m.id) != m.content.constData())
+                refaits << m.id;
+        }
+        EXPECT_EQ(refaits, c.attendus);
+        if (c.attendus.isEmpty()) {
+            EXPECT_TRUE(fil.detail()->messages.isSharedWith(ouverts));
+        }
+        EXPECT_FALSE(toast());
+        serveur.oublierRequetes();
+    }
+}
+
+// La page servie telle que le service peut l'écrire : l'état de la réponse
+// avant ou après les messages, compacte ou indentée ; puis une page fautive,
+// dans ses messages ou hors d'eux, qui se dit et laisse le fil tel qu'il était.
+TEST_F(FilDeDiscussionTest, unSondageLitLaPageQuelleQueSoitSaForme) {
+    struct Cas {
+        const char* nom;
+        bool etatApres;
+        int indentation;  // -1 : compacte
+    };
+    using sondageDuFil::etat;
+    using sondageDuFil::page;
+    connecter();
+    for (const Cas& c : {Cas{"l'état avant les messages", false, -1}, Cas{"l'état après les messages", true, -1},
+                         Cas{"une page indentée", false, 2}}) {
+        SCOPED_TRACE(c.nom);
+        deposer("c1", 3, {{"runStatus", etat("un")}});
+        J messages = J::parse(serveur.lire("/conversations/c1/messages"));
+        FilDeDiscussion fil(u"c1"_qs);
+        const auto servir = [&](std::string corps) {
+            ReponseScriptee r;
+            r.corps = std::move(corps);
+            serveur.scripter("GET", cheminDe("c1"), r);
+        };
+        servir(page(messages, etat("un"), c.etatApres, c.indentation));
+        attendre(fil.ouvrirLeFil(session.get()));
+        ASSERT_EQ(ids(fil.detail()), (QStringList{u"m0"_qs, u"m1"_qs, u"m2"_qs}));
+        const QList<Message> ouverts = fil.detail()->messages;
+
+        servir(page(messages, etat("deux"), c.etatApres, c.indentation));
+        ASSERT_TRUE(unTour("c1"));
+        EXPECT_EQ(fil.detail()->runStatus->text, u"deux"_qs);
+        EXPECT_TRUE(fil.detail()->messages.isSharedWith(ouverts));
+
+        // Un message neuf sans son rôle, puis un état illisible : l'échec se dit, rien ne change.
+        J fautifs = messages;
+        fautifs.push_back({{"id", "m3"}, {"content", "sans rôle"}, {"files", J::array()}, {"position", 3}});
+        for (const std::string& corps : {page(fautifs, etat("trois"), c.etatApres, c.indentation),
+                                         page(messages, J("illisible"), c.etatApres, c.indentation)}) {
+            Toasts::partage().fermer();
+            servir(corps);
+            ASSERT_TRUE(unTour("c1"));
+            EXPECT_TRUE(toast());
+            EXPECT_EQ(fil.detail()->runStatus->text, u"deux"_qs);
+            EXPECT_TRUE(fil.detail()->messages.isSharedWith(ouverts));
+        }
+        // La page juste qui suit se lit, le message neuf compris.
+        messages.push_back(message("m3", "user", 3, "Et après ?"));
+        servir(page(messages, etat("quatre"), c.etatApres, c.indentation));
+        ASSERT_TRUE(unTour("c1"));
+        EXPECT_EQ(fil.detail()->runStatus->text, u"quatre"_qs);
+        EXPECT_EQ(ids(fil.detail()), (QStringList{u"m0"_qs, u"m1"_qs, u"m2"_qs, u"m3"_qs}));
+        EXPECT_EQ(fil.detail()->messages[0].content.constData(), ouverts[0].content.constData());
+        Toasts::partage().fermer();
+        serveur.oublierScripts();
+        serveur.oublierRequetes();
+    }
+}
+
+// La réponse en cours se place avant le premier message chargé que la file
+// tient encore, sinon après tous les messages chargés.
+TEST_F(FilDeDiscussionTest, laPlaceDeLaReponseEnCours) {
+    struct Cas {
+        const char* nom;
+        std::vector<std::string> file;
+        qsizetype place;
+    };
+    connecter();
+    for (const Cas& c : {Cas{"sans file", {}, 4}, Cas{"la file tient m2 et m3", {"m3", "m2"}, 2},
+                         Cas{"la file tient un message pas encore servi", {"m9"}, 4}}) {
+        SCOPED_TRACE(c.nom);
+        J file = J::array();
+        for (const auto& id : c.file)
+            file.push_back({{"messageId", id}, {"libelle", "En attente"}});
+        deposer("c1", 4, {{"runStatus", {{"state", "running"}, {"jobId", "job_1"}}}, {"enAttente", file}});
+        FilDeDiscussion fil(u"c1"_qs);
+        attendre(fil.ouvrirLeFil(session.get()));
+        ASSERT_EQ(fil.enAttente().size(), qsizetype(c.file.size()));
+        EXPECT_EQ(fil.placeDeLEnCours(), c.place);
+    }
+}
+
+// L'empreinte servie à part va à la dernière réponse qui n'en a pas (les
+// questions d'après sautées) ; relue aux mêmes octets, la liste montrée reste,
+// l'empreinte avec elle ; une empreinte servie qui change se montre.
+TEST_F(FilDeDiscussionTest, lEmpreinteServieAPartSuitLesSondages) {
+    using sondageDuFil::etat;
+    using sondageDuFil::page;
+    struct Cas {
+        const char* nom;
+        bool reponseAvecEmpreinte;
+        double attendu;  // co2Grams de m1 après la lecture
+    };
+    connecter();
+    const J usage = {{"usage", {{"co2Grams", 2.5}, {"costEur", 0.01}}}};
+    const J autre = {{"usage", {{"co2Grams", 4.0}, {"costEur", 0.02}}}};
+    for (const Cas& c : {Cas{"la réponse sans empreinte prend celle servie", false, 2.5},
+                         Cas{"la réponse qui a la sienne la garde", true, 1.0}}) {
+        SCOPED_TRACE(c.nom);
+        deposer("c1", 3, {{"runStatus", etat("un")}});
+        J messages = J::parse(serveur.lire("/conversations/c1/messages"));
+        if (c.reponseAvecEmpreinte)
+            messages[1]["footprint"] = {{"co2Grams", 1.0}, {"costEur", 0.005}};
+        FilDeDiscussion fil(u"c1"_qs);
+        const auto servir = [&](const std::string& texte, const J& extras) {
+            ReponseScriptee r;
+            r.corps = page(messages, etat(texte), false, -1, extras);
+            serveur.scripter("GET", cheminDe("c1"), r);
+        };
+        const auto empreinte = [&] {
+            const auto& f = fil.detail()->messages[1].footprint;
+            return f ? f->co2Grams : -1;
+        };
+        servir("un", usage);
+        attendre(fil.ouvrirLeFil(session.get()));
+        ASSERT_EQ(ids(fil.detail()), (QStringList{u"m0"_qs, u"m1"_qs, u"m2"_qs}));
+        EXPECT_EQ(empreinte(), c.attendu);
+        EXPECT_FALSE(fil.detail()->messages[2].footprint);
+        const QList<Message> montres = fil.detail()->messages;
+
+        servir("deux", usage);
+        ASSERT_TRUE(unTour("c1"));
+        EXPECT_EQ(fil.detail()->runStatus->text, u"deux"_qs);
+        EXPECT_TRUE(fil.detail()->messages.isSharedWith(montres));
+        EXPECT_EQ(empreinte(), c.attendu);
+
+        servir("trois", autre);
+        ASSERT_TRUE(unTour("c1"));
+        EXPECT_EQ(empreinte(), c.reponseAvecEmpreinte ? 1.0 : 4.0);
+        serveur.oublierScripts();
+        serveur.oublierRequetes();
+    }
+}

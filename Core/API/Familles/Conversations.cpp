@@ -43,7 +43,15 @@ QCoro::Task<API::Conversations> API::conversations(QObject* proprietaire, std::o
 
 QCoro::Task<ConversationDetail> API::conversation(QObject* proprietaire, QString id, std::optional<qint64> limite,
                                                   std::optional<qint64> avant, std::optional<QString> inclure) {
-    co_return co_await get<ConversationDetail>(proprietaire, cheminDeLaPage(id, limite, avant, inclure));
+    const QByteArray octets =
+        co_await conversationEnOctets(proprietaire, std::move(id), limite, avant, std::move(inclure));
+    co_return decoderReponse<ConversationDetail>(octets);
+}
+
+QCoro::Task<QByteArray> API::conversationEnOctets(QObject* proprietaire, QString id, std::optional<qint64> limite,
+                                                  std::optional<qint64> avant, std::optional<QString> inclure) {
+    const Reponse r = co_await runAvecReponse(proprietaire, request(cheminDeLaPage(id, limite, avant, inclure), "GET"));
+    co_return r.corps;
 }
 
 QCoro::Task<> API::rename(QObject* proprietaire, QString id, QString title) {
