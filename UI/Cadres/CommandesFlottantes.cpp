@@ -209,7 +209,10 @@ void BoutonFlottant::disposer(bool dansLaBarre) {
             a();
     };
     if (dansLaBarre) {
-        bouton_ = new BoutonCompact(titre_, picto_, true, false, true, false, 28, agir, std::nullopt, this);
+        // Dans une barre : pictogramme et titre de 13 points, 5 entre eux, 11 de chaque côté.
+        auto* compact = new BoutonCompact(titre_, picto_, true, false, true, false, 28, agir, std::nullopt, this);
+        compact->definirMesures({13, 13, 5, 11, 0});
+        bouton_ = compact;
     } else {
         auto* rond = new BoutonRond(picto_, BoutonRond::Allure::action, 56, std::nullopt, titre_, this);
         connect(rond, &QAbstractButton::clicked, this, agir);

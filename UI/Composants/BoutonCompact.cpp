@@ -80,13 +80,26 @@ QColor BoutonCompact::couleurEncre() const {
     return Theme::couleur(&Palette::encre, this);
 }
 
-QSize BoutonCompact::sizeHint() const {
+BoutonCompact::Mesures BoutonCompact::mesures() const {
+    if (mesures_)
+        return *mesures_;
     const auto [t, i] = BoutonPrincipal::tailles(hauteur_);
-    const QFont f = Typographie::texte(t, principal_ ? QFont::DemiBold : QFont::Medium);
+    return {t, i, 8, 16, 96};
+}
+
+void BoutonCompact::definirMesures(const Mesures& m) {
+    mesures_ = m;
+    updateGeometry();
+    update();
+}
+
+QSize BoutonCompact::sizeHint() const {
+    const Mesures m = mesures();
+    const QFont f = Typographie::texte(m.texte, principal_ ? QFont::DemiBold : QFont::Medium);
     const double texte = text().isEmpty() ? 0 : QFontMetricsF(f).horizontalAdvance(text());
-    const double marque = enCours_ ? i - 2 : (picto_ ? i : 0);
-    const double l = 16 + marque + (marque > 0 && texte > 0 ? 8 : 0) + texte + 16;
-    return {int(std::ceil(std::max(96.0, l))), int(std::ceil(hauteur_))};
+    const double marque = enCours_ ? m.picto - 2 : (picto_ ? m.picto : 0);
+    const double l = m.marge + marque + (marque > 0 && texte > 0 ? m.espacement : 0) + texte + m.marge;
+    return {int(std::ceil(std::max(m.largeurMin, l))), int(std::ceil(hauteur_))};
 }
 
 QSize BoutonCompact::minimumSizeHint() const {
@@ -117,20 +130,20 @@ void BoutonCompact::paintEvent(QPaintEvent*) {
             p.drawRoundedRect(cadre.adjusted(1, 1, -1, -1), rayon - 1, rayon - 1);
         }
     }
-    const auto [t, i] = BoutonPrincipal::tailles(hauteur_);
-    const QFont f = Typographie::texte(t, principal_ ? QFont::DemiBold : QFont::Medium);
+    const Mesures m = mesures();
+    const QFont f = Typographie::texte(m.texte, principal_ ? QFont::DemiBold : QFont::Medium);
     const QColor encre = couleurEncre();
     const double texte = text().isEmpty() ? 0 : QFontMetricsF(f).horizontalAdvance(text());
-    const double marque = enCours_ ? i - 2 : (picto_ ? i : 0);
-    const double l = marque + (marque > 0 && texte > 0 ? 8 : 0) + texte;
+    const double marque = enCours_ ? m.picto - 2 : (picto_ ? m.picto : 0);
+    const double l = marque + (marque > 0 && texte > 0 ? m.espacement : 0) + texte;
     double x = cadre.center().x() - l / 2;
     const double cy = cadre.center().y();
     if (enCours_) {
         Rouet::dessiner(p, QRectF(x, cy - marque / 2, marque, marque), encre, phase());
-        x += marque + 8;
+        x += marque + m.espacement;
     } else if (picto_) {
         PictoVue::dessiner(p, *picto_, QPointF(x, cy - marque / 2), marque, encre);
-        x += marque + 8;
+        x += marque + m.espacement;
     }
     p.setFont(f);
     p.setPen(encre);

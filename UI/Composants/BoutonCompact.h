@@ -17,6 +17,16 @@ public:
                   double hauteur, std::function<void()> action,
                   std::optional<ChoixDeTelechargement> choix = std::nullopt, QWidget* parent = nullptr);
 
+    // Les mesures d'une capsule qui n'a pas celles de sa hauteur (texte, pictogramme,
+    // espace entre eux, marge de chaque côté, largeur au moins).
+    struct Mesures {
+        double texte;
+        double picto;
+        double espacement;
+        double marge;
+        double largeurMin;
+    };
+    void definirMesures(const Mesures& m);
     void definirActif(bool actif);
     void definirEnCours(bool enCours);
     bool actif() const { return actif_; }
@@ -39,12 +49,14 @@ protected:
 private:
     void majEtat();
     void ouvrirMenu();
+    Mesures mesures() const;
     bool principal_;
     bool destructif_;
     bool actif_;
     bool enCours_;
     double hauteur_;
     std::optional<Picto> picto_;
+    std::optional<Mesures> mesures_;
     std::function<void()> action_;
     std::optional<ChoixDeTelechargement> choix_;
     // La lueur peut vivre chez un ancêtre, qui la détruit parfois avant le bouton.

@@ -129,6 +129,11 @@ TEST_F(RacineFixture, presentationSelonLaColonne) {
     EXPECT_FALSE(ecran->grandTitre()->isVisible());
     EXPECT_TRUE(bouton->dansLaBarre());
     EXPECT_EQ(bouton->bouton()->sizeHint().height(), 28);
+    // Sa largeur : 11 de marge de chaque côté, le pictogramme de 13, 5 d'espace, le titre à 13 points.
+    {
+        const double titre = QFontMetricsF(Typographie::texte(13, QFont::DemiBold)).horizontalAdvance(bouton->bouton()->text());
+        EXPECT_EQ(bouton->bouton()->sizeHint().width(), int(std::ceil(11 + 13 + 5 + titre + 11)));
+    }
 
     Chrome::poser(hote, &Chrome::Poses::colonneDeDetail, false);
     tour();
