@@ -1,7 +1,9 @@
 // Une « fenêtre d'appel » pour les tests du service de lecture : un titre de
 // réunion et des tuiles de participants, exposés par l'accessibilité de Qt.
 // Sur l'entrée standard : « tuile N texte » change le texte de la tuile N
-// (créée au besoin), « quitter » ferme.
+// (créée au besoin), « retirer N » retire la tuile N, « quitter » ferme. La
+// fenêtre répond « ok » une fois la commande faite et la fenêtre remise en
+// page (une tuile neuve montrée).
 
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QTextStream>
@@ -54,7 +56,12 @@ int main(int argc, char** argv) {
         } else if (l.startsWith(QLatin1String("tuile "))) {
             const qsizetype espace = l.indexOf(u' ', 6);
             tuile(l.mid(6, espace - 6).toInt())->setText(espace < 0 ? QString() : l.mid(espace + 1));
+        } else if (l.startsWith(QLatin1String("retirer "))) {
+            const qsizetype n = l.mid(8).toInt();
+            if (n >= 0 && n < tuiles.size())
+                delete tuiles.takeAt(n)->parentWidget();
         }
+        app.processEvents();
         std::printf("ok\n");
         std::fflush(stdout);
     });
