@@ -461,6 +461,7 @@ public:
             attentes_.insert(cle, {numero, QDeadlineTimer(delaiMs_), {}});
         dbus_message_unref(m);
     }
+    bool pose(const QString& cle) const { return attentes_.contains(cle); }
     Reponse reponse(const QString& cle) {
         if (!c_ || !c_->connectee())
             return {CodesAX::desactive, {}};
@@ -524,6 +525,7 @@ bool AccessibiliteAtSpi::connecter() {
     connecte_ = false;
     directe_.reset();
     memoire_.clear();
+    structures_.clear();
     inscrit_ = -1;
     QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
                                                     QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
@@ -653,6 +655,14 @@ std::shared_ptr<Questions> AccessibiliteAtSpi::poser(const ElementAX& e, const Q
     auto questions = std::make_shared<Questions>(directe_, delaiMs_, e);
     Questions& q = *questions;
     q.poser(QStringLiteral("role"), ACCESSIBLE, QStringLiteral("GetRole"));
+    // Ce qu'un élément n'a pas, appris à sa première lecture, ne se demande plus.
+    const auto s = structures_.constFind(e.bus + u'|' + e.chemin);
+    const bool connue = s != structures_.cend();
+    if (!connue)
+        q.poser(QStringLiteral("interfaces"), ACCESSIBLE, QStringLiteral("GetInterfaces"));
+    const auto sans = [&](const char* interface) {
+        return connue && !s->interfaces.contains(QLatin1String(interface));
+    };
     for (const QString& nom : noms) {
         const auto propriete = [&](const char* p) {
             q.poser(QString::fromLatin1(p), PROPRIETES, QStringLiteral("Get"), {ACCESSIBLE, QString::fromLatin1(p)});
@@ -661,13 +671,13 @@ std::shared_ptr<Questions> AccessibiliteAtSpi::poser(const ElementAX& e, const Q
             propriete("Name");
         else if (nom == QLatin1String("AXDescription"))
             propriete("Description");
-        else if (nom == QLatin1String("AXIdentifier"))
+        else if (nom == QLatin1String("AXIdentifier") && !(connue && s->sansIdentifiant))
             propriete("AccessibleId");
-        else if (nom == QLatin1String("AXValue"))
+        else if (nom == QLatin1String("AXValue") && !sans("org.a11y.atspi.Text"))
             q.poser(QStringLiteral("texte"), QStringLiteral("org.a11y.atspi.Text"), QStringLiteral("GetText"), {0, -1});
         else if (nom == QLatin1String("AXDOMIdentifier") || nom == QLatin1String("AXDOMClassList"))
             q.poser(QStringLiteral("attributs"), ACCESSIBLE, QStringLiteral("GetAttributes"));
-        else if (nom == QLatin1String("AXURL"))
+        else if (nom == QLatin1String("AXURL") && !sans("org.a11y.atspi.Document"))
             q.poser(QStringLiteral("url"), QStringLiteral("org.a11y.atspi.Document"),
                     QStringLiteral("GetAttributeValue"), {QStringLiteral("DocURL")});
         else if (nom == QLatin1String("AXChildren") || (estApplication && nom == QLatin1String("AXWindows")))
@@ -711,9 +721,28 @@ ReponseAX AccessibiliteAtSpi::attributs(const ElementAX& e, const QStringList& n
     if (!questions)
         questions = poser(e, noms);
     ReponseAX r = lire(noms, *questions);
+    apprendre(e, *questions);
     if (!estApplication)
         retenir(e, noms, r, pose);
     return r;
+}
+
+void AccessibiliteAtSpi::apprendre(const ElementAX& e, Questions& q) {
+    const QString cle = e.bus + u'|' + e.chemin;
+    if (structures_.contains(cle) || q.reponse(QStringLiteral("role")).erreur != CodesAX::succes)
+        return;
+    const Reponse i = q.reponse(QStringLiteral("interfaces"));
+    if (i.erreur != CodesAX::succes)
+        return;
+    if (structures_.size() >= 4 * RETENUES_MAX)
+        structures_.clear();
+    Structure s;
+    for (const QVariant& v : i.arguments.value(0).toList())
+        s.interfaces << v.toString();
+    // L'élément répond, mais pas à son identifiant : sa boîte à outils ne le connaît pas.
+    s.sansIdentifiant = q.pose(QStringLiteral("AccessibleId")) &&
+                        q.reponse(QStringLiteral("AccessibleId")).erreur == CodesAX::elementInvalide;
+    structures_.insert(cle, s);
 }
 
 ReponseAX AccessibiliteAtSpi::lire(const QStringList& noms, Questions& q) {

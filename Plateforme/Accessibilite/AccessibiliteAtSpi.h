@@ -11,7 +11,9 @@
 // toute son application. Un élément retiré n'est pas toujours annoncé : les
 // enfants d'un élément retenu qui en a se relisent à chaque lecture, et une
 // liste changée le fait relire en entier. Une réponse retenue vaut au plus
-// 2 s, pour une application qui n'annoncerait pas tout. Les attributs d'une
+// 2 s, pour une application qui n'annoncerait pas tout. Les interfaces d'un
+// élément, lues une fois, disent ce qu'il est vain de lui demander (son texte,
+// l'adresse d'un document). Les attributs d'une
 // application (ses fenêtres) se lisent toujours : leur réponse arrive après
 // les annonces qui la précèdent, et ces annonces sont donc vues avant.
 
@@ -67,6 +69,7 @@ private:
         quint64 annonces = 0;
     };
     ReponseAX lire(const QStringList& noms, Questions& q);
+    void apprendre(const ElementAX& e, Questions& q);
     void annonce(const QString& bus, const QString& chemin);
     struct Retenue;
     const Retenue* retenue(const ElementAX& e, const QStringList& noms);
@@ -102,6 +105,13 @@ private:
         QHash<QString, QString> parents;
     };
     QHash<QString, Memoire> memoire_;
+    // Ce qui ne change pas d'un élément (« bus|chemin ») : ses interfaces, et
+    // s'il ne connaît pas l'identifiant accessible.
+    struct Structure {
+        QStringList interfaces;
+        bool sansIdentifiant = false;
+    };
+    QHash<QString, Structure> structures_;
     QHash<QString, quint64> annonces_;
     // Depuis quand les annonces arrivent (ms de `horloge_`), ou -1.
     qint64 inscrit_ = -1;

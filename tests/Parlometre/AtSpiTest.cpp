@@ -121,6 +121,9 @@ TEST(AtSpi, lesReponsesRetenuesSuiventCeQueLaFenetreAnnonce) {
         {"retirer 0", {{"Bruno Petit", true, false, false}, {"Chloé Roux", false, false, false}}},
         {"tuile 0 Bruno Petit, micro coupé",
          {{"Bruno Petit", false, false, false}, {"Chloé Roux", false, false, false}}},
+        // Un élément qui a l'interface du texte : le sien se lit, puis se relit.
+        {"saisie Ordre du jour", {{"Bruno Petit", false, false, false}, {"Chloé Roux", false, false, false}}},
+        {"saisie Budget", {{"Bruno Petit", false, false, false}, {"Chloé Roux", false, false, false}}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.commande);
@@ -129,6 +132,7 @@ TEST(AtSpi, lesReponsesRetenuesSuiventCeQueLaFenetreAnnonce) {
         EXPECT_EQ(lu, neuf());
         EXPECT_EQ(MoteurDeLecture::lire(lu, regles).presents, c.presents);
     }
+    EXPECT_TRUE(Json::encoder(arbre(ax)).contains("\"valeur\":\"Budget\""));
 }
 
 TEST(AtSpi, lesRolesViennentDeLaTableEtLesErreursDeLeurCode) {
