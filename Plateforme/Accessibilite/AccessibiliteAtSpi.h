@@ -13,9 +13,9 @@
 // liste changée le fait relire en entier. Une réponse retenue vaut au plus
 // 2 s, pour une application qui n'annoncerait pas tout. Les interfaces d'un
 // élément, lues une fois, disent ce qu'il est vain de lui demander (son texte,
-// l'adresse d'un document). Les attributs d'une
-// application (ses fenêtres) se lisent toujours : leur réponse arrive après
-// les annonces qui la précèdent, et ces annonces sont donc vues avant.
+// l'adresse d'un document). Les attributs d'une application (ses fenêtres) se
+// lisent toujours : leur réponse arrive après les annonces qui la précèdent,
+// et ces annonces sont donc vues avant.
 
 #include "Plateforme/Accessibilite/Accessibilite.h"
 
