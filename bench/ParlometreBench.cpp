@@ -2,7 +2,9 @@
 // vrai bus d'accessibilité (sous l'environnement de test : Xvfb et AT-SPI) :
 // une observation rapportée au budget de 0,2 s ; le moteur et le masque seuls
 // sur le même arbre relu de son JSON ; la part d'un cœur prise par une
-// observation toutes les 0,5 s pendant une minute.
+// observation toutes les 0,5 s pendant une minute, par toute la chaîne : le
+// lecteur, la fenêtre observée qui répond, le démon du bus d'accessibilité et
+// son registre.
 
 #include "LecteurCommun/ApplicationsLisibles.h"
 #include "LecteurCommun/MasqueDeReleve.h"
@@ -15,17 +17,27 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusMessage>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
-#include <ctime>
+#include <vector>
 
 using namespace Lecteur;
 
 namespace {
 
-double partDUnCoeur = -1;
+// Les processus de la chaîne et la part d'un cœur de chacun pendant la minute.
+struct Part {
+    const char* nom;
+    qint64 pid = 0;
+    double coeur = -1;
+};
+std::vector<Part> parts;
 
 const QByteArray REGLES =
     R"J({"version":1,"edition":"bench-1","applications":[{"cle":"visio-test","verifie":["visio-test"],"retardMs":0,
@@ -37,10 +49,35 @@ const QByteArray REGLES =
 const QByteArray MOTS =
     R"J({"version":1,"edition":"mots-1","jeux":{"visio-test":{"textes":["parle","micro coupé","tuile","Réunion"],"identifiants":[],"classes":[]}},"hotes":[]})J";
 
-double cpu() {
-    timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+// Le temps de processeur d'un processus, tous ses fils : utime + stime de /proc/<pid>/stat, en s.
+double cpu(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray l = f.readAll();
+    // Après le nom entre parenthèses : l'état est le champ 3, utime et stime les 14 et 15.
+    const QList<QByteArray> champs = l.mid(l.lastIndexOf(')') + 2).split(' ');
+    if (champs.size() < 13)
+        return -1;
+    return static_cast<double>(champs[11].toLongLong() + champs[12].toLongLong()) /
+           static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// Le processus qui tient un nom sur un bus (« org.freedesktop.DBus » : son démon).
+qint64 pidSurLeBus(const QDBusConnection& bus, const QString& nom) {
+    QDBusMessage m = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"));
+    m.setArguments({nom});
+    const QDBusMessage r = bus.call(m);
+    return r.type() == QDBusMessage::ReplyMessage ? r.arguments().value(0).toLongLong() : 0;
+}
+
+QDBusConnection busDAccessibilite() {
+    const QDBusMessage a = QDBusConnection::sessionBus().call(
+        QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                       QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")));
+    return QDBusConnection::connectToBus(a.arguments().value(0).toString(), QStringLiteral("banc-pids"));
 }
 
 // Le service en un seul processus : la vraie accessibilité, les vrais processus.
@@ -81,8 +118,21 @@ struct Banc {
                                     [this] { return monotone.nsecsElapsed(); }});
         const DemandeSeance d{2, {"fr.quorel.test.Visio"}, Octets{REGLES}, "beta", Octets{MOTS}};
         etat->ouvrir(Json::encoder(d), 1);
-        if (etat->observer(2000, 1).observation.presents.size() != 50)
+        if (etat->observer(2000, 1).observation.presents.size() != 50) {
             pourquoi = "la fenêtre ne se lit pas en 50 tuiles";
+            return;
+        }
+        // L'interrupteur du bureau se lit sur le bus de session, auprès du lanceur du bus d'accessibilité.
+        const QDBusConnection session = QDBusConnection::sessionBus(), a11y = busDAccessibilite();
+        parts = {{"lecteur", ::getpid()},
+                 {"fenêtre observée", fenetre->pid()},
+                 {"démon du bus d'accessibilité", pidSurLeBus(a11y, QStringLiteral("org.freedesktop.DBus"))},
+                 {"registre d'accessibilité", pidSurLeBus(a11y, QStringLiteral("org.a11y.atspi.Registry"))},
+                 {"lanceur du bus d'accessibilité", pidSurLeBus(session, QStringLiteral("org.a11y.Bus"))},
+                 {"démon du bus de session", pidSurLeBus(session, QStringLiteral("org.freedesktop.DBus"))}};
+        for (const Part& p : parts)
+            if (p.pid <= 0 || cpu(p.pid) < 0)
+                pourquoi = "un processus de la chaîne est introuvable";
     }
     ~Banc() {
         if (etat)
@@ -95,7 +145,8 @@ Banc& banc() {
     return b;
 }
 
-// Une observation, au budget de sa période (0,2 s pour 500 ms, 0,8 s pour 2000 ms) ;
+// Une observation par période, au budget de cette période (0,2 s pour 500 ms,
+// 0,8 s pour 2000 ms) : la moyenne et la pire (une relecture entière) ;
 // « coupees » compte celles que le budget a coupées.
 void observationReelle(benchmark::State& s) {
     Banc& b = banc();
@@ -103,15 +154,22 @@ void observationReelle(benchmark::State& s) {
         s.SkipWithError(b.pourquoi);
         return;
     }
-    double total = 0;
+    double total = 0, pire = 0;
     int coupees = 0;
     for (auto _ : s) {
         const auto debut = b.monotone.nsecsElapsed();
         const auto m = b.etat->observer(s.range(0), 1);
-        total += static_cast<double>(b.monotone.nsecsElapsed() - debut) / 1e9;
+        const double duree = static_cast<double>(b.monotone.nsecsElapsed() - debut) / 1e9;
+        total += duree;
+        pire = std::max(pire, duree);
         coupees += m.observation.presents.size() != 50;
+        s.PauseTiming();
+        QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, s.range(0) - qint64(duree * 1000))));
+        s.ResumeTiming();
     }
-    s.counters["partDuBudget"] = total / static_cast<double>(s.iterations()) / EtatDuService::budget(s.range(0));
+    const double budget = EtatDuService::budget(s.range(0));
+    s.counters["partDuBudget"] = total / static_cast<double>(s.iterations()) / budget;
+    s.counters["pireDuBudget"] = pire / budget;
     s.counters["coupees"] = coupees;
 }
 BENCHMARK(observationReelle)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -142,7 +200,8 @@ void moteurEtMasqueSurLeJson(benchmark::State& s) {
 }
 BENCHMARK(moteurEtMasqueSurLeJson)->Unit(benchmark::kMillisecond);
 
-// Une minute d'observations toutes les 0,5 s, chacune suivie de son relevé.
+// Une minute d'observations toutes les 0,5 s, chacune suivie de son relevé ;
+// le processeur de chaque processus de la chaîne, avant et après.
 void uneMinuteObservee(benchmark::State& s) {
     Banc& b = banc();
     if (b.pourquoi) {
@@ -150,7 +209,9 @@ void uneMinuteObservee(benchmark::State& s) {
         return;
     }
     for (auto _ : s) {
-        const double cpuAvant = cpu();
+        std::vector<double> avant;
+        for (const Part& p : parts)
+            avant.push_back(cpu(p.pid));
         QElapsedTimer mur;
         mur.start();
         for (int i = 0; i < 120; ++i) {
@@ -159,8 +220,13 @@ void uneMinuteObservee(benchmark::State& s) {
             if (reste > 0)
                 QThread::msleep(static_cast<unsigned long>(reste));
         }
-        partDUnCoeur = (cpu() - cpuAvant) / (static_cast<double>(mur.nsecsElapsed()) / 1e9);
-        s.counters["partDUnCoeur"] = partDUnCoeur;
+        const double duree = static_cast<double>(mur.nsecsElapsed()) / 1e9;
+        double chaine = 0;
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            parts[k].coeur = (cpu(parts[k].pid) - avant[k]) / duree;
+            chaine += parts[k].coeur;
+        }
+        s.counters["partDUnCoeur"] = chaine;
     }
 }
 BENCHMARK(uneMinuteObservee)->Unit(benchmark::kSecond)->Iterations(1);
@@ -172,8 +238,14 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (partDUnCoeur >= 0)
-        std::printf("une minute observée : %.1f %% d'un cœur (cible ≤ 5 %%) : %s\n", 100 * partDUnCoeur,
-                    partDUnCoeur <= 0.05 ? "atteinte" : "manquée");
+    if (parts.empty() || parts.front().coeur < 0)
+        return 0;
+    double chaine = 0;
+    for (const Part& p : parts) {
+        std::printf("  %s (pid %lld) : %.2f %% d'un cœur\n", p.nom, static_cast<long long>(p.pid), 100 * p.coeur);
+        chaine += p.coeur;
+    }
+    std::printf("une minute observée, toute la chaîne : %.2f %% d'un cœur (cible ≤ 4 %%) : %s\n", 100 * chaine,
+                chaine <= 0.04 ? "atteinte" : "manquée");
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <dbus/dbus.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace Plateforme {
 
@@ -24,6 +25,12 @@ namespace {
 const QString ACCESSIBLE = QStringLiteral("org.a11y.atspi.Accessible");
 const QString PROPRIETES = QStringLiteral("org.freedesktop.DBus.Properties");
 constexpr quint32 ETAT_ACTIF = 1;
+const char* const ANNONCES = "org.a11y.atspi.Event.Object";
+// Les réponses retenues d'une application au plus.
+constexpr qsizetype RETENUES_MAX = 4096;
+// Les annonces d'AT-SPI de ce qui change dans ce que le lecteur lit d'un élément.
+const char* const EVENEMENTS[] = {"object:property-change", "object:children-changed", "object:state-changed",
+                                  "object:text-changed", "object:attributes-changed"};
 
 QAtomicInt numero;
 
@@ -159,9 +166,10 @@ QVariant lireValeur(DBusMessageIter* it) {
 
 }  // namespace
 
-AccessibiliteAtSpi::AccessibiliteAtSpi(QDBusConnection session, int delaiMs)
+AccessibiliteAtSpi::AccessibiliteAtSpi(QDBusConnection session, int delaiMs, int fraicheurMs)
     : session_(std::move(session)),
       delaiMs_(delaiMs),
+      fraicheurMs_(fraicheurMs),
       nom_(QStringLiteral("fr.quorel.lecteur.atspi-%1").arg(numero.fetchAndAddRelaxed(1))) {
     horloge_.start();
 }
@@ -310,6 +318,41 @@ public:
     ConnexionDirecte(const ConnexionDirecte&) = delete;
     ConnexionDirecte& operator=(const ConnexionDirecte&) = delete;
     bool connectee() const { return c_ && dbus_connection_get_is_connected(c_); }
+    qint64 envoyees() const { return envoyees_; }
+
+    // Reçoit les annonces des applications (bus de l'émetteur, chemin de l'élément).
+    std::function<void(const QString&, const QString&)> annonce;
+
+    // S'inscrit aux annonces auprès du registre ; faux si une inscription échoue.
+    bool inscrire() {
+        DBusError e;
+        dbus_error_init(&e);
+        dbus_bus_add_match(c_, "type='signal',interface='org.a11y.atspi.Event.Object'", &e);
+        bool ok = !dbus_error_is_set(&e);
+        dbus_error_free(&e);
+        for (const char* evenement : EVENEMENTS) {
+            if (!ok)
+                break;
+            DBusMessage* m = dbus_message_new_method_call("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                                                          "org.a11y.atspi.Registry", "RegisterEvent");
+            dbus_message_append_args(m, DBUS_TYPE_STRING, &evenement, DBUS_TYPE_INVALID);
+            DBusMessage* r = dbus_connection_send_with_reply_and_block(c_, m, 1000, &e);
+            dbus_message_unref(m);
+            ok = r != nullptr;
+            if (r)
+                dbus_message_unref(r);
+            dbus_error_free(&e);
+        }
+        return ok;
+    }
+    // Prend sans attendre ce qui est arrivé : les annonces passent à `annonce`.
+    void relever() {
+        for (int tour = 0; tour < 64 && connectee(); ++tour) {
+            dbus_connection_read_write(c_, 0);
+            if (!trier())
+                return;
+        }
+    }
 
     // Envoie une question et retient son numéro : sa réponse se reconnaît au sien.
     // Sans appel en attente de libdbus, qui bâtit d'avance pour chacun l'erreur
@@ -318,6 +361,7 @@ public:
         dbus_uint32_t numero = 0;
         if (!dbus_connection_send(c_, m, &numero))
             return 0;
+        ++envoyees_;
         attendus_.insert(numero);
         return numero;
     }
@@ -331,15 +375,7 @@ public:
                 attendus_.remove(numero);
                 return r;
             }
-            while (DBusMessage* m = dbus_connection_pop_message(c_)) {
-                const int type = dbus_message_get_type(m);
-                const dbus_uint32_t repond = dbus_message_get_reply_serial(m);
-                if ((type == DBUS_MESSAGE_TYPE_METHOD_RETURN || type == DBUS_MESSAGE_TYPE_ERROR) &&
-                    attendus_.contains(repond) && !recues_.contains(repond))
-                    recues_.insert(repond, m);
-                else
-                    dbus_message_unref(m);
-            }
+            trier();
             if (recues_.contains(numero))
                 continue;
             const qint64 reste = echeance.remainingTime();
@@ -360,7 +396,29 @@ public:
     }
 
 private:
+    // Range les messages arrivés, dans leur ordre : une annonce qui précède
+    // une réponse est vue avant elle. Faux s'il n'y en avait aucun.
+    bool trier() {
+        bool un = false;
+        while (DBusMessage* m = dbus_connection_pop_message(c_)) {
+            un = true;
+            const int type = dbus_message_get_type(m);
+            const dbus_uint32_t repond = dbus_message_get_reply_serial(m);
+            if ((type == DBUS_MESSAGE_TYPE_METHOD_RETURN || type == DBUS_MESSAGE_TYPE_ERROR) &&
+                attendus_.contains(repond) && !recues_.contains(repond)) {
+                recues_.insert(repond, m);
+                continue;
+            }
+            if (type == DBUS_MESSAGE_TYPE_SIGNAL && annonce && dbus_message_has_interface(m, ANNONCES) &&
+                dbus_message_get_sender(m) && dbus_message_get_path(m))
+                annonce(QString::fromUtf8(dbus_message_get_sender(m)), QString::fromUtf8(dbus_message_get_path(m)));
+            dbus_message_unref(m);
+        }
+        return un;
+    }
+
     DBusConnection* c_ = nullptr;
+    qint64 envoyees_ = 0;
     QSet<dbus_uint32_t> attendus_;
     QHash<dbus_uint32_t, DBusMessage*> recues_;
 };
@@ -403,6 +461,7 @@ public:
             attentes_.insert(cle, {numero, QDeadlineTimer(delaiMs_), {}});
         dbus_message_unref(m);
     }
+    bool pose(const QString& cle) const { return attentes_.contains(cle); }
     Reponse reponse(const QString& cle) {
         if (!c_ || !c_->connectee())
             return {CodesAX::desactive, {}};
@@ -465,6 +524,9 @@ bool AccessibiliteAtSpi::connecter() {
         QDBusConnection::disconnectFromBus(nom_);
     connecte_ = false;
     directe_.reset();
+    memoire_.clear();
+    structures_.clear();
+    inscrit_ = -1;
     QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
                                                     QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
     const QDBusMessage r = session_.call(m, QDBus::Block, 2000);
@@ -475,7 +537,74 @@ bool AccessibiliteAtSpi::connecter() {
     connecte_ = true;
     // Les questions aux éléments passent par libdbus ; Qt DBus ne sert plus qu'à trouver le processus d'un nom.
     directe_ = std::make_shared<ConnexionDirecte>(adresse);
-    return c.isConnected() && directe_->connectee();
+    if (!c.isConnected() || !directe_->connectee())
+        return false;
+    directe_->annonce = [this](const QString& bus, const QString& chemin) { annonce(bus, chemin); };
+    if (directe_->inscrire())
+        inscrit_ = horloge_.elapsed();
+    return true;
+}
+
+qint64 AccessibiliteAtSpi::questions() const {
+    return directe_ ? directe_->envoyees() : 0;
+}
+
+void AccessibiliteAtSpi::annonce(const QString& bus, const QString& chemin) {
+    ++annonces_[bus];
+    const auto m = memoire_.find(bus);
+    if (m == memoire_.end())
+        return;
+    const auto r = m->reponses.find(chemin);
+    const auto p = m->parents.constFind(chemin);
+    // Un élément jamais lu ni nommé : peut-être un nouveau venu sous un parent retenu.
+    if (r == m->reponses.end() && p == m->parents.cend()) {
+        memoire_.erase(m);
+        return;
+    }
+    if (r != m->reponses.end())
+        m->reponses.erase(r);
+    if (p != m->parents.cend())
+        m->reponses.remove(*p);
+}
+
+const AccessibiliteAtSpi::Retenue* AccessibiliteAtSpi::retenue(const ElementAX& e, const QStringList& noms) {
+    const auto m = memoire_.constFind(e.bus);
+    if (m == memoire_.cend())
+        return nullptr;
+    const auto r = m->reponses.constFind(e.chemin);
+    if (r == m->reponses.cend() || r->noms != noms || horloge_.elapsed() - r->lue > fraicheurMs_)
+        return nullptr;
+    return &*r;
+}
+
+std::shared_ptr<Questions> AccessibiliteAtSpi::poserLesEnfants(const ElementAX& e) {
+    auto q = std::make_shared<Questions>(directe_, delaiMs_, e);
+    q->poser(QStringLiteral("enfants"), ACCESSIBLE, QStringLiteral("GetChildren"));
+    return q;
+}
+
+void AccessibiliteAtSpi::retenir(const ElementAX& e, const QStringList& noms, const ReponseAX& r, const Pose& pose) {
+    // Rien avant que les applications aient vu l'inscription, ni ce qu'une annonce a pu changer depuis les questions.
+    if (inscrit_ < 0 || pose.ms - inscrit_ < MISE_EN_ROUTE_MS || annonces_.value(e.bus) != pose.annonces ||
+        r.erreur != CodesAX::succes)
+        return;
+    for (const ValeurAX& v : r.valeurs)
+        if (v.genre == ValeurAX::Genre::erreur && (v.erreur == CodesAX::impossible || v.erreur == CodesAX::desactive))
+            return;
+    Memoire& m = memoire_[e.bus];
+    // Les éléments partis ne s'amassent pas.
+    if (m.reponses.size() >= RETENUES_MAX || m.parents.size() >= 4 * RETENUES_MAX)
+        m = {};
+    Retenue retenue{noms, r, {}, pose.ms};
+    const qsizetype k = noms.indexOf(QLatin1String("AXChildren"));
+    if (k >= 0 && k < r.valeurs.size())
+        for (const ValeurAX& enfant : r.valeurs[k].liste)
+            if (enfant.genre == ValeurAX::Genre::element) {
+                retenue.enfants << enfant.element;
+                if (enfant.element.bus == e.bus)
+                    m.parents.insert(enfant.element.chemin, e.chemin);
+            }
+    m.reponses.insert(e.chemin, std::move(retenue));
 }
 
 bool AccessibiliteAtSpi::fiable() {
@@ -505,10 +634,18 @@ void AccessibiliteAtSpi::precharger(const QList<ElementAX>& elements, const QStr
     // Des questions posées d'avance et jamais lues ne s'amassent pas.
     if (avance_.size() > 512)
         avance_.clear();
+    directe_->relever();
     for (const ElementAX& e : elements) {
         const QString cle = e.bus + u'|' + e.chemin;
-        if (!avance_.contains(cle))
-            avance_.insert(cle, {noms, poser(e, noms), horloge_.elapsed()});
+        if (avance_.contains(cle))
+            continue;
+        const Pose pose{horloge_.elapsed(), annonces_.value(e.bus)};
+        if (const Retenue* r = retenue(e, noms)) {
+            if (!r->enfants.isEmpty())
+                avance_.insert(cle, {noms, poserLesEnfants(e), pose, true});
+        } else {
+            avance_.insert(cle, {noms, poser(e, noms), pose});
+        }
     }
 }
 
@@ -518,6 +655,14 @@ std::shared_ptr<Questions> AccessibiliteAtSpi::poser(const ElementAX& e, const Q
     auto questions = std::make_shared<Questions>(directe_, delaiMs_, e);
     Questions& q = *questions;
     q.poser(QStringLiteral("role"), ACCESSIBLE, QStringLiteral("GetRole"));
+    // Ce qu'un élément n'a pas, appris à sa première lecture, ne se demande plus.
+    const auto s = structures_.constFind(e.bus + u'|' + e.chemin);
+    const bool connue = s != structures_.cend();
+    if (!connue)
+        q.poser(QStringLiteral("interfaces"), ACCESSIBLE, QStringLiteral("GetInterfaces"));
+    const auto sans = [&](const char* interface) {
+        return connue && !s->interfaces.contains(QLatin1String(interface));
+    };
     for (const QString& nom : noms) {
         const auto propriete = [&](const char* p) {
             q.poser(QString::fromLatin1(p), PROPRIETES, QStringLiteral("Get"), {ACCESSIBLE, QString::fromLatin1(p)});
@@ -526,13 +671,13 @@ std::shared_ptr<Questions> AccessibiliteAtSpi::poser(const ElementAX& e, const Q
             propriete("Name");
         else if (nom == QLatin1String("AXDescription"))
             propriete("Description");
-        else if (nom == QLatin1String("AXIdentifier"))
+        else if (nom == QLatin1String("AXIdentifier") && !(connue && s->sansIdentifiant))
             propriete("AccessibleId");
-        else if (nom == QLatin1String("AXValue"))
+        else if (nom == QLatin1String("AXValue") && !sans("org.a11y.atspi.Text"))
             q.poser(QStringLiteral("texte"), QStringLiteral("org.a11y.atspi.Text"), QStringLiteral("GetText"), {0, -1});
         else if (nom == QLatin1String("AXDOMIdentifier") || nom == QLatin1String("AXDOMClassList"))
             q.poser(QStringLiteral("attributs"), ACCESSIBLE, QStringLiteral("GetAttributes"));
-        else if (nom == QLatin1String("AXURL"))
+        else if (nom == QLatin1String("AXURL") && !sans("org.a11y.atspi.Document"))
             q.poser(QStringLiteral("url"), QStringLiteral("org.a11y.atspi.Document"),
                     QStringLiteral("GetAttributeValue"), {QStringLiteral("DocURL")});
         else if (nom == QLatin1String("AXChildren") || (estApplication && nom == QLatin1String("AXWindows")))
@@ -546,17 +691,61 @@ ReponseAX AccessibiliteAtSpi::attributs(const ElementAX& e, const QStringList& n
         avance_.clear();
         return {CodesAX::desactive, {}};
     }
-    std::shared_ptr<Questions> questions;
+    const bool estApplication = noms.contains(QLatin1String("AXWindows"));
+    directe_->relever();
+    std::shared_ptr<Questions> questions, enfants;
+    Pose pose{horloge_.elapsed(), annonces_.value(e.bus)};
     const auto avance = avance_.find(e.bus + u'|' + e.chemin);
     if (avance != avance_.end()) {
         // Une réponse plus vieille qu'un délai d'appel ne vaut plus pour une lecture.
-        if (avance->noms == noms && horloge_.elapsed() - avance->pose <= delaiMs_)
-            questions = avance->questions;
+        if (avance->noms == noms && horloge_.elapsed() - avance->pose.ms <= delaiMs_) {
+            (avance->enfantsSeuls ? enfants : questions) = avance->questions;
+            pose = avance->pose;
+        }
         avance_.erase(avance);
+    }
+    if (const Retenue* r = estApplication || questions ? nullptr : retenue(e, noms)) {
+        if (r->enfants.isEmpty())
+            return r->reponse;
+        if (!enfants)
+            enfants = poserLesEnfants(e);
+        const Reponse lus = enfants->reponse(QStringLiteral("enfants"));
+        // Pendant l'attente, une annonce a pu l'oublier : il se cherche à nouveau.
+        r = retenue(e, noms);
+        if (r && lus.erreur == CodesAX::succes && elements(lus.arguments.value(0)) == r->enfants)
+            return r->reponse;
+        if (r)
+            memoire_[e.bus].reponses.remove(e.chemin);
+        pose = {horloge_.elapsed(), annonces_.value(e.bus)};
     }
     if (!questions)
         questions = poser(e, noms);
-    Questions& q = *questions;
+    ReponseAX r = lire(noms, *questions);
+    apprendre(e, *questions);
+    if (!estApplication)
+        retenir(e, noms, r, pose);
+    return r;
+}
+
+void AccessibiliteAtSpi::apprendre(const ElementAX& e, Questions& q) {
+    const QString cle = e.bus + u'|' + e.chemin;
+    if (structures_.contains(cle) || q.reponse(QStringLiteral("role")).erreur != CodesAX::succes)
+        return;
+    const Reponse i = q.reponse(QStringLiteral("interfaces"));
+    if (i.erreur != CodesAX::succes)
+        return;
+    if (structures_.size() >= 4 * RETENUES_MAX)
+        structures_.clear();
+    Structure s;
+    for (const QVariant& v : i.arguments.value(0).toList())
+        s.interfaces << v.toString();
+    // L'élément répond, mais pas à son identifiant : sa boîte à outils ne le connaît pas.
+    s.sansIdentifiant = q.pose(QStringLiteral("AccessibleId")) &&
+                        q.reponse(QStringLiteral("AccessibleId")).erreur == CodesAX::elementInvalide;
+    structures_.insert(cle, s);
+}
+
+ReponseAX AccessibiliteAtSpi::lire(const QStringList& noms, Questions& q) {
     const bool estApplication = noms.contains(QLatin1String("AXWindows"));
     // La première question dit si l'élément répond.
     const Reponse roleLu = q.reponse(QStringLiteral("role"));

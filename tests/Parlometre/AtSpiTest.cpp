@@ -26,14 +26,19 @@ const char* const REGLES_AX = R"J({"cle":"visio-test","verifie":["visio-test"],"
   "parle":{"descendant":{"role":["AXStaticText"],"texte":{"dans":["titre"],"finit":[", parle"]}}},
   "titre":{"extraction":[{"champ":"titre","apres":["Réunion :"]}]}})J";
 
-ObservationVisio observer(Plateforme::Accessibilite& ax, const Plateforme::ElementAX& application,
-                          const ReglesApplication& regles) {
+ArbreAX::Lecture lireLArbre(Plateforme::Accessibilite& ax, const Plateforme::ElementAX& application,
+                            const ReglesApplication& regles) {
     ArbreAX lecteur(ax);
     ArbreAX::Parcours p;
     p.retenue = [&](const QString&, const NoeudAX& n) { return MoteurDeLecture::tient(*regles.fenetres, n); };
     const ApplicationLisible fixe{"visio-test", {"fr.quorel.test.Visio"},     MoteurLisible::natif,
                                   false,        QStringLiteral("visio-test"), {}};
-    const auto lu = lecteur.lire({{0, 0, "fr.quorel.test.Visio"}, application}, fixe, p);
+    return lecteur.lire({{0, 0, "fr.quorel.test.Visio"}, application}, fixe, p);
+}
+
+ObservationVisio observer(Plateforme::Accessibilite& ax, const Plateforme::ElementAX& application,
+                          const ReglesApplication& regles) {
+    const auto lu = lireLArbre(ax, application, regles);
     if (const auto* r = std::get_if<RaisonAveugle>(&lu))
         return aveugle(*r);
     if (qEnvironmentVariableIsSet("QUOREL_ARBRE"))
@@ -63,6 +68,71 @@ TEST(AtSpi, uneVraieFenetreDAppelSeLitEtSesChangementsSeVoient) {
     o = observer(ax, *application, regles);
     ASSERT_EQ(o.presents.size(), 2);
     EXPECT_TRUE(o.presents[1].parle);
+}
+
+// Les réponses retenues d'une lecture à l'autre : sans changement, seule
+// l'application est questionnée ; une tuile renommée, ajoutée ou retirée
+// entre deux lectures s'y voit, l'arbre lu égal à celui d'un lecteur neuf.
+TEST(AtSpi, lesReponsesRetenuesSuiventCeQueLaFenetreAnnonce) {
+    FenetreDeTest fenetre({QStringLiteral("Alice Martin, parle"), QStringLiteral("Bruno Petit, micro coupé")});
+    if (!fenetre.demarree())
+        GTEST_SKIP() << fenetre.pourquoi();
+    // Une réponse retenue vaut toute la durée du cas : ce qui change ne se voit que par les annonces.
+    Plateforme::AccessibiliteAtSpi ax(QDBusConnection::sessionBus(), 250, 600'000);
+    ASSERT_TRUE(ax.fiable());
+    const auto application = fenetre.attendreLApplication(ax);
+    ASSERT_TRUE(application);
+    const auto regles = Json::decoder<ReglesApplication>(QByteArray(REGLES_AX));
+    QThread::msleep(Plateforme::AccessibiliteAtSpi::MISE_EN_ROUTE_MS);
+    const auto arbre = [&](Plateforme::Accessibilite& a) {
+        const auto lu = lireLArbre(a, *application, regles);
+        return std::holds_alternative<ArbreApplication>(lu) ? std::get<ArbreApplication>(lu) : ArbreApplication{};
+    };
+    const auto neuf = [&] {
+        Plateforme::AccessibiliteAtSpi frais;
+        return arbre(frais);
+    };
+
+    const ArbreApplication premier = arbre(ax);
+    ASSERT_FALSE(premier.fenetres.empty());
+    std::function<int(const std::vector<NoeudAX>&)> parents = [&](const std::vector<NoeudAX>& l) {
+        int n = 0;
+        for (const NoeudAX& x : l)
+            if (x.enfants)
+                n += 1 + parents(*x.enfants);
+        return n;
+    };
+    const qint64 avant = ax.questions();
+    EXPECT_EQ(arbre(ax), premier);
+    // Le rôle et les fenêtres de l'application, l'état de sa fenêtre pour la principale et celle au premier
+    // plan ; puis les seuls enfants de chaque élément qui en a.
+    EXPECT_LE(ax.questions() - avant, 4 + parents(premier.fenetres));
+
+    struct Cas {
+        const char* commande;
+        QList<PresentVisio> presents;
+    };
+    const Cas cas[] = {
+        {"tuile 1 Bruno Petit, parle", {{"Alice Martin", true, false, false}, {"Bruno Petit", true, false, false}}},
+        {"tuile 2 Chloé Roux, micro coupé",
+         {{"Alice Martin", true, false, false},
+          {"Bruno Petit", true, false, false},
+          {"Chloé Roux", false, false, false}}},
+        {"retirer 0", {{"Bruno Petit", true, false, false}, {"Chloé Roux", false, false, false}}},
+        {"tuile 0 Bruno Petit, micro coupé",
+         {{"Bruno Petit", false, false, false}, {"Chloé Roux", false, false, false}}},
+        // Un élément qui a l'interface du texte : le sien se lit, puis se relit.
+        {"saisie Ordre du jour", {{"Bruno Petit", false, false, false}, {"Chloé Roux", false, false, false}}},
+        {"saisie Budget", {{"Bruno Petit", false, false, false}, {"Chloé Roux", false, false, false}}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.commande);
+        ASSERT_TRUE(fenetre.commander(QString::fromUtf8(c.commande)));
+        const ArbreApplication lu = arbre(ax);
+        EXPECT_EQ(lu, neuf());
+        EXPECT_EQ(MoteurDeLecture::lire(lu, regles).presents, c.presents);
+    }
+    EXPECT_TRUE(Json::encoder(arbre(ax)).contains("\"valeur\":\"Budget\""));
 }
 
 TEST(AtSpi, lesRolesViennentDeLaTableEtLesErreursDeLeurCode) {

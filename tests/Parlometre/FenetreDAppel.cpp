@@ -1,13 +1,17 @@
 // Une « fenêtre d'appel » pour les tests du service de lecture : un titre de
 // réunion et des tuiles de participants, exposés par l'accessibilité de Qt.
 // Sur l'entrée standard : « tuile N texte » change le texte de la tuile N
-// (créée au besoin), « quitter » ferme.
+// (créée au besoin), « retirer N » retire la tuile N, « saisie texte » met ce
+// texte dans le champ de saisie (créé au besoin), « quitter » ferme. La
+// fenêtre répond « ok » une fois la commande faite et la fenêtre remise en
+// page (une tuile neuve montrée).
 
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QTextStream>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
@@ -23,6 +27,7 @@ int main(int argc, char** argv) {
     fenetre.setCentralWidget(centre);
     auto* disposition = new QVBoxLayout(centre);
     QList<QLabel*> tuiles;
+    QLineEdit* saisie = nullptr;
     const auto tuile = [&](int n) {
         while (tuiles.size() <= n) {
             auto* boite = new QGroupBox(centre);
@@ -54,7 +59,18 @@ int main(int argc, char** argv) {
         } else if (l.startsWith(QLatin1String("tuile "))) {
             const qsizetype espace = l.indexOf(u' ', 6);
             tuile(l.mid(6, espace - 6).toInt())->setText(espace < 0 ? QString() : l.mid(espace + 1));
+        } else if (l.startsWith(QLatin1String("saisie "))) {
+            if (!saisie) {
+                saisie = new QLineEdit(centre);
+                disposition->addWidget(saisie);
+            }
+            saisie->setText(l.mid(7));
+        } else if (l.startsWith(QLatin1String("retirer "))) {
+            const qsizetype n = l.mid(8).toInt();
+            if (n >= 0 && n < tuiles.size())
+                delete tuiles.takeAt(n)->parentWidget();
         }
+        app.processEvents();
         std::printf("ok\n");
         std::fflush(stdout);
     });
