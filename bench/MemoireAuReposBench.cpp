@@ -125,27 +125,40 @@ QString nomDe(int pid) {
     return nom;
 }
 
-// Pss d'un processus, en kio ; -1 illisible.
-long pssKio(int pid) {
-    for (const QByteArray& ligne : lire(QStringLiteral("/proc/%1/smaps_rollup").arg(pid)).split('\n'))
-        if (ligne.startsWith("Pss:"))
-            return ligne.mid(4).trimmed().split(' ').first().toLong();
-    return -1;
+// Pss et mémoire privée (Private_Clean + Private_Dirty) d'un processus, en kio ; faux illisible.
+bool memoireKio(int pid, long& pss, long& privee) {
+    pss = privee = 0;
+    bool lu = false;
+    for (const QByteArray& ligne : lire(QStringLiteral("/proc/%1/smaps_rollup").arg(pid)).split('\n')) {
+        const QList<QByteArray> mots = ligne.simplified().split(' ');
+        if (mots.size() < 2)
+            continue;
+        if (mots[0] == "Pss:") {
+            pss = mots[1].toLong();
+            lu = true;
+        } else if (mots[0] == "Private_Clean:" || mots[0] == "Private_Dirty:") {
+            privee += mots[1].toLong();
+        }
+    }
+    return lu;
 }
 
 struct Releve {
     double totalMio = 0;
+    // La part que l'arbre ne partage avec aucun autre processus, ni entre ses processus.
+    double priveeMio = 0;
     std::vector<std::pair<QString, double>> processus;  // nom, Mio
 };
 
 Releve relever(int racine) {
     Releve r;
     for (int pid : arbre(racine)) {
-        const long k = pssKio(pid);
-        if (k < 0)
+        long pss = 0, privee = 0;
+        if (!memoireKio(pid, pss, privee))
             continue;
-        r.totalMio += double(k) / 1024;
-        r.processus.push_back({nomDe(pid), double(k) / 1024});
+        r.totalMio += double(pss) / 1024;
+        r.priveeMio += double(privee) / 1024;
+        r.processus.push_back({nomDe(pid), double(pss) / 1024});
     }
     return r;
 }
@@ -176,7 +189,8 @@ void detailler(int pid) {
 }
 
 void imprimer(const char* quoi, const Releve& r, int racine, bool detail) {
-    std::printf("  %s : %.1f Mio (Pss de %zu processus)\n", quoi, r.totalMio, r.processus.size());
+    std::printf("  %s : %.1f Mio (Pss de %zu processus ; mémoire privée %.1f Mio)\n", quoi, r.totalMio,
+                r.processus.size(), r.priveeMio);
     for (const auto& [nom, mio] : r.processus)
         std::printf("    %8.1f Mio  %s\n", mio, qPrintable(nom));
     if (detail)
@@ -221,6 +235,7 @@ double mediane(std::vector<double> v) {
 
 struct Passe {
     double accueil = -1, apres = -1;
+    double accueilPrivee = -1, apresPrivee = -1;
     std::vector<double> ouvertures;  // en s
 };
 
@@ -275,6 +290,7 @@ Passe passer(const QString& base, const QString& ecran, const QTemporaryDir& dos
         return echec("les pages de note ne se sont pas branchées");
     const Releve accueil = auRepos(pid);
     passe.accueil = accueil.totalMio;
+    passe.accueilPrivee = accueil.priveeMio;
     imprimer("accueil au repos", accueil, pid, detail);
 
     // L'écran « Notes » : le bouton de ce nom le plus à gauche (celui de la barre).
@@ -351,6 +367,7 @@ Passe passer(const QString& base, const QString& ecran, const QTemporaryDir& dos
     }
     const Releve apres = auRepos(pid);
     passe.apres = apres.totalMio;
+    passe.apresPrivee = apres.priveeMio;
     imprimer("après dix notes ouvertes", apres, pid, detail);
     arreter();
     return passe;
@@ -417,9 +434,11 @@ int main(int argc, char** argv) {
         const bool ok = m.accueil <= cibleAccueil && m.apres <= cibleApres && ouverture <= cibleOuverture;
         tenue = tenue && ok;
         std::printf(
-            "\npasse %d : accueil %.1f Mio (cible : au plus 60), après dix notes %.1f Mio (au plus 80), "
-            "ouverture d'une note %.3f s en médiane (au plus 0,33) : %s\n",
-            p, m.accueil, m.apres, ouverture, ok ? "atteinte" : "manquée");
+            "\npasse %d : Pss à l'accueil %.1f Mio (cible : au plus 60), après dix notes %.1f Mio (au plus 80), "
+            "ouverture d'une note %.3f s en médiane, la première %.3f s (au plus 0,33) : %s ; "
+            "mémoire privée %.1f puis %.1f Mio\n",
+            p, m.accueil, m.apres, ouverture, m.ouvertures.front(), ok ? "atteinte" : "manquée", m.accueilPrivee,
+            m.apresPrivee);
         std::fflush(stdout);
     }
     std::printf("verdict, à chacune des %d passes : %s\n", passes, tenue ? "atteinte" : "manquée");

@@ -7,6 +7,10 @@ PagesDeLaColonne::Fabrique& fabriquePartagee() {
     static PagesDeLaColonne::Fabrique f;
     return f;
 }
+std::function<void()>& preparationPartagee() {
+    static std::function<void()> p;
+    return p;
+}
 }  // namespace
 
 void PagesDeLaColonne::definirFabrique(Fabrique fabrique) {
@@ -16,6 +20,15 @@ void PagesDeLaColonne::definirFabrique(Fabrique fabrique) {
 
 const PagesDeLaColonne::Fabrique& PagesDeLaColonne::fabrique() {
     return fabriquePartagee();
+}
+
+void PagesDeLaColonne::definirPreparation(std::function<void()> preparation) {
+    preparationPartagee() = std::move(preparation);
+}
+
+void PagesDeLaColonne::preparer() {
+    if (const auto& p = preparationPartagee())
+        p();
 }
 
 AnnonceDesPages& AnnonceDesPages::partagee() {

@@ -31,3 +31,31 @@ TEST(ReserveAuDemarrage, installeUneFoisPrepareUnePageEtSeVideALaDeconnexion) {
     delete reserve;
     EXPECT_EQ(Reserve::partagee(), nullptr);
 }
+
+// Installée sans préchauffage, la réserve ne fait ni profil ni page (le moteur
+// ne démarre pas au repos) : le profil vient avec la première page, et après
+// la déconnexion, avec la page suivante seulement.
+TEST(ReserveAuDemarrage, installeeSansPageNeFaitSonProfilQuALaPremierePage) {
+    ASSERT_EQ(Reserve::partagee(), nullptr);
+    auto fabrique = std::make_unique<FabriqueDeVuesEnMemoire>();
+    FabriqueDeVuesEnMemoire* vues = fabrique.get();
+    Reserve* reserve = Reserve::installerAuDemarrage(std::move(fabrique));
+    ASSERT_NE(reserve, nullptr);
+    EXPECT_EQ(Reserve::partagee(), reserve);
+    EXPECT_TRUE(vues->profils.isEmpty());
+    EXPECT_TRUE(vues->vues.isEmpty());
+
+    reserve->prechauffer(QUrl(u"http://127.0.0.1:8123/"_qs));
+    ASSERT_EQ(vues->profils.size(), 1);
+    ASSERT_EQ(vues->vues.size(), 1);
+    EXPECT_EQ(vues->vues[0].second.lock(), vues->profils[0].lock());
+
+    Session::oublierLesCouches();
+    EXPECT_EQ(vues->profils.size(), 1);
+    EXPECT_TRUE(vues->profils[0].expired());
+    reserve->prechauffer(QUrl(u"http://127.0.0.1:8123/"_qs));
+    ASSERT_EQ(vues->profils.size(), 2);
+    EXPECT_EQ(vues->vues.last().second.lock(), vues->profils[1].lock());
+    delete reserve;
+    EXPECT_EQ(Reserve::partagee(), nullptr);
+}

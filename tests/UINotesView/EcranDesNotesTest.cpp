@@ -110,6 +110,7 @@ protected:
     }
     void TearDown() override {
         PagesDeLaColonne::definirFabrique({});
+        PagesDeLaColonne::definirPreparation({});
         BancBail::TearDown();
     }
     static void brancherLaPage() {
@@ -144,6 +145,31 @@ protected:
 };
 
 }  // namespace
+
+// La page d'une note se prépare quand l'écran se montre, pas quand il se bâtit
+// caché ; à chaque fois qu'il revient.
+TEST_F(EcranDesNotesTest, laPageDUneNoteSePrepareQuandLEcranSeMontre) {
+    int preparations = 0;
+    PagesDeLaColonne::definirPreparation([&] { ++preparations; });
+    IntentionsMac intentions;
+    QWidget hote;
+    auto* ecran = new EcranDesNotes(*api1, intentions, &hote);
+    ecran->hide();
+    hote.show();
+    QApplication::processEvents();
+    EXPECT_EQ(preparations, 0);
+    ecran->show();
+    QApplication::processEvents();
+    EXPECT_EQ(preparations, 1);
+    ecran->hide();
+    ecran->show();
+    EXPECT_EQ(preparations, 2);
+    // Le module défait, rien ne se prépare.
+    PagesDeLaColonne::definirPreparation({});
+    ecran->hide();
+    ecran->show();
+    EXPECT_EQ(preparations, 2);
+}
 
 TEST_F(EcranDesNotesTest, laColonneDeLaNoteEtLaBarre) {
     IntentionsMac intentions;
