@@ -8,10 +8,11 @@
 // par l'éditeur, l'étape « note-montree » que le programme écrit sous
 // QUOREL_ETAPES_DEMARRAGE=1) et la mémoire de l'arbre après les dix.
 //
-//   bench_memoire_au_repos [--passes P] [--detail]
+//   bench_memoire_au_repos [--passes P] [--detail] [--programme CHEMIN]
 //
 // P passes (3 par défaut), chacune un lancement neuf ; --detail donne aussi,
-// processus par processus, les correspondances qui pèsent le plus. Il tourne
+// processus par processus, les correspondances qui pèsent le plus ;
+// --programme mène une autre construction de quorel (ses modules à côté). Il tourne
 // sous l'environnement de test (scripts/environnement-de-test.sh).
 
 #include "Core/Session/Session.h"
@@ -125,9 +126,9 @@ QString nomDe(int pid) {
     return nom;
 }
 
-// Pss et mémoire privée (Private_Clean + Private_Dirty) d'un processus, en kio ; faux illisible.
-bool memoireKio(int pid, long& pss, long& privee) {
-    pss = privee = 0;
+// Pss, mémoire privée (Private_Clean + Private_Dirty) et anonyme d'un processus, en kio ; faux illisible.
+bool memoireKio(int pid, long& pss, long& privee, long& anonyme) {
+    pss = privee = anonyme = 0;
     bool lu = false;
     for (const QByteArray& ligne : lire(QStringLiteral("/proc/%1/smaps_rollup").arg(pid)).split('\n')) {
         const QList<QByteArray> mots = ligne.simplified().split(' ');
@@ -138,6 +139,8 @@ bool memoireKio(int pid, long& pss, long& privee) {
             lu = true;
         } else if (mots[0] == "Private_Clean:" || mots[0] == "Private_Dirty:") {
             privee += mots[1].toLong();
+        } else if (mots[0] == "Anonymous:") {
+            anonyme = mots[1].toLong();
         }
     }
     return lu;
@@ -147,17 +150,20 @@ struct Releve {
     double totalMio = 0;
     // La part que l'arbre ne partage avec aucun autre processus, ni entre ses processus.
     double priveeMio = 0;
+    // L'anonyme (tas, piles, pages récrites) : ce que l'arbre alloue, quoi que mènent les autres processus.
+    double anonymeMio = 0;
     std::vector<std::pair<QString, double>> processus;  // nom, Mio
 };
 
 Releve relever(int racine) {
     Releve r;
     for (int pid : arbre(racine)) {
-        long pss = 0, privee = 0;
-        if (!memoireKio(pid, pss, privee))
+        long pss = 0, privee = 0, anonyme = 0;
+        if (!memoireKio(pid, pss, privee, anonyme))
             continue;
         r.totalMio += double(pss) / 1024;
         r.priveeMio += double(privee) / 1024;
+        r.anonymeMio += double(anonyme) / 1024;
         r.processus.push_back({nomDe(pid), double(pss) / 1024});
     }
     return r;
@@ -189,8 +195,8 @@ void detailler(int pid) {
 }
 
 void imprimer(const char* quoi, const Releve& r, int racine, bool detail) {
-    std::printf("  %s : %.1f Mio (Pss de %zu processus ; mémoire privée %.1f Mio)\n", quoi, r.totalMio,
-                r.processus.size(), r.priveeMio);
+    std::printf("  %s : %.1f Mio (Pss de %zu processus ; mémoire privée %.1f Mio, anonyme %.1f Mio)\n", quoi,
+                r.totalMio, r.processus.size(), r.priveeMio, r.anonymeMio);
     for (const auto& [nom, mio] : r.processus)
         std::printf("    %8.1f Mio  %s\n", mio, qPrintable(nom));
     if (detail)
@@ -239,7 +245,8 @@ struct Passe {
     std::vector<double> ouvertures;  // en s
 };
 
-Passe passer(const QString& base, const QString& ecran, const QTemporaryDir& dossier, bool detail) {
+Passe passer(const QString& programme, const QString& base, const QString& ecran, const QTemporaryDir& dossier,
+             bool detail) {
     QTemporaryDir etat;
     auto env = QProcessEnvironment::systemEnvironment();
     for (const char* cle : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
@@ -263,7 +270,7 @@ Passe passer(const QString& base, const QString& ecran, const QTemporaryDir& dos
     quorel.setProcessEnvironment(env);
     quorel.setProcessChannelMode(QProcess::MergedChannels);
     QObject::connect(&quorel, &QProcess::readyRead, [&] { journal += QString::fromUtf8(quorel.readAll()); });
-    quorel.start(QStringLiteral(QUOREL_PROGRAMME), {});
+    quorel.start(programme, {});
     Passe passe;
     if (!quorel.waitForStarted(10000))
         return passe;
@@ -381,9 +388,13 @@ int main(int argc, char** argv) {
     const QStringList arguments = app.arguments();
     int passes = 3;
     const bool detail = arguments.contains(u"--detail"_qs);
-    for (qsizetype i = 1; i + 1 < arguments.size(); ++i)
+    QString programme = QStringLiteral(QUOREL_PROGRAMME);
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
         if (arguments[i] == u"--passes")
             passes = std::max(1, arguments[i + 1].toInt());
+        else if (arguments[i] == u"--programme")
+            programme = arguments[i + 1];
+    }
     const QString ecran = qEnvironmentVariable("QUOREL_ECRAN_DE_TEST", qEnvironmentVariable("DISPLAY"));
     if (ecran.isEmpty() || !Accessibilite::initialiser()) {
         std::cerr << "il faut l'écran et le bus d'accessibilité de test (scripts/environnement-de-test.sh)\n";
@@ -421,7 +432,7 @@ int main(int argc, char** argv) {
     bool tenue = true;
     for (int p = 1; p <= passes; ++p) {
         std::printf("passe %d\n", p);
-        const Passe m = passer(base, ecran, dossier, detail);
+        const Passe m = passer(programme, base, ecran, dossier, detail);
         if (m.apres < 0) {
             std::printf("passe %d : la mesure a échoué\n", p);
             tenue = false;
