@@ -49,12 +49,6 @@ Reserve* Reserve::installerAuDemarrage(std::unique_ptr<Plateforme::FabriqueDeVue
     return reservePartagee;
 }
 
-Reserve* Reserve::prechaufferAuDemarrage(std::unique_ptr<Plateforme::FabriqueDeVues> fabrique, const QUrl& base) {
-    if (installerAuDemarrage(std::move(fabrique)))
-        reservePartagee->prechauffer(base);
-    return reservePartagee;
-}
-
 void Reserve::recopierLaSession(Plateforme::VueWeb* vue, const QUrl& adresse) {
     for (const auto& c : Plateforme::MagasinCookies::partage().tous())
         vue->poserCookie(c, adresse);

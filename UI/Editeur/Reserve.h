@@ -33,8 +33,6 @@ public:
     // l'application et se vide à la déconnexion). Son profil, et avec lui le
     // moteur, ne se fait qu'à sa première page.
     static Reserve* installerAuDemarrage(std::unique_ptr<Plateforme::FabriqueDeVues> fabrique);
-    // Installe de même, puis prépare une page pour l'éditeur sous cette base.
-    static Reserve* prechaufferAuDemarrage(std::unique_ptr<Plateforme::FabriqueDeVues> fabrique, const QUrl& base);
 
     // Au lancement : une page pour l'éditeur sous cette base, s'il n'y en a aucune libre.
     void prechauffer(const QUrl& base);
