@@ -2,6 +2,8 @@
 
 #include "UI/NotesView/ColonneDeLaNote.h"
 
+#include <utility>
+
 namespace {
 PagesDeLaColonne::Fabrique& fabriquePartagee() {
     static PagesDeLaColonne::Fabrique f;
@@ -11,6 +13,8 @@ std::function<void()>& preparationPartagee() {
     static std::function<void()> p;
     return p;
 }
+// Demandée avant d'être posée.
+bool preparationDemandee = false;
 }  // namespace
 
 void PagesDeLaColonne::definirFabrique(Fabrique fabrique) {
@@ -24,11 +28,15 @@ const PagesDeLaColonne::Fabrique& PagesDeLaColonne::fabrique() {
 
 void PagesDeLaColonne::definirPreparation(std::function<void()> preparation) {
     preparationPartagee() = std::move(preparation);
+    if (preparationPartagee() && std::exchange(preparationDemandee, false))
+        preparationPartagee()();
 }
 
 void PagesDeLaColonne::preparer() {
     if (const auto& p = preparationPartagee())
         p();
+    else
+        preparationDemandee = true;
 }
 
 AnnonceDesPages& AnnonceDesPages::partagee() {

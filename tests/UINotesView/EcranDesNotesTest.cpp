@@ -147,11 +147,21 @@ protected:
 }  // namespace
 
 // La page d'une note se prépare quand l'écran se montre, pas quand il se bâtit
-// caché ; à chaque fois qu'il revient.
+// caché ; à chaque fois qu'il revient ; montré avant que le module ne pose la
+// préparation, une fois, quand il la pose.
 TEST_F(EcranDesNotesTest, laPageDUneNoteSePrepareQuandLEcranSeMontre) {
     int preparations = 0;
-    PagesDeLaColonne::definirPreparation([&] { ++preparations; });
     IntentionsMac intentions;
+    {
+        EcranDesNotes avant(*api1, intentions);
+        avant.show();
+        QApplication::processEvents();
+        PagesDeLaColonne::definirPreparation([&] { ++preparations; });
+        EXPECT_EQ(preparations, 1);
+        PagesDeLaColonne::definirPreparation([&] { ++preparations; });
+        EXPECT_EQ(preparations, 1);
+    }
+    preparations = 0;
     QWidget hote;
     auto* ecran = new EcranDesNotes(*api1, intentions, &hote);
     ecran->hide();
