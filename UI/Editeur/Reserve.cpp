@@ -14,7 +14,8 @@ namespace {
 Reserve* reservePartagee = nullptr;
 }
 
-Reserve::Reserve(Plateforme::FabriqueDeVues* fabrique, QObject* parent) : QObject(parent), fabrique_(fabrique) {}
+Reserve::Reserve(Plateforme::FabriqueDeVues* fabrique, QObject* parent)
+    : QObject(parent), fabrique_(fabrique), profil_(fabrique->nouveauProfil()) {}
 
 Reserve::~Reserve() {
     if (reservePartagee == this)
@@ -39,13 +40,15 @@ void Reserve::installer(Reserve* reserve) {
     });
 }
 
-Reserve* Reserve::installerAuDemarrage(std::unique_ptr<Plateforme::FabriqueDeVues> fabrique) {
+Reserve* Reserve::prechaufferAuDemarrage(std::unique_ptr<Plateforme::FabriqueDeVues> fabrique, const QUrl& base) {
     if (!reservePartagee && fabrique) {
         // Enfant de l'application : ses pages partent avant elle.
         auto* reserve = new Reserve(fabrique.get(), QCoreApplication::instance());
         reserve->fabriquePropre_ = std::move(fabrique);
         installer(reserve);
     }
+    if (reservePartagee)
+        reservePartagee->prechauffer(base);
     return reservePartagee;
 }
 
@@ -61,8 +64,6 @@ void Reserve::recopierLaSessionPartout() {
 }
 
 Plateforme::VueWeb* Reserve::neuve(const QUrl& adresse) {
-    if (!profil_)
-        profil_ = fabrique_->nouveauProfil();
     Plateforme::VueWeb* vue = fabrique_->nouvelleVue(profil_);
     generations_.insert(vue, generation_);
     connect(vue, &QObject::destroyed, this, [this, vue] { oublier(vue); });
@@ -110,9 +111,8 @@ void Reserve::vider() {
     ++generation_;
     for (auto* v : std::exchange(libres_, {}))
         delete v;
-    // Les pages encore prises gardent l'ancien profil jusqu'à leur départ ;
-    // un neuf sert la page suivante.
-    profil_.reset();
+    // Les pages encore prises gardent l'ancien profil jusqu'à leur départ.
+    profil_ = fabrique_->nouveauProfil();
 }
 
 void Reserve::recharger(Plateforme::VueWeb* vue, const QUrl& adresse) {

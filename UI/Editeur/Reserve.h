@@ -30,9 +30,9 @@ public:
 
     // Le démarrage du programme, après la première image : installe la réserve
     // du programme sur cette fabrique (la première fois ; elle vit avec
-    // l'application et se vide à la déconnexion). Son profil, et avec lui le
-    // moteur, ne se fait qu'à sa première page.
-    static Reserve* installerAuDemarrage(std::unique_ptr<Plateforme::FabriqueDeVues> fabrique);
+    // l'application et se vide à la déconnexion), puis prépare une page pour
+    // l'éditeur sous cette base.
+    static Reserve* prechaufferAuDemarrage(std::unique_ptr<Plateforme::FabriqueDeVues> fabrique, const QUrl& base);
 
     // Au lancement : une page pour l'éditeur sous cette base, s'il n'y en a aucune libre.
     void prechauffer(const QUrl& base);

@@ -1,7 +1,6 @@
 // Le module des pages de note : le programme le charge après sa première image
-// et lui donne sa session. Il branche la page des fenêtres de note, pose la
-// réserve des pages de l'éditeur (une page s'y prépare quand l'écran des notes
-// se montre), la vue HTML des aperçus de fichier et
+// et lui donne sa session. Il branche la page des fenêtres de note, prépare
+// d'avance une page de l'éditeur, pose la vue HTML des aperçus de fichier et
 // le lecteur vidéo de l'académie ; ce qu'il rend défait la page des fenêtres,
 // la vue HTML et le lecteur.
 
@@ -116,7 +115,6 @@ public:
         FichiersDePropriete::debrancherDesProprietes();
         FenetreNote::definirFabriqueDePage({});
         PagesDeLaColonne::definirFabrique({});
-        PagesDeLaColonne::definirPreparation({});
         ChatView::definirFabriqueDuFil({});
         DiscussionVue::installerFabriqueDeComposeur({});
         DiscussionVue::installerFabriqueDeFeuilleDuComposeur({});
@@ -136,13 +134,7 @@ extern "C" Q_DECL_EXPORT QObject* quorel_brancher_les_notes(QObject* contexte) {
     auto* session = qobject_cast<Session*>(contexte);
     if (!session)
         return nullptr;
-    // Le moteur web ne démarre qu'au premier besoin : l'écran des notes
-    // montré, ou une page de note ouverte ailleurs.
-    Reserve::installerAuDemarrage(std::make_unique<Plateforme::FabriqueDeVuesMoteur>());
-    PagesDeLaColonne::definirPreparation([] {
-        if (Reserve* r = Reserve::partagee())
-            r->prechauffer(Serveur::actuel());
-    });
+    Reserve::prechaufferAuDemarrage(std::make_unique<Plateforme::FabriqueDeVuesMoteur>(), Serveur::actuel());
     auto* pages = new PagesDeNote;
     // Un mot de passe changé : les pages de l'éditeur reçoivent le cookie de la session neuve.
     CopieDeSession::installer([] {

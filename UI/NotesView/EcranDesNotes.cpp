@@ -290,12 +290,6 @@ void EcranDesNotes::principaleActivee() {
     lancerEnFond(modele_->charger());
 }
 
-void EcranDesNotes::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    // Une note va sans doute s'ouvrir : sa page se prépare.
-    PagesDeLaColonne::preparer();
-}
-
 void EcranDesNotes::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     // La rangée des colonnes prend toute la largeur de l'écran.

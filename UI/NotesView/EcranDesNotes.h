@@ -67,7 +67,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override;
-    void showEvent(QShowEvent*) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:

@@ -47,10 +47,4 @@ using Fabrique = std::function<PageDeLaColonne*(const ArgumentsDePage&, QWidget*
 // Posée par le module des notes ; vide, elle débranche.
 void definirFabrique(Fabrique fabrique);
 const Fabrique& fabrique();
-// Ce qui prépare d'avance la page d'une note (le moteur web et une page de
-// l'éditeur), posé par le module ; l'écran des notes l'appelle quand il se
-// montre, pas avant : au repos, le moteur ne tourne pas. Montré avant que le
-// module ne la pose (relancé sur cet écran), elle se fait quand il la pose.
-void definirPreparation(std::function<void()> preparation);
-void preparer();
 }  // namespace PagesDeLaColonne

@@ -148,7 +148,7 @@ TEST(RenduOpenGL, seulsLesRendusDuProcesseurSontLogiciels) {
         EXPECT_EQ(ModuleDuProgramme::renduLogiciel(c.nom), c.logiciel) << c.nom;
 }
 
-TEST_F(BancBureau, sousX11LeModuleDesNotesBrancheLaPageDesFenetresEtPrepareLEditeurAuPremierBesoin) {
+TEST_F(BancBureau, sousX11LeModuleDesNotesBrancheLaPageDesFenetresEtPrechauffeLEditeur) {
     if (QGuiApplication::platformName() != u"xcb")
         GTEST_SKIP() << "hors X11 : la cible tests_bureau_x11 le passe sur l'écran de test";
     // Comme dans quorel, rien n'a demandé le contexte OpenGL commun au lancement.
@@ -187,11 +187,8 @@ TEST_F(BancBureau, sousX11LeModuleDesNotesBrancheLaPageDesFenetresEtPrepareLEdit
         // Une propriété « fichier » montre ses documents.
         EXPECT_NE(LigneProprieteVue(&session.api(), proprieteFichier(), false, false, std::nullopt, {}, {}, {}).fichiers(),
                   nullptr);
-        // La réserve du processus, sans page ni moteur tant que rien n'en a
-        // besoin ; l'écran des notes montré en prépare une.
+        // La réserve du processus, avec une page de l'éditeur déjà chargée.
         ASSERT_NE(Reserve::partagee(), nullptr);
-        EXPECT_EQ(Reserve::partagee()->libres(), 0);
-        PagesDeLaColonne::preparer();
         EXPECT_EQ(Reserve::partagee()->libres(), 1);
         {
             FenetreNote fenetre(QStringLiteral("n1"), session, provisoire, nullptr);

@@ -110,7 +110,6 @@ protected:
     }
     void TearDown() override {
         PagesDeLaColonne::definirFabrique({});
-        PagesDeLaColonne::definirPreparation({});
         BancBail::TearDown();
     }
     static void brancherLaPage() {
@@ -145,41 +144,6 @@ protected:
 };
 
 }  // namespace
-
-// La page d'une note se prépare quand l'écran se montre, pas quand il se bâtit
-// caché ; à chaque fois qu'il revient ; montré avant que le module ne pose la
-// préparation, une fois, quand il la pose.
-TEST_F(EcranDesNotesTest, laPageDUneNoteSePrepareQuandLEcranSeMontre) {
-    int preparations = 0;
-    IntentionsMac intentions;
-    {
-        EcranDesNotes avant(*api1, intentions);
-        avant.show();
-        QApplication::processEvents();
-        PagesDeLaColonne::definirPreparation([&] { ++preparations; });
-        EXPECT_EQ(preparations, 1);
-        PagesDeLaColonne::definirPreparation([&] { ++preparations; });
-        EXPECT_EQ(preparations, 1);
-    }
-    preparations = 0;
-    QWidget hote;
-    auto* ecran = new EcranDesNotes(*api1, intentions, &hote);
-    ecran->hide();
-    hote.show();
-    QApplication::processEvents();
-    EXPECT_EQ(preparations, 0);
-    ecran->show();
-    QApplication::processEvents();
-    EXPECT_EQ(preparations, 1);
-    ecran->hide();
-    ecran->show();
-    EXPECT_EQ(preparations, 2);
-    // Le module défait, rien ne se prépare.
-    PagesDeLaColonne::definirPreparation({});
-    ecran->hide();
-    ecran->show();
-    EXPECT_EQ(preparations, 2);
-}
 
 TEST_F(EcranDesNotesTest, laColonneDeLaNoteEtLaBarre) {
     IntentionsMac intentions;
