@@ -4,10 +4,17 @@
 // est un processus entier, lancé tour à tour, mesuré de son lancement à sa
 // première image peinte.
 //
-//   bench_demarrage [TOURS]        mesure et donne les médianes et le rapport
+//   bench_demarrage [TOURS] [--passes P] [--charge N] [--etapes]
+//                                  P passes (3 par défaut) de TOURS tours
+//                                  alternés ; chacune donne les médianes, leur
+//                                  rapport et son verdict
 //   bench_demarrage --attendre     prépare (doublure, connexion) et donne les
 //                                  deux commandes à chronométrer ailleurs
 //
+// --charge N : N processus qui tournent à vide sur les cœurs du banc (ceux de
+// taskset) pendant toute la mesure, pour une charge qui se reproduit.
+// --etapes : chaque passe donne aussi la médiane de chaque étape des deux
+// programmes (QUOREL_ETAPES_DEMARRAGE=1), en ms depuis le lancement.
 // Il tourne dans un bus de session (scripts/environnement-de-test.sh), sur
 // l'écran de QUOREL_ECRAN_DE_TEST ou de DISPLAY, sinon hors écran.
 
@@ -30,22 +37,75 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <map>
+#include <set>
+#include <string>
 
+#include <csignal>
+#include <vector>
+
+#include <sched.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+// N processus qui tournent sans fin sur les cœurs hérités du banc ; arrêtés
+// quand la charge part.
+class Charge {
+public:
+    explicit Charge(int n) {
+        for (int i = 0; i < n; ++i) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                volatile unsigned long x = 0;
+                for (;;)
+                    x = x + 1;
+            }
+            if (pid > 0)
+                pids_.push_back(pid);
+        }
+    }
+    ~Charge() {
+        for (pid_t pid : pids_)
+            ::kill(pid, SIGKILL);
+        for (pid_t pid : pids_)
+            ::waitpid(pid, nullptr, 0);
+    }
+    Charge(const Charge&) = delete;
+    Charge& operator=(const Charge&) = delete;
+
+private:
+    std::vector<pid_t> pids_;
+};
+
+// La charge moyenne de la machine sur une minute.
+double chargeDeLaMachine() {
+    double une = -1;
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &une) != 1)
+            une = -1;
+        std::fclose(f);
+    }
+    return une;
+}
 
 QCoro::Task<> connecter(Session& session, bool& fini) {
     co_await session.connexion(QStringLiteral("mesure@example.org"), QStringLiteral("correct-cheval-42"));
     fini = true;
 }
 
+// Les étapes d'un lancement (QUOREL_ETAPES_DEMARRAGE=1), en ms depuis lui :
+// la première de chaque nom, par nom.
+using Etapes = std::map<std::string, std::vector<double>>;
+
 // Du lancement à la première image, dont le programme écrit l'instant sur la
 // même horloge monotone : son arrêt n'est pas compté.
-double mesurer(const QString& programme, const QProcessEnvironment& env) {
+double mesurer(const QString& programme, const QProcessEnvironment& env, Etapes* etapes = nullptr) {
     QProcess p;
     p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (!etapes)
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const auto debut = std::chrono::steady_clock::now();
     p.start(programme, {});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
@@ -53,11 +113,21 @@ double mesurer(const QString& programme, const QProcessEnvironment& env) {
         p.waitForFinished();
         return -1;
     }
-    for (const QByteArray& ligne : p.readAllStandardOutput().split('\n'))
-        if (ligne.startsWith("premiere-image ")) {
-            const std::chrono::nanoseconds image{ligne.mid(15).trimmed().toLongLong()};
-            return double((image - debut.time_since_epoch()).count()) / 1e6;
+    const auto depuisLeLancement = [&](const QByteArray& ns) {
+        const std::chrono::nanoseconds t{ns.trimmed().toLongLong()};
+        return double((t - debut.time_since_epoch()).count()) / 1e6;
+    };
+    if (etapes) {
+        std::set<std::string> vues;
+        for (const QByteArray& ligne : p.readAllStandardError().split('\n')) {
+            const QList<QByteArray> mots = ligne.split(' ');
+            if (mots.size() == 4 && mots[0] == "etape" && vues.insert(mots[3].toStdString()).second)
+                (*etapes)[mots[3].toStdString()].push_back(depuisLeLancement(mots[1]));
         }
+    }
+    for (const QByteArray& ligne : p.readAllStandardOutput().split('\n'))
+        if (ligne.startsWith("premiere-image "))
+            return depuisLeLancement(ligne.mid(15));
     return -1;
 }
 
@@ -72,7 +142,16 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     const bool attendre = arguments.contains(u"--attendre"_qs);
-    const int tours = arguments.size() > 1 && !attendre ? std::max(1, arguments[1].toInt()) : 9;
+    int tours = 21, passes = 3, charge = 0;
+    const bool detailEtapes = arguments.contains(u"--etapes"_qs);
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == u"--passes" && i + 1 < arguments.size())
+            passes = std::max(1, arguments[++i].toInt());
+        else if (arguments[i] == u"--charge" && i + 1 < arguments.size())
+            charge = std::max(0, arguments[++i].toInt());
+        else if (arguments[i].toInt() > 0)
+            tours = arguments[i].toInt();
+    }
 
     QTemporaryDir dossier;
     auto env = QProcessEnvironment::systemEnvironment();
@@ -91,6 +170,8 @@ int main(int argc, char** argv) {
     if (geteuid() == 0)
         env.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_qs, u"1"_qs);
     env.remove(u"QT_LOGGING_RULES"_qs);
+    if (detailEtapes)
+        env.insert(u"QUOREL_ETAPES_DEMARRAGE"_qs, u"1"_qs);
 
     // La doublure, et une connexion faite d'avance : ses cookies restent là où quorel les relira.
     ServeurLocal serveur;
@@ -140,28 +221,58 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // Un tour d'échauffement chacun, puis A B A B…
-    mesurer(quorel, env);
-    mesurer(nue, env);
-    std::vector<double> a, b, rapports;
-    for (int i = 0; i < tours; ++i) {
-        const double ta = mesurer(quorel, env);
-        const double tb = mesurer(nue, env);
-        if (ta < 0 || tb < 0) {
-            std::cerr << "un lancement a échoué\n";
-            return 1;
-        }
-        a.push_back(ta);
-        b.push_back(tb);
-        rapports.push_back(ta / tb);
-    }
-    std::printf("démarrage jusqu'à la première fenêtre peinte, %d tours (médianes)\n", tours);
-    std::printf("  quorel connecté   %8.1f ms\n", mediane(a));
-    std::printf("  fenêtre nue       %8.1f ms\n", mediane(b));
-    // La cible vaut pour la médiane des rapports d'une passe ; elle est tenue quand trois passes la tiennent.
+    cpu_set_t coeurs;
+    CPU_ZERO(&coeurs);
+    sched_getaffinity(0, sizeof(coeurs), &coeurs);
+    std::printf(
+        "démarrage jusqu'à la première fenêtre peinte : %d passes de %d tours alternés, %d cœurs, "
+        "%d processus de charge sur ces cœurs\n",
+        passes, tours, CPU_COUNT(&coeurs), charge);
+    const Charge occupants(charge);
+    // La cible vaut pour le rapport des médianes d'une passe ; elle est tenue quand chaque passe la tient.
     constexpr double cible = 1.5;
-    const double rapport = mediane(rapports);
-    std::printf("  rapport           %8.2f (cible : au plus 1,5) : %s\n", rapport,
-                rapport <= cible ? "atteinte" : "manquée");
+    bool tenue = true;
+    // Trois tours d'échauffement chacun (l'environnement de test finit de
+    // démarrer, les fichiers sont en cache), puis A B A B…
+    for (int i = 0; i < 3; ++i) {
+        mesurer(quorel, env);
+        mesurer(nue, env);
+    }
+    for (int passe = 1; passe <= passes; ++passe) {
+        std::vector<double> a, b, rapports;
+        Etapes ea, eb;
+        for (int i = 0; i < tours; ++i) {
+            const double ta = mesurer(quorel, env, detailEtapes ? &ea : nullptr);
+            const double tb = mesurer(nue, env, detailEtapes ? &eb : nullptr);
+            if (ta < 0 || tb < 0) {
+                std::cerr << "un lancement a échoué\n";
+                return 1;
+            }
+            a.push_back(ta);
+            b.push_back(tb);
+            rapports.push_back(ta / tb);
+        }
+        const double rapport = mediane(a) / mediane(b);
+        tenue = tenue && rapport <= cible;
+        std::printf(
+            "passe %d (charge de la machine %.1f) : quorel connecté %.1f ms, fenêtre nue %.1f ms (médianes), "
+            "rapport des médianes %.2f (médiane des rapports %.2f) (cible : au plus 1,5) : %s\n",
+            passe, chargeDeLaMachine(), mediane(a), mediane(b), rapport, mediane(rapports),
+            rapport <= cible ? "atteinte" : "manquée");
+        for (const auto& [nom, etapes] : {std::pair{"quorel", &ea}, std::pair{"fenêtre nue", &eb}}) {
+            std::vector<std::pair<double, std::string>> ordre;
+            for (const auto& [etape, instants] : *etapes)
+                ordre.push_back({mediane(instants), etape});
+            std::sort(ordre.begin(), ordre.end());
+            if (!ordre.empty())
+                std::printf("  étapes de %s (médianes, ms depuis le lancement) :", nom);
+            for (const auto& [t, etape] : ordre)
+                std::printf(" %s %.1f ;", etape.c_str(), t);
+            if (!ordre.empty())
+                std::printf("\n");
+        }
+        std::fflush(stdout);
+    }
+    std::printf("verdict, à chacune des %d passes : %s\n", passes, tenue ? "atteinte" : "manquée");
     return 0;
 }

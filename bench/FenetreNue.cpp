@@ -5,6 +5,7 @@
 // sous QUOREL_MESURE_DEMARRAGE=1.
 
 #include "App/MesureDuDemarrage.h"
+#include "Plateforme/EtapesDuDemarrage.h"
 #include "UI/Application/PremiereImage.h"
 
 #include <QtGui/QScreen>
@@ -12,13 +13,21 @@
 #include <QtWidgets/QLabel>
 
 int main(int argc, char** argv) {
+    Plateforme::EtapesDuDemarrage::noter("main");
     QApplication app(argc, argv);
+    Plateforme::EtapesDuDemarrage::noter("qapplication");
     QLabel etiquette(QStringLiteral("Quorel"));
     if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
         etiquette.resize(ecran->availableGeometry().size());
         etiquette.move(ecran->availableGeometry().topLeft());
     }
     etiquette.show();
-    new PremiereImage(&etiquette, {}, [] { MesureDuDemarrage::finirApresLaPremiereImage(); }, true);
+    new PremiereImage(
+        &etiquette, {},
+        [] {
+            Plateforme::EtapesDuDemarrage::noter("premiere-image");
+            MesureDuDemarrage::finirApresLaPremiereImage();
+        },
+        true);
     return app.exec();
 }

@@ -13,6 +13,7 @@
 #include "Core/NotesCollab/Rangement.h"
 #include "Core/Notifications.h"
 #include "Core/Synthese/GesteSynthese.h"
+#include "Plateforme/EtapesDuDemarrage.h"
 #include "UI/Cadres/BarreDeContexte.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Liaison.h"
@@ -106,7 +107,10 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
 
     editeurModele_ = new NoteEditeurModele(services_.api, bail_, transport_, services_.pressePapiers, this);
     editeurModele_->poserEnColonne(true);
-    editeurModele_->noteMontree = [this](const QString& id) { emit noteAffichee(id); };
+    editeurModele_->noteMontree = [this](const QString& id) {
+        Plateforme::EtapesDuDemarrage::noter("note-montree");
+        emit noteAffichee(id);
+    };
     editeurModele_->poserCommentaires(commentaires_);
     editeurModele_->recharger = parametres_.recharger;
     modele_->purge = editeurModele_->poignee();
