@@ -467,10 +467,9 @@ ConversationSummary DiscussionVue::resumePourLesFeuilles(const ConversationDetai
     c.id = detail.id;
     c.title = detail.title;
     c.origin = QStringLiteral("web");
-    if (rangement) {
+    // Le résumé ne porte ni l'état de la réponse ni la lecture : seulement ce que les feuilles lisent.
+    if (rangement)
         c.projectId = detail.projectId;
-        c.runStatus = detail.runStatus;
-    }
     return c;
 }
 

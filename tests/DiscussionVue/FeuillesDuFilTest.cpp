@@ -122,6 +122,26 @@ TEST(FeuillesDuFilRegles, valeursBrutesEtFeuillesDuComposeur) {
         EXPECT_EQ(FeuillesDeDiscussion::versComposeur(f), std::nullopt) << FeuillesDeDiscussion::brute(f).toStdString();
 }
 
+// Le résumé que reçoivent le renommage et le rangement : l'identifiant, le titre,
+// l'origine « web », le projet pour ranger seulement ; ni l'état de la réponse ni la lecture.
+TEST(FeuillesDuFilRegles, leResumeDesFeuillesNePortePasLEtatDeLaReponse) {
+    ConversationDetail d;
+    d.id = u"c1"_qs;
+    d.title = u"Budget"_qs;
+    d.projectId = u"p1"_qs;
+    d.runStatus = RunStatus{};
+    d.runStatus->state = u"running"_qs;
+    for (const bool rangement : {false, true}) {
+        const ConversationSummary c = DiscussionVue::resumePourLesFeuilles(d, rangement);
+        EXPECT_EQ(c.id, u"c1"_qs);
+        EXPECT_EQ(c.title, std::optional<QString>(u"Budget"_qs));
+        EXPECT_EQ(c.origin, u"web"_qs);
+        EXPECT_EQ(c.projectId, rangement ? std::optional<QString>(u"p1"_qs) : std::nullopt) << rangement;
+        EXPECT_FALSE(c.runStatus) << rangement;
+        EXPECT_FALSE(c.unreadAt) << rangement;
+    }
+}
+
 TEST_F(FeuillesDuFilTest, uneFeuilleALaFoisEffaceeALaFermeture) {
     connecter();
     FilDeDiscussion fil;
