@@ -44,9 +44,10 @@ constexpr const char* kEtatsParTrame = "4000";
 // sorties de la première (25 par défaut) : à 10, les mêmes phrases pour un
 // décodage d'un dixième moins cher ; à 5, des mots changent.
 constexpr const char* kFenetreSecondePasse = "10";
-// Le faisceau des sorties de mot de la seconde passe (7e-29 par défaut) :
-// 1e-24 garde les mêmes phrases, 5 % de décodage en moins.
-constexpr const char* kFaisceauSecondePasse = "1e-24";
+// Le faisceau des sorties de mot (7e-29 par défaut), dans chacune des deux
+// passes : à 1e-24, les mêmes phrases, chaque passe un vingtième de décodage
+// en moins.
+constexpr const char* kFaisceauDesMots = "1e-24";
 
 QString sousDossier() {
     return QStringLiteral("pocketsphinx/model");
@@ -413,8 +414,8 @@ private:
             const QByteArray acoustique = modele_->acoustique.toLocal8Bit();
             config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustique.constData(), "-vad_postspeech",
                                  kSilenceFinale, "-maxhmmpf", kEtatsParTrame, "-pbeam", kFaisceauDesPhonemes, "-lpbeam",
-                                 kFaisceauDesPhonemes, "-fwdflatsfwin", kFenetreSecondePasse, "-fwdflatwbeam",
-                                 kFaisceauSecondePasse, nullptr);
+                                 kFaisceauDesPhonemes, "-fwdflatsfwin", kFenetreSecondePasse, "-wbeam",
+                                 kFaisceauDesMots, "-fwdflatwbeam", kFaisceauDesMots, nullptr);
             charge_ = config ? ModeleCharge::pour(*modele_, config) : nullptr;
             if (charge_) {
                 cmd_ln_set_str_r(config, "-dict", charge_->cheminDuDictionnaire().constData());
