@@ -95,7 +95,8 @@ int executer(const QString& programme, const QStringList& arguments, QString* so
 }
 
 // Les deux voix de la conversation : chacune ses phrases, dites par sa voix
-// d'espeak-ng (celles des parcours), séparées de 0,7 s de silence.
+// d'espeak-ng (celle des parcours pour les autres, celle des tests du son au
+// micro), séparées de 0,7 s de silence.
 const QStringList phrasesDesAutres{
     u"the weather today is very good and we go to the park"_qs,
     u"please send me the report before friday afternoon"_qs,
