@@ -1,27 +1,33 @@
 // Ce que coûte un enregistrement au programme entier, la note à l'écran : le
 // vrai quorel, connecté contre la doublure du service, sur l'écran de test en
 // OpenGL logiciel (LIBGL_ALWAYS_SOFTWARE, comme une machine sans pilote
-// graphique), enregistre une réunion neuve (Maj+Ctrl+R) pendant qu'un son de
-// parole passe dans le micro de test. Sur une durée fixe, il relève dans /proc
-// le temps de processeur de tout l'arbre des processus (ceux du moteur web
-// compris) et ses changements de contexte, puis, dans la même passe, le même
-// enregistrement la note réduite (l'ancre) ; sur la route du fichier (une
-// langue sans modèle) puis sur celle du direct (l'anglais, dont le modèle est
-// là).
+// graphique), enregistre une réunion neuve (Maj+Ctrl+R) pendant une vraie
+// conversation : une application de visio joue la voix des autres (espeak-ng,
+// une voix) vers la sortie, et le micro de test entend une autre voix (celle
+// de l'utilisateur) plus l'écho de la première (100 ms plus tard, 10 dB plus
+// bas) ; les deux sons sont calés sur la position du graphe. Sur une durée
+// fixe, il relève dans /proc le temps de processeur de tout l'arbre des
+// processus (ceux du moteur web compris), ses changements de contexte et sa
+// mémoire (la PSS de chaque processus, smaps_rollup), puis, dans la même
+// passe, le même enregistrement la note réduite (l'ancre) ; sur la route du
+// fichier (une langue sans modèle) puis sur celle du direct (l'anglais, dont
+// le modèle est là). Sur celle-ci, le journal de l'enregistrement dit ensuite
+// combien de mots chaque voie a transcrits, et combien sont de sa voix.
 //
 //   bench_enregistrement_ecran [SECONDES] [--fichier|--direct] [--transcription] [--detail]
 //                              [--capture BASE]
 //
 // --transcription déplie aussi le panneau de la transcription en direct (Maj+Ctrl+T).
-// --detail donne aussi les fils qui ont le plus coûté ; --capture garde
-// l'écran du début de la mesure dans BASE-fichier.png, BASE-direct.png. Il tourne sous
-// l'environnement et le son de test (scripts/environnement-de-test.sh,
-// scripts/son-de-test.sh).
+// --detail donne aussi les fils qui ont le plus coûté et la mémoire de chaque
+// processus ; --capture garde l'écran du début de la mesure dans
+// BASE-fichier.png, BASE-direct.png. Il tourne sous l'environnement et le son
+// de test (scripts/environnement-de-test.sh, scripts/son-de-test.sh).
 
 #include "Core/Session/Session.h"
 #include "Plateforme/MagasinCookies.h"
 #include "Plateforme/StockageCookies.h"
 #include "ServeurLocal/ServeurLocal.h"
+#include "tests/Transcription/ParoleDeSynthese.h"
 #include "tests/commun/Signaux.h"
 
 #include <QtCore/QCoreApplication>
@@ -29,7 +35,11 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 
@@ -42,7 +52,6 @@
 #include <functional>
 #include <iostream>
 #include <map>
-#include <random>
 #include <set>
 
 #include <unistd.h>
@@ -85,54 +94,80 @@ int executer(const QString& programme, const QStringList& arguments, QString* so
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-// Une parole de synthèse : un bruit modulé en syllabes (4 par seconde), des
-// phrases de 2 à 4 s séparées de silences, à 48 kHz en mono.
-bool ecrireLaParole(const QString& chemin, int secondes) {
-    const int debit = 48000;
-    const qint64 n = qint64(debit) * secondes;
-    QByteArray donnees(n * 2, Qt::Uninitialized);
-    std::mt19937 alea(7);
-    std::normal_distribution<float> bruit(0, 0.25f);
-    double phrase = 0, finPhrase = 3;
-    bool parle = true;
-    float passeBas = 0;
-    for (qint64 i = 0; i < n; ++i) {
-        const double t = double(i) / debit;
-        if (t >= finPhrase) {
-            parle = !parle;
-            phrase = t;
-            finPhrase = t + (parle ? 2 + (i % 3) : 0.6);
-        }
-        passeBas += 0.3f * (bruit(alea) - passeBas);
-        const double syllabe = 0.5 - 0.5 * std::cos(2 * M_PI * 4 * (t - phrase));
-        const double v = parle ? passeBas * syllabe : 0;
-        const auto e = qint16(std::clamp(v, -1.0, 1.0) * 32000);
-        donnees[2 * i] = char(e & 0xff);
-        donnees[2 * i + 1] = char((e >> 8) & 0xff);
+// Les deux voix de la conversation : chacune ses phrases, dites par sa voix
+// d'espeak-ng (celle des parcours pour les autres, celle des tests du son au
+// micro), séparées de 0,7 s de silence.
+const QStringList phrasesDesAutres{
+    u"the weather today is very good and we go to the park"_qs,
+    u"please send me the report before friday afternoon"_qs,
+    u"our customers asked for a cheaper version of the product"_qs,
+    u"the train was late again this morning"_qs,
+};
+const QStringList phrasesDuMicro{
+    u"this is a test, we need more coffee"_qs,
+    u"i think we should hire two more engineers next month"_qs,
+    u"the budget for the new office looks too high"_qs,
+    u"let us meet on monday at ten o'clock"_qs,
+};
+constexpr int debitDuGraphe = 48000;
+
+// Les phrases dites en boucle jusqu'à `secondes`, à 48 kHz en mono ; vide si
+// espeak-ng manque.
+std::vector<float> conversation(const QStringList& phrases, int vitesse, const QString& voix, int secondes) {
+    std::vector<std::vector<float>> dites;
+    for (const QString& p : phrases) {
+        dites.push_back(Tests::parole(p, debitDuGraphe, vitesse, voix));
+        if (dites.back().empty())
+            return {};
     }
-    QByteArray entete;
-    const auto mot32 = [&](quint32 v) {
-        for (int k = 0; k < 4; ++k)
-            entete.append(char((v >> (8 * k)) & 0xff));
-    };
-    const auto mot16 = [&](quint16 v) {
-        entete.append(char(v & 0xff));
-        entete.append(char(v >> 8));
-    };
-    entete.append("RIFF");
-    mot32(quint32(36 + donnees.size()));
-    entete.append("WAVEfmt ");
-    mot32(16);
-    mot16(1);
-    mot16(1);
-    mot32(debit);
-    mot32(debit * 2);
-    mot16(2);
-    mot16(16);
-    entete.append("data");
-    mot32(quint32(donnees.size()));
+    const std::size_t n = std::size_t(debitDuGraphe) * std::size_t(secondes);
+    std::vector<float> son;
+    son.reserve(n + std::size_t(debitDuGraphe) * 10);
+    for (std::size_t i = 0; son.size() < n; ++i) {
+        const auto& d = dites[i % dites.size()];
+        son.insert(son.end(), d.begin(), d.end());
+        son.insert(son.end(), std::size_t(debitDuGraphe * 0.7), 0.0f);
+    }
+    son.resize(n);
+    return son;
+}
+
+bool ecrireLeSon(const QString& chemin, const std::vector<float>& son) {
     QFile f(chemin);
-    return f.open(QIODevice::WriteOnly) && f.write(entete) == entete.size() && f.write(donnees) == donnees.size();
+    const auto octets = qint64(son.size() * sizeof(float));
+    return f.open(QIODevice::WriteOnly) && f.write(reinterpret_cast<const char*>(son.data()), octets) == octets;
+}
+
+// Le son des autres et celui du micro (la voix d'ici et l'écho des autres),
+// de même durée : deux joueurs calés sur le graphe les gardent alignés.
+bool ecrireLaConversation(const QString& autres, const QString& micro, int secondes) {
+    const auto eux = conversation(phrasesDesAutres, 170, u"en-us+f2"_qs, secondes);
+    auto moi = conversation(phrasesDuMicro, 130, u"en-us"_qs, secondes);
+    if (eux.empty() || moi.empty())
+        return false;
+    const std::size_t retard = debitDuGraphe / 10;
+    for (std::size_t i = 0; i < moi.size(); ++i)
+        moi[i] += 0.316f * eux[(i + eux.size() - retard) % eux.size()];
+    return ecrireLeSon(autres, eux) && ecrireLeSon(micro, moi);
+}
+
+// Les mots d'un texte, en minuscules.
+QStringList motsDe(const QString& texte) {
+    static const QRegularExpression separateurs(u"[^a-z']+"_qs);
+    return texte.toLower().split(separateurs, Qt::SkipEmptyParts);
+}
+
+// Les mots d'au moins quatre lettres que seules ces phrases disent.
+std::set<QString> motsPropres(const QStringList& phrases, const QStringList& autres) {
+    std::set<QString> leurs, propres;
+    for (const QString& p : autres)
+        for (const QString& m : motsDe(p))
+            leurs.insert(m);
+    for (const QString& p : phrases)
+        for (const QString& m : motsDe(p))
+            if (m.size() >= 4 && !leurs.count(m))
+                propres.insert(m);
+    return propres;
 }
 
 // ---- Les relevés de /proc ----
@@ -217,11 +252,28 @@ qint64 tempsDeLArbre(int racine) {
     return total;
 }
 
+// La PSS (en Kio) de chaque processus de l'arbre, par pid et nom.
+std::map<std::pair<int, QByteArray>, qint64> memoireDeLArbre(int racine) {
+    std::map<std::pair<int, QByteArray>, qint64> pss;
+    for (int pid : arbre(racine)) {
+        QByteArray nom;
+        champsStat(lire(QStringLiteral("/proc/%1/stat").arg(pid)), &nom);
+        for (const QByteArray& ligne : lire(QStringLiteral("/proc/%1/smaps_rollup").arg(pid)).split('\n'))
+            if (ligne.startsWith("Pss:"))
+                pss[{pid, nom}] = ligne.mid(4).trimmed().split(' ').value(0).toLongLong();
+    }
+    return pss;
+}
+
 struct Mesure {
     double partCoeur = -1;  // en % d'un cœur
     double changementsParSeconde = 0;
     std::vector<std::pair<double, QByteArray>> fils;  // les plus chers d'abord
     double ancre = -1;                                // le même enregistrement, la note réduite
+    double memoire = 0;                               // la PSS de tout l'arbre au plus haut, en Mio
+    std::vector<std::pair<double, QByteArray>> processus;  // la PSS de chacun à ce moment-là, en Mio
+    // Par voie (micro, système) : les mots transcrits, et ceux de sa voix.
+    std::map<QString, std::pair<int, int>> mots;
 };
 
 // La part d'un cœur de l'arbre et ses changements de contexte sur `secondes`.
@@ -230,12 +282,27 @@ Mesure mesurerLArbre(int pid, int secondes) {
     const auto avant = releverLesFils(pid);
     const qint64 tempsAvant = tempsDeLArbre(pid);
     const auto debut = std::chrono::steady_clock::now();
-    attendre([] { return false; }, secondes * 1000);
+    // La mémoire relevée chaque seconde : son plus haut, et ce qu'en tient chacun.
+    Mesure m;
+    for (int s = 0; s < secondes; ++s) {
+        attendre([] { return false; }, 1000);
+        const auto pss = memoireDeLArbre(pid);
+        qint64 total = 0;
+        for (const auto& [cle, kio] : pss)
+            total += kio;
+        if (double(total) / 1024 > m.memoire) {
+            m.memoire = double(total) / 1024;
+            m.processus.clear();
+            for (const auto& [cle, kio] : pss)
+                m.processus.push_back({double(kio) / 1024, QByteArray::number(cle.first) + ' ' + cle.second});
+            std::sort(m.processus.begin(), m.processus.end(),
+                      [](const auto& x, const auto& y) { return x.first > y.first; });
+        }
+    }
     const qint64 tempsApres = tempsDeLArbre(pid);
     const auto apres = releverLesFils(pid);
     const double duree = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
 
-    Mesure m;
     m.partCoeur = 100.0 * double(tempsApres - tempsAvant) / double(tops) / duree;
     qint64 changements = 0;
     std::map<QByteArray, double> parNom;
@@ -260,8 +327,30 @@ Mesure mesurerLArbre(int pid, int secondes) {
 
 // ---- Un enregistrement ----
 
-Mesure mesurer(bool direct, int secondes, const QString& base, const QString& ecran, const QString& parole,
-               const QTemporaryDir& dossier, const QString& capture, bool transcription) {
+// Par voie du journal de l'enregistrement ("micro", "systeme") : les mots
+// transcrits, et ceux qui sont de sa voix (les mots propres de ses phrases).
+std::map<QString, std::pair<int, int>> motsDuJournal(const QString& dossier) {
+    const std::map<QString, std::set<QString>> propres{{u"micro"_qs, motsPropres(phrasesDuMicro, phrasesDesAutres)},
+                                                       {u"systeme"_qs, motsPropres(phrasesDesAutres, phrasesDuMicro)}};
+    std::map<QString, std::pair<int, int>> mots;
+    QDirIterator it(dossier, {u"enregistrement-*.json"_qs}, QDir::Files, QDirIterator::Subdirectories);
+    if (!it.hasNext())
+        return mots;
+    const auto tours = QJsonDocument::fromJson(lire(it.next())).object().value(u"tours"_qs).toArray();
+    for (const auto& t : tours) {
+        const QString voie = t.toObject().value(u"voie"_qs).toString();
+        auto& [tous, justes] = mots[voie];
+        for (const QString& m : motsDe(t.toObject().value(u"texte"_qs).toString())) {
+            ++tous;
+            const auto p = propres.find(voie);
+            justes += p != propres.end() && p->second.count(m);
+        }
+    }
+    return mots;
+}
+
+Mesure mesurer(bool direct, int secondes, const QString& base, const QString& ecran, const QTemporaryDir& dossier,
+               const QString& capture, bool transcription) {
     // L'état et le cache à neuf à chaque route : le journal de l'enregistrement y paraît.
     QTemporaryDir etat;
     auto env = QProcessEnvironment::systemEnvironment();
@@ -334,19 +423,13 @@ Mesure mesurer(bool direct, int secondes, const QString& base, const QString& ec
     executer(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, fenetre.section(u'\n', 0, 0)});
     attendre([] { return false; }, 1500);
 
-    QProcess joueur;
-    joueur.start(u"pw-play"_qs, {u"--target"_qs, u"quorel-test-vers-micro"_qs, parole});
-    joueur.waitForStarted(5000);
     const auto journalDEnregistrement = [&] {
         QDirIterator it(etat.path(), {u"enregistrement-*.json"_qs}, QDir::Files, QDirIterator::Subdirectories);
         return it.hasNext();
     };
     executer(u"xdotool"_qs, {u"key"_qs, u"ctrl+shift+r"_qs});
-    if (!attendre(journalDEnregistrement, 30000)) {
-        joueur.kill();
-        joueur.waitForFinished();
+    if (!attendre(journalDEnregistrement, 30000))
         return echec("l'enregistrement n'a pas commencé");
-    }
     // La fenêtre de la note, qui vient de s'ouvrir devant.
     QString fenetreNote;
     attendre(
@@ -377,8 +460,7 @@ Mesure mesurer(bool direct, int secondes, const QString& base, const QString& ec
 
     if (quorel.state() == QProcess::NotRunning)
         return echec("quorel s'est arrêté pendant la mesure");
-    joueur.kill();
-    joueur.waitForFinished();
+    m.mots = motsDuJournal(etat.path());
     arreter();
     return m;
 }
@@ -438,19 +520,38 @@ int main(int argc, char** argv) {
         }
     }
 
+    // La conversation, jouée du début à la fin : la visio vers la sortie, la
+    // voix d'ici (une source, reliée au micro de test) dans le micro.
     QTemporaryDir sons;
-    const QString parole = sons.filePath(u"parole.wav"_qs);
-    if (!ecrireLaParole(parole, secondes + 60)) {
-        std::cerr << "la parole de synthèse ne s'est pas écrite\n";
+    const QString sonDesAutres = sons.filePath(u"autres.f32"_qs), sonDuMicro = sons.filePath(u"micro.f32"_qs);
+    if (!ecrireLaConversation(sonDesAutres, sonDuMicro, 2 * secondes + 60)) {
+        std::cerr << "la conversation ne s'est pas écrite (espeak-ng ?)\n";
+        return 1;
+    }
+    QProcess visio, voix;
+    visio.start(QStringLiteral(QUOREL_JOUEUR),
+                {u"quorel-banc-visio"_qs, u"0"_qs, u"quorel-test-sortie"_qs, u"fichier"_qs, sonDesAutres});
+    voix.start(QStringLiteral(QUOREL_JOUEUR), {u"quorel-banc-voix"_qs, u"0"_qs, u"-"_qs, u"source"_qs, sonDuMicro});
+    // Relié une fois : un second pw-link échouerait (le lien existe).
+    bool relie = false;
+    const auto relier = [&] {
+        relie = relie || executer(u"pw-link"_qs,
+                                  {u"quorel-banc-voix:capture_FL"_qs, u"quorel-test-vers-micro:playback_MONO"_qs}) == 0;
+        return relie;
+    };
+    relie = visio.waitForStarted(5000) && voix.waitForStarted(5000) && attendre(relier, 10000);
+    if (!relie) {
+        std::cerr << "la voix d'ici n'a pas pu être reliée au micro de test\n";
         return 1;
     }
 
     std::printf("un enregistrement de %d s, la note à l'écran%s, OpenGL logiciel, tout l'arbre des processus\n",
                 secondes, transcription ? " et sa transcription dépliée" : "");
     bool atteint = true;
+    const double cibleMemoire = 200;
     const auto route = [&](bool enDirect) {
-        const Mesure m = mesurer(enDirect, secondes, base, ecran, parole, dossier, capture, transcription);
-        const double cible = enDirect ? 40 : 10;
+        const Mesure m = mesurer(enDirect, secondes, base, ecran, dossier, capture, transcription);
+        const double cible = enDirect ? 30 : 10;
         if (m.partCoeur < 0) {
             std::printf("  route %-8s  la mesure a échoué\n", enDirect ? "directe" : "fichier");
             atteint = false;
@@ -467,13 +568,36 @@ int main(int argc, char** argv) {
         if (detail)
             for (size_t i = 0; i < std::min<size_t>(10, m.fils.size()); ++i)
                 std::printf("      %6.1f %%  %s\n", m.fils[i].first, m.fils[i].second.constData());
+        // La mémoire : la cible vaut pour l'enregistrement en direct.
+        const bool memoireOk = !enDirect || m.memoire <= cibleMemoire;
+        atteint = atteint && memoireOk;
+        if (enDirect)
+            std::printf("    mémoire, la PSS de tout l'arbre au plus haut : %.0f Mio (cible : au plus %.0f Mio) %s\n",
+                        m.memoire, cibleMemoire, memoireOk ? "atteinte" : "MANQUÉE");
+        else
+            std::printf("    mémoire, la PSS de tout l'arbre au plus haut : %.0f Mio\n", m.memoire);
+        if (detail)
+            for (const auto& [mio, nom] : m.processus)
+                std::printf("      %6.1f Mio  %s\n", mio, nom.constData());
+        for (const auto& [voie, mots] : m.mots)
+            std::printf("    voie %-7s : %d mots transcrits, dont %d de sa voix\n", voie.toUtf8().constData(),
+                        mots.first, mots.second);
+        if (enDirect && m.mots.size() < 2) {
+            std::printf("    une voie n'a rien transcrit : la mesure ne vaut pas\n");
+            atteint = false;
+        }
     };
     if (fichier)
         route(false);
     if (direct)
         route(true);
-    std::printf("cible : au plus 10 %% d'un cœur sur la route du fichier, 40 %% sur celle du direct : %s\n",
-                atteint ? "atteinte" : "manquée");
+    std::printf("cible : au plus 10 %% d'un cœur sur la route du fichier, 30 %% et %.0f Mio sur celle du direct : %s\n",
+                cibleMemoire, atteint ? "atteinte" : "manquée");
+    for (QProcess* joueur : {&visio, &voix}) {
+        joueur->terminate();
+        if (!joueur->waitForFinished(3000))
+            joueur->kill();
+    }
     serveur.arreter();
     return atteint ? 0 : 2;
 }

@@ -1,10 +1,12 @@
 #include "Plateforme/Transcription/MoteurPocketsphinx.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
 #include <pocketsphinx.h>
 #include <sphinxbase/err.h>
+#include <sphinxbase/ngram_model.h>
 #include <unicode/locid.h>
 
 #include <algorithm>
@@ -12,11 +14,15 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
 
 #include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace Plateforme {
 
@@ -31,8 +37,17 @@ constexpr const char* kSilenceFinale = "30";
 // de canaux cherchés ; les phrases gardent leurs mots, 1e-30 en perd.
 constexpr const char* kFaisceauDesPhonemes = "1e-35";
 // Les états actifs d'une trame au plus (30 000 par défaut) : avec ce faisceau,
-// 5 000 gardent les mots des phrases (à 1e-48, 7 000 en perdaient).
-constexpr const char* kEtatsParTrame = "5000";
+// 4 000 gardent les mots des phrases (à 1e-48, 7 000 en perdaient ; 3 000
+// en perdent).
+constexpr const char* kEtatsParTrame = "4000";
+// La fenêtre, en trames, où la seconde passe cherche le mot suivant parmi les
+// sorties de la première (25 par défaut) : à 10, les mêmes phrases pour un
+// décodage d'un dixième moins cher ; à 5, des mots changent.
+constexpr const char* kFenetreSecondePasse = "10";
+// Le faisceau des sorties de mot (7e-29 par défaut), dans chacune des deux
+// passes : à 1e-24, les mêmes phrases, chaque passe un vingtième de décodage
+// en moins.
+constexpr const char* kFaisceauDesMots = "1e-24";
 
 QString sousDossier() {
     return QStringLiteral("pocketsphinx/model");
@@ -48,11 +63,85 @@ void couperLeJournal() {
 }
 
 // La mise en route et la libération d'un décodeur passent une à une dans le
-// processus : elles écrivent des tables globales de la bibliothèque.
+// processus : elles écrivent des tables globales de la bibliothèque. Le
+// décodage aussi, le modèle de langage étant partagé (ses caches de
+// recherche s'écrivent à chaque mot).
 std::timed_mutex& verrouDesDecodeurs() {
     static std::timed_mutex verrou;
     return verrou;
 }
+
+// Ce que les décodeurs d'un même modèle partagent, chargé une fois pour tous
+// (deux voies, deux décodeurs) : le modèle de langage, et le dictionnaire
+// réduit aux mots que ce modèle connaît (les seuls que la recherche peut
+// rendre), écrit dans un fichier en mémoire. Libéré avec le dernier décodeur ;
+// sous le verrou des décodeurs.
+class ModeleCharge {
+public:
+    ~ModeleCharge() {
+        if (langage_)
+            ngram_model_free(langage_);
+        if (logmath_)
+            logmath_free(logmath_);
+        if (dictionnaire_ >= 0)
+            close(dictionnaire_);
+    }
+
+    static std::shared_ptr<ModeleCharge> pour(const ModelePocketsphinx& modele, cmd_ln_t* config) {
+        static std::map<QString, std::weak_ptr<ModeleCharge>> charges;
+        const QString cle = modele.langage + u'\n' + modele.dictionnaire;
+        if (auto deja = charges[cle].lock())
+            return deja;
+        auto m = std::shared_ptr<ModeleCharge>(new ModeleCharge);
+        // Le même logarithme que celui du décodeur (ps_init) : les mêmes scores.
+        m->logmath_ = logmath_init(cmd_ln_float32_r(config, "-logbase"), 0, cmd_ln_boolean_r(config, "-bestpath"));
+        m->langage_ = m->logmath_
+                          ? ngram_model_read(config, modele.langage.toLocal8Bit().constData(), NGRAM_AUTO, m->logmath_)
+                          : nullptr;
+        if (!m->langage_ || !m->ecrireLeDictionnaire(modele.dictionnaire))
+            return nullptr;
+        charges[cle] = m;
+        return m;
+    }
+
+    ngram_model_t* langage() const { return langage_; }
+    QByteArray cheminDuDictionnaire() const { return "/proc/self/fd/" + QByteArray::number(dictionnaire_); }
+
+private:
+    ModeleCharge() = default;
+
+    // Les entrées du dictionnaire dont le mot (sans son numéro de
+    // prononciation) est dans le modèle de langage.
+    bool ecrireLeDictionnaire(const QString& chemin) {
+        QFile entree(chemin);
+        if (!entree.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray garde;
+        const std::int32_t inconnu = ngram_unknown_wid(langage_);
+        while (!entree.atEnd()) {
+            const QByteArray ligne = entree.readLine();
+            QByteArray mot = ligne.simplified().split(' ').value(0);
+            if (const auto p = mot.indexOf('('); p > 0)
+                mot.truncate(p);
+            if (!mot.isEmpty() && ngram_wid(langage_, mot.constData()) != inconnu)
+                garde += ligne.endsWith('\n') ? ligne : ligne + '\n';
+        }
+        dictionnaire_ = memfd_create("quorel-dictionnaire", MFD_CLOEXEC);
+        if (dictionnaire_ < 0)
+            return false;
+        for (qsizetype ecrits = 0; ecrits < garde.size();) {
+            const auto n = write(dictionnaire_, garde.constData() + ecrits, std::size_t(garde.size() - ecrits));
+            if (n <= 0)
+                return false;
+            ecrits += n;
+        }
+        return true;
+    }
+
+    logmath_t* logmath_ = nullptr;
+    ngram_model_t* langage_ = nullptr;
+    int dictionnaire_ = -1;
+};
 
 }  // namespace
 
@@ -308,6 +397,7 @@ private:
             ps_free(ps);
         if (config)
             cmd_ln_free_r(config);
+        charge_.reset();
     }
 
     void tourner() {
@@ -319,15 +409,20 @@ private:
             auto verrou = prendreLeVerrou();
             if (!verrou)
                 return;
+            // Le modèle de langage et le dictionnaire réduit, partagés :
+            // d'abord chargés (ou repris), puis le décodeur, puis sa recherche.
             const QByteArray acoustique = modele_->acoustique.toLocal8Bit();
-            const QByteArray langage = modele_->langage.toLocal8Bit();
-            const QByteArray dictionnaire = modele_->dictionnaire.toLocal8Bit();
-            config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustique.constData(), "-lm", langage.constData(),
-                                 "-dict", dictionnaire.constData(), "-vad_postspeech", kSilenceFinale, "-maxhmmpf",
-                                 kEtatsParTrame, "-pbeam", kFaisceauDesPhonemes, "-lpbeam", kFaisceauDesPhonemes,
-                                 nullptr);
-            ps = config ? ps_init(config) : nullptr;
-            pret = ps && ps_start_stream(ps) >= 0 && ps_start_utt(ps) >= 0;
+            config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustique.constData(), "-vad_postspeech",
+                                 kSilenceFinale, "-maxhmmpf", kEtatsParTrame, "-pbeam", kFaisceauDesPhonemes, "-lpbeam",
+                                 kFaisceauDesPhonemes, "-fwdflatsfwin", kFenetreSecondePasse, "-wbeam",
+                                 kFaisceauDesMots, "-fwdflatwbeam", kFaisceauDesMots, nullptr);
+            charge_ = config ? ModeleCharge::pour(*modele_, config) : nullptr;
+            if (charge_) {
+                cmd_ln_set_str_r(config, "-dict", charge_->cheminDuDictionnaire().constData());
+                ps = ps_init(config);
+            }
+            pret = ps && ps_set_lm(ps, "langage", charge_->langage()) >= 0 && ps_set_search(ps, "langage") >= 0 &&
+                   ps_start_stream(ps) >= 0 && ps_start_utt(ps) >= 0;
         }
         if (!pret) {
             liberer(ps, config);
@@ -354,9 +449,12 @@ private:
             }
             if (!bloc) {
                 // L'entrée est finie et tout a été décodé.
-                ps_end_utt(ps);
-                if (ouvert)
-                    rendreDefinitif(ps);
+                {
+                    std::lock_guard decodage(verrouDesDecodeurs());
+                    ps_end_utt(ps);
+                    if (ouvert)
+                        rendreDefinitif(ps);
+                }
                 std::function<void(bool)> fini;
                 {
                     std::lock_guard verrou(m_);
@@ -377,6 +475,7 @@ private:
                     avance.pop_front();
                 continue;
             }
+            std::lock_guard decodage(verrouDesDecodeurs());
             // Dans un énoncé, l'écho compte pour du silence : l'énoncé se
             // ferme comme à une pause, et le silence ne se cherche pas.
             if (bloc->echo) {
@@ -536,6 +635,7 @@ private:
     }
 
     const std::optional<ModelePocketsphinx> modele_;
+    std::shared_ptr<ModeleCharge> charge_;  // sous le verrou des décodeurs
     SurResultat surResultat_;
     SurEchec surEchec_;
     std::thread fil_;

@@ -2,7 +2,7 @@
 // avec son propre nom d'application, qui joue un son pur vers la sortie par
 // défaut ou vers une cible donnée, jusqu'à ce qu'on le termine.
 //
-//   quorel-test-joueur NOM FREQUENCE [CIBLE] [salves|bruit|piece]
+//   quorel-test-joueur NOM FREQUENCE [CIBLE] [salves|bruit|piece|fichier SON|source SON]
 //
 // Tout est calé sur la position du graphe : deux joueurs du même graphe
 // jouent le même instant au même cycle.
@@ -13,6 +13,11 @@
 //   plus tard et 10 dB plus bas, plus un son pur à FREQUENCE de 0,6 s à 1,6 s
 //   de chaque période de 2 s (la voix de l'utilisateur, seule puis en même
 //   temps que l'écho).
+// - fichier : le son SON (flottants mono à 48 kHz, bruts), en boucle, à sa
+//   place t modulo sa durée : deux fichiers de même durée restent calés ;
+// - source : le même, mais le nœud est une source (un micro qui parle), que
+//   personne ne relie : à l'appelant de le relier (pw-link), et il n'est le
+//   flux de lecture d'aucune application.
 //
 // Avec QUOREL_JOUEUR_FIN=FD, le joueur quitte la lignée de celui qui le lance
 // (pour n'être pas pris pour l'un de ses enfants) : le processus lancé écrit
@@ -34,10 +39,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
-enum class Mode { continu, salves, bruit, piece };
+enum class Mode { continu, salves, bruit, piece, fichier };
 
 // Le bruit à l'instant t (en trames du graphe) : fonction pure de t, la même
 // pour tous les joueurs.
@@ -63,7 +69,21 @@ struct Joueur {
     Mode mode = Mode::continu;
     spa_io_position* position = nullptr;
     const std::uint32_t debit = 48000;
+    std::vector<float> son;
 };
+
+// Le son d'un fichier de flottants bruts ; vide s'il ne se lit pas.
+std::vector<float> lireSon(const char* chemin) {
+    std::vector<float> son;
+    if (FILE* f = std::fopen(chemin, "rb")) {
+        float tampon[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(tampon, sizeof(float), 4096, f)) > 0)
+            son.insert(son.end(), tampon, tampon + n);
+        std::fclose(f);
+    }
+    return son;
+}
 
 // Ce que le joueur joue à l'instant t du graphe.
 float echantillon(const Joueur& j, std::uint64_t t) {
@@ -76,6 +96,8 @@ float echantillon(const Joueur& j, std::uint64_t t) {
             break;
         case Mode::bruit:
             return salveDeBruit(std::int64_t(t), j.debit);
+        case Mode::fichier:
+            return j.son.empty() ? 0.0f : j.son[t % j.son.size()];
         case Mode::piece: {
             const std::uint64_t phase = t % (2 * j.debit);
             const bool voix = phase >= j.debit * 6 / 10 && phase < j.debit * 16 / 10;
@@ -120,7 +142,7 @@ void ioChange(void* donnees, uint32_t id, void* zone, uint32_t) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage : %s NOM FREQUENCE [CIBLE] [salves|bruit|piece]\n", argv[0]);
+        std::fprintf(stderr, "usage : %s NOM FREQUENCE [CIBLE] [salves|bruit|piece|fichier SON|source SON]\n", argv[0]);
         return 2;
     }
     const char* fin = std::getenv("QUOREL_JOUEUR_FIN");
@@ -148,11 +170,20 @@ int main(int argc, char** argv) {
     pw_init(&argc, &argv);
     Joueur j;
     j.frequence = std::atof(argv[2]);
-    if (argc > 4)
+    const bool source = argc > 5 && std::strcmp(argv[4], "source") == 0;
+    if (argc > 5 && (source || std::strcmp(argv[4], "fichier") == 0)) {
+        j.mode = Mode::fichier;
+        j.son = lireSon(argv[5]);
+        if (j.son.empty()) {
+            std::fprintf(stderr, "%s : son illisible\n", argv[5]);
+            return 1;
+        }
+    } else if (argc > 4) {
         j.mode = std::strcmp(argv[4], "salves") == 0  ? Mode::salves
                  : std::strcmp(argv[4], "bruit") == 0 ? Mode::bruit
                  : std::strcmp(argv[4], "piece") == 0 ? Mode::piece
                                                       : Mode::continu;
+    }
     j.boucle = pw_main_loop_new(nullptr);
     for (int signal : {SIGTERM, SIGINT})
         pw_loop_add_signal(
@@ -171,7 +202,9 @@ int main(int argc, char** argv) {
     pw_properties* props =
         pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY, "Playback", PW_KEY_MEDIA_ROLE, "Music",
                           PW_KEY_APP_NAME, argv[1], PW_KEY_NODE_NAME, argv[1], nullptr);
-    if (argc > 3 && argv[3][0] != 0 && std::strcmp(argv[3], "-") != 0)
+    if (source)
+        pw_properties_set(props, PW_KEY_MEDIA_CLASS, "Audio/Source");
+    else if (argc > 3 && argv[3][0] != 0 && std::strcmp(argv[3], "-") != 0)
         pw_properties_set(props, PW_KEY_TARGET_OBJECT, argv[3]);
     static const pw_stream_events evenements = [] {
         pw_stream_events e{};

@@ -538,6 +538,55 @@ TEST(EchoDesAutresTest, justeApresLaVoixFermeLEnonceCommeUnePause) {
     }
 }
 
+// Les deux voies d'un enregistrement décodent en même temps, d'un modèle de
+// langage et d'un dictionnaire chargés une fois pour les deux : la même
+// phrase donnée aux deux, bloc à bloc, donne le même texte à chacune, et ses
+// mots ; puis une paire nouvelle, le modèle relâché et rechargé, le même encore.
+TEST(DeuxVoiesTest, deuxDecodeursEnsembleRendentLeMemeTexteDUneMemePhrase) {
+    if (!QFileInfo::exists(modeleAnglais + QStringLiteral("/en-us/mdef")))
+        GTEST_SKIP() << "pas de modèle anglais (pocketsphinx-en-us)";
+    if (!Tests::syntheseVocale())
+        GTEST_SKIP() << "pas d'espeak-ng";
+    std::vector<float> voie(8000, 0.0f);
+    const auto dite = Tests::parole(QStringLiteral("the weather today is very good and we go to the park"), 16000, 170);
+    ASSERT_FALSE(dite.empty());
+    voie.insert(voie.end(), dite.begin(), dite.end());
+    voie.resize(voie.size() + 16000, 0.0f);
+
+    MoteurPocketsphinx moteur;
+    std::vector<QString> textes;
+    for (int paire = 0; paire < 2; ++paire) {
+        std::mutex m;
+        std::vector<QString> deLaPaire(2);
+        std::vector<std::unique_ptr<TranscriptionLive>> t;
+        for (std::size_t v = 0; v < deLaPaire.size(); ++v) {
+            t.push_back(std::make_unique<TranscriptionLive>(QStringLiteral("en-US"), moteur));
+            Tests::attendre(t[v]->demarrer(
+                [&, v](const TranscriptionLive::Resultat& r) {
+                    std::lock_guard verrou(m);
+                    if (r.final)
+                        deLaPaire[v] += r.texte;
+                },
+                {}));
+        }
+        // Une voie puis l'autre : les deux fils décodent ensemble.
+        for (std::size_t i = 0; i + 1600 <= voie.size(); i += 1600)
+            for (auto& x : t)
+                x->pompe()->pousser(voie.data() + i, 1600);
+        for (auto& x : t)
+            Tests::attendre(x->terminer());
+        std::lock_guard verrou(m);
+        textes.insert(textes.end(), deLaPaire.begin(), deLaPaire.end());
+    }
+    const auto entendus = mots(textes.front());
+    int retrouves = 0;
+    for (const char* mot : {"weather", "today", "very", "good", "park"})
+        retrouves += entendus.contains(QString::fromLatin1(mot));
+    EXPECT_GE(retrouves, 2) << textes.front().toStdString();
+    for (const auto& texte : textes)
+        EXPECT_EQ(texte.toStdString(), textes.front().toStdString());
+}
+
 // Les deux voies d'un enregistrement mettent leur décodeur en route au même
 // instant, pendant qu'une autre paire démarre aussi (la paire d'avant d'un
 // changement de langue ou d'une relance), plusieurs fois de suite dans le même

@@ -20,13 +20,15 @@ inline bool syntheseVocale() {
     return !QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty();
 }
 
-// Vide quand espeak-ng manque ou que son fichier ne se lit pas ; `vitesse` en mots par minute.
-inline std::vector<float> parole(const QString& texte, double debit, int vitesse = 150) {
+// Vide quand espeak-ng manque ou que son fichier ne se lit pas ; `vitesse` en
+// mots par minute, `voix` celle d'espeak-ng.
+inline std::vector<float> parole(const QString& texte, double debit, int vitesse = 150,
+                                 const QString& voix = QStringLiteral("en-us+f2")) {
     QTemporaryDir dossier;
     const QString wav = dossier.filePath(QStringLiteral("parole.wav"));
-    if (QProcess::execute(QStringLiteral("espeak-ng"),
-                          {QStringLiteral("-v"), QStringLiteral("en-us+f2"), QStringLiteral("-s"),
-                           QString::number(vitesse), QStringLiteral("-w"), wav, texte}) != 0)
+    if (QProcess::execute(QStringLiteral("espeak-ng"), {QStringLiteral("-v"), voix, QStringLiteral("-s"),
+                                                        QString::number(vitesse), QStringLiteral("-w"), wav, texte}) !=
+        0)
         return {};
     QFile f(wav);
     if (!f.open(QIODevice::ReadOnly))
