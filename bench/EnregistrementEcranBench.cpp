@@ -27,6 +27,7 @@
 #include "Plateforme/MagasinCookies.h"
 #include "Plateforme/StockageCookies.h"
 #include "ServeurLocal/ServeurLocal.h"
+#include "bench/ProgrammeMesure.h"
 #include "tests/Transcription/ParoleDeSynthese.h"
 #include "tests/commun/Signaux.h"
 
@@ -59,40 +60,7 @@
 
 namespace {
 
-const QString email = QStringLiteral("mesure@example.org");
-const QString motDePasse = QStringLiteral("correct-cheval-42");
-
-QCoro::Task<> connecter(Session& session, bool& fini) {
-    co_await session.connexion(email, motDePasse);
-    fini = true;
-}
-
-bool attendre(const std::function<bool()>& condition, int delaiMs) {
-    QEventLoop boucle;
-    QTimer verif;
-    QObject::connect(&verif, &QTimer::timeout, &boucle, [&] {
-        if (condition())
-            boucle.quit();
-    });
-    verif.start(100);
-    QTimer::singleShot(delaiMs, &boucle, &QEventLoop::quit);
-    if (!condition())
-        boucle.exec();
-    return condition();
-}
-
-int executer(const QString& programme, const QStringList& arguments, QString* sortie = nullptr) {
-    QProcess p;
-    p.start(programme, arguments);
-    if (!p.waitForFinished(20000)) {
-        p.kill();
-        p.waitForFinished();
-        return -1;
-    }
-    if (sortie)
-        *sortie = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
+using namespace ProgrammeMesure;
 
 // Les deux voix de la conversation : chacune ses phrases, dites par sa voix
 // d'espeak-ng (celle des parcours pour les autres, celle des tests du son au
@@ -171,45 +139,6 @@ std::set<QString> motsPropres(const QStringList& phrases, const QStringList& aut
 }
 
 // ---- Les relevés de /proc ----
-
-QByteArray lire(const QString& chemin) {
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Les champs de /proc/…/stat après le nom (entre parenthèses, qui peut en contenir).
-QList<QByteArray> champsStat(const QByteArray& stat, QByteArray* nom = nullptr) {
-    const qsizetype ouvre = stat.indexOf('('), ferme = stat.lastIndexOf(')');
-    if (ouvre < 0 || ferme < 0)
-        return {};
-    if (nom)
-        *nom = stat.mid(ouvre + 1, ferme - ouvre - 1);
-    return stat.mid(ferme + 2).split(' ');
-}
-
-// Le processus et tous ses descendants.
-std::set<int> arbre(int racine) {
-    std::map<int, std::vector<int>> enfants;
-    for (const QString& nom : QDir(u"/proc"_qs).entryList(QDir::Dirs)) {
-        bool nombre = false;
-        const int pid = nom.toInt(&nombre);
-        if (!nombre)
-            continue;
-        const auto champs = champsStat(lire(u"/proc/"_qs + nom + u"/stat"_qs));
-        if (champs.size() > 2)
-            enfants[champs[1].toInt()].push_back(pid);
-    }
-    std::set<int> tous{racine};
-    std::vector<int> aVoir{racine};
-    while (!aVoir.empty()) {
-        const int p = aVoir.back();
-        aVoir.pop_back();
-        for (int e : enfants[p])
-            if (tous.insert(e).second)
-                aVoir.push_back(e);
-    }
-    return tous;
-}
 
 struct Fil {
     QByteArray processus;
@@ -503,21 +432,10 @@ int main(int argc, char** argv) {
     serveur.demarrer();
     const QString base = QString::fromStdString(serveur.base());
 
-    // Les dossiers du programme, et la connexion faite d'avance : ses cookies
-    // restent là où quorel les relira.
     QTemporaryDir dossier;
-    for (const char* cle : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-        qputenv(cle, dossier.filePath(QString::fromLatin1(cle).toLower()).toUtf8());
-    Plateforme::MagasinCookies::partage().utiliserStockage(Plateforme::StockageCookies::pourLUtilisateur());
-    {
-        Session session{QUrl(base)};
-        bool fini = false;
-        auto tache = connecter(session, fini);
-        attendre([&] { return fini; }, 20000);
-        if (!session.etat().est(Session::Etat::Genre::pret)) {
-            std::cerr << "la connexion à la doublure a échoué\n";
-            return 1;
-        }
+    if (!preparerLaSession(base, dossier)) {
+        std::cerr << "la connexion à la doublure a échoué\n";
+        return 1;
     }
 
     // La conversation, jouée du début à la fin : la visio vers la sortie, la

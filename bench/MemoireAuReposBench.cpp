@@ -19,6 +19,7 @@
 #include "Plateforme/MagasinCookies.h"
 #include "Plateforme/StockageCookies.h"
 #include "ServeurLocal/ServeurLocal.h"
+#include "bench/ProgrammeMesure.h"
 #include "tests/commun/Accessibilite.h"
 #include "tests/commun/Signaux.h"
 
@@ -47,73 +48,16 @@
 
 namespace MemoireAuRepos {
 
-const QString email = QStringLiteral("mesure@example.org");
-const QString motDePasse = QStringLiteral("correct-cheval-42");
 constexpr int notesAOuvrir = 10;
 
-QCoro::Task<> connecter(Session& session, bool& fini) {
-    co_await session.connexion(email, motDePasse);
-    fini = true;
-}
-
-bool attendre(const std::function<bool()>& condition, int delaiMs) {
-    QEventLoop boucle;
-    QTimer verif;
-    QObject::connect(&verif, &QTimer::timeout, &boucle, [&] {
-        if (condition())
-            boucle.quit();
-    });
-    verif.start(50);
-    QTimer::singleShot(delaiMs, &boucle, &QEventLoop::quit);
-    if (!condition())
-        boucle.exec();
-    return condition();
-}
+using namespace ProgrammeMesure;
 
 void patienter(int ms) {
     attendre([] { return false; }, ms);
 }
 
 int xdotool(const QStringList& arguments) {
-    QProcess p;
-    p.start(u"xdotool"_qs, arguments);
-    if (!p.waitForFinished(20000)) {
-        p.kill();
-        p.waitForFinished();
-        return -1;
-    }
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
-
-QByteArray lire(const QString& chemin) {
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Le processus et tous ses descendants.
-std::set<int> arbre(int racine) {
-    std::map<int, std::vector<int>> enfants;
-    for (const QString& nom : QDir(u"/proc"_qs).entryList(QDir::Dirs)) {
-        bool nombre = false;
-        const int pid = nom.toInt(&nombre);
-        if (!nombre)
-            continue;
-        const QByteArray stat = lire(u"/proc/"_qs + nom + u"/stat"_qs);
-        const qsizetype ferme = stat.lastIndexOf(')');
-        const auto champs = ferme < 0 ? QList<QByteArray>() : stat.mid(ferme + 2).split(' ');
-        if (champs.size() > 1)
-            enfants[champs[1].toInt()].push_back(pid);
-    }
-    std::set<int> tous{racine};
-    std::vector<int> aVoir{racine};
-    while (!aVoir.empty()) {
-        const int p = aVoir.back();
-        aVoir.pop_back();
-        for (int e : enfants[p])
-            if (tous.insert(e).second)
-                aVoir.push_back(e);
-    }
-    return tous;
+    return executer(u"xdotool"_qs, arguments);
 }
 
 // Le nom d'un processus de l'arbre : son programme et, pour le moteur, son genre (--type=).
@@ -412,18 +356,9 @@ int main(int argc, char** argv) {
     const QString base = QString::fromStdString(serveur.base());
 
     QTemporaryDir dossier;
-    for (const char* cle : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-        qputenv(cle, dossier.filePath(QString::fromLatin1(cle).toLower()).toUtf8());
-    Plateforme::MagasinCookies::partage().utiliserStockage(Plateforme::StockageCookies::pourLUtilisateur());
-    {
-        Session session{QUrl(base)};
-        bool fini = false;
-        auto tache = connecter(session, fini);
-        attendre([&] { return fini; }, 20000);
-        if (!session.etat().est(Session::Etat::Genre::pret)) {
-            std::cerr << "la connexion à la doublure a échoué\n";
-            return 1;
-        }
+    if (!preparerLaSession(base, dossier)) {
+        std::cerr << "la connexion à la doublure a échoué\n";
+        return 1;
     }
 
     std::printf("mémoire de tout l'arbre des processus (Pss), l'accueil au repos puis dix notes ouvertes, %d passes\n",
