@@ -174,10 +174,7 @@ int BulleQuestion::heightForWidth(int largeur) const {
 void BulleQuestion::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath forme = formeDeBulle(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    p.fillPath(forme, Theme::couleur(&Palette::bulle, this));
-    p.setPen(QPen(Theme::avecOpacite(Theme::couleur(&Palette::lien, this), 0.3), 1));
-    p.drawPath(forme);
+    peindreLaForme(p);
 
     const QColor encre = Theme::couleur(&Palette::encre, this);
     const QColor lien = Theme::couleur(&Palette::lien, this);
@@ -216,6 +213,36 @@ void BulleQuestion::paintEvent(QPaintEvent*) {
         y += std::max(1, n) * ligne;
         debut += int(paragraphe.size()) + 1;
     }
+}
+
+// Le fond et le contour lissés de la bulle, gardés en image pour sa taille et
+// ses couleurs : chaque peinture la pose d'un coup au lieu de les retracer.
+// À un rapport de pixels fractionnaire, ils se tracent à chaque fois.
+void BulleQuestion::peindreLaForme(QPainter& p) {
+    const Forme cle{size(), devicePixelRatioF(), Theme::couleur(&Palette::bulle, this),
+                    Theme::avecOpacite(Theme::couleur(&Palette::lien, this), 0.3)};
+    const auto tracer = [&](QPainter& q) {
+        const QPainterPath forme = formeDeBulle(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        q.fillPath(forme, cle.fond);
+        q.setPen(QPen(cle.trait, 1));
+        q.drawPath(forme);
+    };
+    if (cle.ratio != std::round(cle.ratio)) {
+        tracer(p);
+        return;
+    }
+    if (!(cleDeLaForme_ == cle)) {
+        QPixmap image(size() * int(cle.ratio));
+        image.setDevicePixelRatio(cle.ratio);
+        image.fill(Qt::transparent);
+        QPainter q(&image);
+        q.setRenderHint(QPainter::Antialiasing);
+        tracer(q);
+        q.end();
+        forme_ = image;
+        cleDeLaForme_ = cle;
+    }
+    p.drawPixmap(0, 0, forme_);
 }
 
 std::optional<QUrl> BulleQuestion::lienEn(QPointF point) const {

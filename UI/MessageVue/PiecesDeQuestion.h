@@ -7,11 +7,14 @@
 #include "Core/Modeles/VuesServies/ActivityView.h"
 #include "UI/DiscussionVue/ReglesDuFil.h"
 
+#include <QtGui/QColor>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QWidget>
 
 #include <functional>
 
 class QAbstractButton;
+class QPainter;
 class Texte;
 
 class BulleQuestion final : public QWidget {
@@ -56,6 +59,16 @@ private:
     QString brut_;  // le texte montré, les titres à la place des jetons
     double colonne_;
     std::optional<QUrl> presse_;
+    void peindreLaForme(QPainter& p);
+    // L'image du fond et du contour, et ce pour quoi elle vaut.
+    struct Forme {
+        QSize taille;
+        qreal ratio = 0;
+        QColor fond, trait;
+        bool operator==(const Forme&) const = default;
+    };
+    Forme cleDeLaForme_;
+    QPixmap forme_;
 };
 
 // Les actions sous une question : copier son texte brut, et reprendre le fil

@@ -9,6 +9,7 @@
 #include "UI/Theme.h"
 #include "tests/UI/Rendus.h"
 
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -90,6 +91,39 @@ TEST(BulleQuestionTest, unePoliceNeuveRemesureLaBulle) {
     b.setFont(grande);
     EXPECT_GT(b.sizeHint().width(), largeur);
     EXPECT_GT(b.heightForWidth(200), hauteur);
+}
+
+// La forme gardée de la bulle suit sa taille et son aspect : repeinte après
+// l'un ou l'autre changement, elle se peint comme une bulle neuve posée ainsi.
+TEST(BulleQuestionTest, laFormeGardeeSuitLaTailleEtLAspect) {
+    const QString texte = u"Que dit [[kb:guide-rh:Rapport annuel.pdf]] sur les congés d'été ?"_qs;
+    const auto peinte = [](BulleQuestion& b) {
+        QImage i(b.size(), QImage::Format_ARGB32_Premultiplied);
+        i.fill(Qt::white);
+        b.render(&i);
+        return i;
+    };
+    struct Cas {
+        const char* nom;
+        QSize avant, apres;
+        Aspect aspectAvant, aspectApres;
+    };
+    for (const Cas& c : {Cas{"taille", {300, 60}, {340, 80}, Aspect::clair, Aspect::clair},
+                         Cas{"aspect", {300, 60}, {300, 60}, Aspect::clair, Aspect::sombre}}) {
+        Rendus::Feuille f(c.aspectAvant);
+        BulleQuestion b(texte, citations, 0, &f);
+        b.resize(c.avant);
+        const QImage premiere = peinte(b);
+        b.resize(c.apres);
+        Theme::imposerAspect(&f, c.aspectApres);
+        Rendus::Feuille neuve(c.aspectApres);
+        BulleQuestion n(texte, citations, 0, &neuve);
+        n.resize(c.apres);
+        const QImage attendue = peinte(n);
+        EXPECT_EQ(peinte(b), attendue) << c.nom;
+        // Le changement se voit : la forme d'avant n'est pas reprise.
+        EXPECT_NE(premiere, attendue) << c.nom;
+    }
 }
 
 TEST(ActionsDeQuestionTest, copierEtReprendre) {
