@@ -128,6 +128,16 @@ Processus::Recherche Processus::trouver(const QStringList& paquets) const {
     return r;
 }
 
+std::optional<QString> Processus::version(const ProcessusCible& cible) const {
+    const auto vu = systeme_.lire(cible.pid);
+    if (!vu || vu->debut != cible.debut)
+        return std::nullopt;
+    const auto application = ApplicationsLisibles::application(cible.paquet);
+    if (!application)
+        return std::nullopt;
+    return systeme_.version(*vu, cible.paquet, vu->flatpak.isEmpty() ? QString() : application->signataire.flatpak);
+}
+
 std::optional<QString> Processus::annonce(std::int32_t pid) const {
     if (pid < 1)
         return std::nullopt;

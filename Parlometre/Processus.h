@@ -48,6 +48,9 @@ public:
     Recherche trouver(const QStringList& paquets) const;
     // L'identifiant lisible qu'annonce un pid, ou rien.
     std::optional<QString> annonce(std::int32_t pid) const;
+    // La version que déclare l'application d'une cible encore vivante (le même
+    // processus, né au même instant), ou rien.
+    std::optional<QString> version(const ProcessusCible& cible) const;
 
 private:
     bool cheminInstalle(const ApplicationLisible& a, const QString& chemin) const;

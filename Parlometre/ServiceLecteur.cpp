@@ -435,6 +435,9 @@ ReleveExpurge EtatDuService::fabriquer(const MatiereDeReleve& m, const Seance& s
     if (r.fenetres)
         r.signature = MasqueDeReleve::signature(*r.fenetres);
     r.lectureMs = std::clamp<qint64>(m.lectureMs, 0, 60000);
+    if (m.processus)
+        if (const auto v = processus_.version(*m.processus))
+            r.versionApplication = ReleveExpurge::versionAdmise(*v);
     const QStringList langues = QLocale::system().uiLanguages();
     if (!langues.isEmpty())
         r.langue = ReleveExpurge::langueAdmise(langues.first());

@@ -4,6 +4,9 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QXmlStreamReader>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -70,6 +73,60 @@ std::optional<FichierSysteme> ProcessusLinux::fichier(const QString& chemin) con
     return FichierSysteme{s.st_uid, static_cast<std::uint32_t>(s.st_mode & 07777), S_ISREG(s.st_mode)};
 }
 
+std::optional<QString> versionAppStream(const QByteArray& xml) {
+    QXmlStreamReader lecteur(xml);
+    bool dansLesPublications = false;
+    while (!lecteur.atEnd()) {
+        lecteur.readNext();
+        if (lecteur.isEndElement() && lecteur.name() == u"releases")
+            dansLesPublications = false;
+        if (!lecteur.isStartElement())
+            continue;
+        if (lecteur.name() == u"releases")
+            dansLesPublications = true;
+        else if (dansLesPublications && lecteur.name() == u"release") {
+            const QString v = lecteur.attributes().value(QStringLiteral("version")).toString().trimmed();
+            return v.isEmpty() ? std::nullopt : std::optional(v);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ProcessusLinux::version(const ProcessusVu& p, const QString& id, const QString& flatpak) const {
+    // Des identifiants du tableau des applications, jamais un chemin.
+    const auto sur = [](const QString& x) {
+        if (x.isEmpty() || x.contains(u"..") || x.size() > 255)
+            return false;
+        return std::all_of(x.begin(), x.end(),
+                           [](QChar c) { return c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'_'; });
+    };
+    QStringList chemins;
+    if (!flatpak.isEmpty()) {
+        if (!sur(flatpak))
+            return std::nullopt;
+        const QString racine = QStringLiteral("/proc/%1/root/app/share/").arg(p.pid);
+        chemins << racine + u"metainfo/"_qs + flatpak + u".metainfo.xml"_qs
+                << racine + u"metainfo/"_qs + flatpak + u".appdata.xml"_qs
+                << racine + u"appdata/"_qs + flatpak + u".appdata.xml"_qs;
+    } else {
+        const QString nom = id.endsWith(u".desktop") ? id.chopped(8) : id;
+        if (!sur(nom))
+            return std::nullopt;
+        for (const QString& dossier : {u"/usr/share/metainfo/"_qs, u"/usr/share/appdata/"_qs})
+            for (const QString& suffixe : {u".metainfo.xml"_qs, u".appdata.xml"_qs})
+                chemins << dossier + nom + suffixe;
+    }
+    for (const QString& chemin : chemins) {
+        QFile f(chemin);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        // Des métadonnées tiennent en bien moins d'un mébioctet.
+        if (const auto v = versionAppStream(f.read(1 << 20)))
+            return v;
+    }
+    return std::nullopt;
+}
+
 std::vector<std::int32_t> ProcessusEnMemoire::pids() const {
     std::vector<std::int32_t> liste;
     for (const auto& [pid, p] : processus_)
@@ -92,6 +149,13 @@ std::optional<ProcessusVu> ProcessusEnMemoire::lire(std::int32_t pid) const {
 std::optional<FichierSysteme> ProcessusEnMemoire::fichier(const QString& chemin) const {
     const auto it = fichiers_.find(chemin);
     if (it == fichiers_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+std::optional<QString> ProcessusEnMemoire::version(const ProcessusVu& p, const QString&, const QString&) const {
+    const auto it = versions_.find(p.pid);
+    if (it == versions_.end())
         return std::nullopt;
     return it->second;
 }

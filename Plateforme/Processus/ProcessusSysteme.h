@@ -2,8 +2,9 @@
 // Ce que le service de lecture demande au système sur les processus et les
 // fichiers : la liste des pid, l'exécutable (tel que le lien le dit, « (deleted) »
 // compris), l'instant de naissance, l'application de bureau ou le bac à sable,
-// et le propriétaire d'un fichier. L'implémentation Linux lit /proc ; la
-// doublure est une table écrite par le test.
+// le propriétaire d'un fichier et la version qu'une application déclare.
+// L'implémentation Linux lit /proc et les métadonnées AppStream ; la doublure
+// est une table écrite par le test.
 
 #include <QtCore/QString>
 
@@ -37,13 +38,21 @@ public:
     virtual std::vector<std::int32_t> pids() const = 0;
     virtual std::optional<ProcessusVu> lire(std::int32_t pid) const = 0;
     virtual std::optional<FichierSysteme> fichier(const QString& chemin) const = 0;
+    // La version courte qu'une application déclare (`id`, son identifiant de bureau ;
+    // `flatpak`, son bac à sable, lu alors dans celui du processus).
+    virtual std::optional<QString> version(const ProcessusVu& p, const QString& id, const QString& flatpak) const = 0;
 };
+
+// La version de la première publication que listent des métadonnées AppStream
+// (`<releases><release version="…">`), ou rien.
+std::optional<QString> versionAppStream(const QByteArray& xml);
 
 class ProcessusLinux final : public ProcessusSysteme {
 public:
     std::vector<std::int32_t> pids() const override;
     std::optional<ProcessusVu> lire(std::int32_t pid) const override;
     std::optional<FichierSysteme> fichier(const QString& chemin) const override;
+    std::optional<QString> version(const ProcessusVu& p, const QString& id, const QString& flatpak) const override;
 };
 
 class ProcessusEnMemoire final : public ProcessusSysteme {
@@ -51,8 +60,10 @@ public:
     std::vector<std::int32_t> pids() const override;
     std::optional<ProcessusVu> lire(std::int32_t pid) const override;
     std::optional<FichierSysteme> fichier(const QString& chemin) const override;
+    std::optional<QString> version(const ProcessusVu& p, const QString& id, const QString& flatpak) const override;
 
     void definir(const ProcessusVu& p) { processus_[p.pid] = p; }
+    void definirVersion(std::int32_t pid, const QString& version) { versions_[pid] = version; }
     void retirer(std::int32_t pid) { processus_.erase(pid); }
     void definirFichier(const QString& chemin, const FichierSysteme& f) { fichiers_[chemin] = f; }
     // Le processus suivant lu pour ce pid (une seule fois) : un pid réutilisé.
@@ -62,6 +73,7 @@ private:
     mutable std::map<std::int32_t, ProcessusVu> processus_;
     mutable std::map<std::int32_t, ProcessusVu> suivants_;
     std::map<QString, FichierSysteme> fichiers_;
+    std::map<std::int32_t, QString> versions_;
 };
 
 }  // namespace Plateforme

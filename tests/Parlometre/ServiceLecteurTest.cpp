@@ -208,3 +208,49 @@ TEST_F(Service, auNiveauMesureLaSondeNoteChaqueObservationEtRetireSonDossierAuNi
     ouvrir(3, "beta");
     EXPECT_FALSE(QFileInfo::exists(racine));
 }
+
+// La version de l'application lue se joint au relevé quand le processus vit
+// encore (le même, né au même instant) et que sa forme est admise.
+TEST_F(Service, leReleveDitLaVersionDeLApplicationLue) {
+    const struct {
+        const char* nom;
+        std::uint64_t debut;
+        std::optional<QString> declaree;
+        std::optional<QString> attendue;
+    } cas[] = {
+        {"déclarée", 1, u"6.1.0"_qs, u"6.1.0"_qs},
+        {"avec son numéro de construction", 1, u"6.1.0 (4512)"_qs, u"6.1.0 (4512)"_qs},
+        {"aucune", 1, std::nullopt, std::nullopt},
+        {"d'une forme refusée", 1, u"6.1.0-beta chez moi"_qs, std::nullopt},
+        {"d'un autre processus sous le même pid", 2, u"6.1.0"_qs, std::nullopt},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        systeme = {};
+        systeme.definir(Plateforme::ProcessusVu{10, 1000, c.debut, u"/opt/zoom/zoom"_qs, {}, {}});
+        if (c.declaree)
+            systeme.definirVersion(10, *c.declaree);
+        refaire();
+        ouvrir(1, "beta");
+        etat->relever(matiereAvecArbre(QString::fromUtf8(c.nom)));
+        const auto r = etat->prendreLesReleves(1);
+        ASSERT_EQ(r.releves.size(), 1);
+        EXPECT_EQ(r.releves[0].versionApplication, c.attendue);
+    }
+}
+
+TEST(Processus, laVersionDesMetadonneesAppStream) {
+    const struct {
+        const char* xml;
+        std::optional<QString> version;
+    } cas[] = {
+        {R"(<component><releases><release version="5.17.1" date="2024-01-02"/><release version="5.16"/></releases></component>)",
+         u"5.17.1"_qs},
+        {R"(<component><release version="9"/><releases></releases></component>)", std::nullopt},
+        {R"(<component><releases><release date="2024-01-02"/></releases></component>)", std::nullopt},
+        {R"(<component><releases>)", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(Plateforme::versionAppStream(QByteArray(c.xml)), c.version) << c.xml;
+}
