@@ -282,11 +282,7 @@ Mesure mesurer(bool direct, int secondes, const QString& base, const QString& ec
                const QString& capture, bool transcription) {
     // L'état et le cache à neuf à chaque route : le journal de l'enregistrement y paraît.
     QTemporaryDir etat;
-    auto env = QProcessEnvironment::systemEnvironment();
-    for (const char* cle : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-        env.insert(QString::fromLatin1(cle), dossier.filePath(QString::fromLatin1(cle).toLower()));
-    for (const char* cle : {"XDG_STATE_HOME", "XDG_CACHE_HOME"})
-        env.insert(QString::fromLatin1(cle), etat.filePath(QString::fromLatin1(cle).toLower()));
+    auto env = environnementDuProgramme(dossier, etat, ecran, base);
     {
         const QString reglages = dossier.filePath(u"xdg_config_home/Quorel/Quorel.ini"_qs);
         QDir().mkpath(QFileInfo(reglages).absolutePath());
@@ -296,16 +292,8 @@ Mesure mesurer(bool direct, int secondes, const QString& base, const QString& ec
         f.write(QByteArray("[General]\nquorel.reunion.langue=") + (direct ? "en-US" : "fr-FR") +
                 "\nquorel.captation.sourceParDefaut=toutLeMac\n");
     }
-    env.insert(u"DISPLAY"_qs, ecran);
-    env.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
     env.insert(u"LIBGL_ALWAYS_SOFTWARE"_qs, u"1"_qs);
-    env.insert(u"QUOREL_SERVEUR"_qs, base);
     env.insert(u"QT_LOGGING_RULES"_qs, u"fr.quorel.*=true"_qs);
-
-    env.remove(u"XDG_CURRENT_DESKTOP"_qs);
-    // Le bac à sable du moteur web refuse de tourner sous root.
-    if (geteuid() == 0)
-        env.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_qs, u"1"_qs);
 
     QProcess quorel;
     QString journal;
@@ -316,15 +304,7 @@ Mesure mesurer(bool direct, int secondes, const QString& base, const QString& ec
     if (!quorel.waitForStarted(10000))
         return {};
     const int pid = int(quorel.processId());
-    const auto arreter = [&] {
-        if (quorel.state() != QProcess::NotRunning) {
-            Tests::signaler(quorel, SIGTERM);
-            if (!quorel.waitForFinished(8000)) {
-                quorel.kill();
-                quorel.waitForFinished(2000);
-            }
-        }
-    };
+    const auto arreter = [&] { ProgrammeMesure::arreter(quorel); };
     const auto echec = [&](const char* quoi) {
         std::cerr << quoi << "\n" << journal.right(4000).toStdString() << "\n";
         arreter();

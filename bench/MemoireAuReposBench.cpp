@@ -192,22 +192,12 @@ struct Passe {
 Passe passer(const QString& programme, const QString& base, const QString& ecran, const QTemporaryDir& dossier,
              bool detail) {
     QTemporaryDir etat;
-    auto env = QProcessEnvironment::systemEnvironment();
-    for (const char* cle : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-        env.insert(QString::fromLatin1(cle), dossier.filePath(QString::fromLatin1(cle).toLower()));
-    for (const char* cle : {"XDG_STATE_HOME", "XDG_CACHE_HOME"})
-        env.insert(QString::fromLatin1(cle), etat.filePath(QString::fromLatin1(cle).toLower()));
-    env.insert(u"DISPLAY"_qs, ecran);
-    env.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
+    auto env = environnementDuProgramme(dossier, etat, ecran, base);
     // Les rangées de la liste se trouvent par le bus d'accessibilité.
     env.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_qs, u"1"_qs);
     env.insert(u"QT_ACCESSIBILITY"_qs, u"1"_qs);
-    env.insert(u"QUOREL_SERVEUR"_qs, base);
     env.insert(u"QUOREL_ETAPES_DEMARRAGE"_qs, u"1"_qs);
     env.insert(u"QT_LOGGING_RULES"_qs, u"fr.quorel.assistant.modules=true"_qs);
-    env.remove(u"XDG_CURRENT_DESKTOP"_qs);
-    if (geteuid() == 0)
-        env.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_qs, u"1"_qs);
 
     QProcess quorel;
     QString journal;
@@ -219,15 +209,7 @@ Passe passer(const QString& programme, const QString& base, const QString& ecran
     if (!quorel.waitForStarted(10000))
         return passe;
     const int pid = int(quorel.processId());
-    const auto arreter = [&] {
-        if (quorel.state() != QProcess::NotRunning) {
-            Tests::signaler(quorel, SIGTERM);
-            if (!quorel.waitForFinished(8000)) {
-                quorel.kill();
-                quorel.waitForFinished(2000);
-            }
-        }
-    };
+    const auto arreter = [&] { ProgrammeMesure::arreter(quorel); };
     const auto echec = [&](const std::string& quoi) {
         std::cerr << quoi << "\n" << journal.right(3000).toStdString() << "\n";
         arreter();

@@ -6,11 +6,13 @@
 #include "Core/Session/Session.h"
 #include "Plateforme/MagasinCookies.h"
 #include "Plateforme/StockageCookies.h"
+#include "tests/commun/Signaux.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QProcessEnvironment>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 
@@ -20,6 +22,9 @@
 #include <map>
 #include <set>
 #include <vector>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace ProgrammeMesure {
 
@@ -57,6 +62,36 @@ inline bool preparerLaSession(const QString& base, const QTemporaryDir& dossier)
     auto tache = connecter(session, fini);
     attendre([&] { return fini; }, 20000);
     return session.etat().est(Session::Etat::Genre::pret);
+}
+
+// L'environnement du programme mené : ses réglages et données dans `dossier`, son
+// état et son cache dans `etat`, l'écran de test, la doublure.
+inline QProcessEnvironment environnementDuProgramme(const QTemporaryDir& dossier, const QTemporaryDir& etat,
+                                                    const QString& ecran, const QString& base) {
+    auto env = QProcessEnvironment::systemEnvironment();
+    for (const char* cle : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+        env.insert(QString::fromLatin1(cle), dossier.filePath(QString::fromLatin1(cle).toLower()));
+    for (const char* cle : {"XDG_STATE_HOME", "XDG_CACHE_HOME"})
+        env.insert(QString::fromLatin1(cle), etat.filePath(QString::fromLatin1(cle).toLower()));
+    env.insert(QStringLiteral("DISPLAY"), ecran);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("QUOREL_SERVEUR"), base);
+    env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+    // Le bac à sable du moteur web refuse de tourner sous root.
+    if (geteuid() == 0)
+        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    return env;
+}
+
+// Prie le programme de finir (SIGTERM), puis le tue s'il tarde.
+inline void arreter(QProcess& programme) {
+    if (programme.state() == QProcess::NotRunning)
+        return;
+    Tests::signaler(programme, SIGTERM);
+    if (!programme.waitForFinished(8000)) {
+        programme.kill();
+        programme.waitForFinished(2000);
+    }
 }
 
 // Le code de sortie d'un outil (20 s au plus), -1 s'il n'a pas fini seul.
