@@ -46,12 +46,9 @@ QList<QPointer<BailNote>>& baux() {
 }
 
 QCoro::Task<> rendreExclusif(QPointer<API> api, QString id, QString jeton) {
-    if (!api)
-        co_return;
-    // Annoncé seulement quand le service l'a repris ; un échec ne se dit pas.
-    const auto rendu = co_await essayer(api->relacherBail(api, id, jeton, genreEdition));
-    if (rendu)
-        CentreNotifications::defaut().poster(BailNote::notificationRelache, {{QStringLiteral("objet"), id}});
+    if (api)
+        co_await essayer(api->relacherBail(api, id, jeton, genreEdition));
+    CentreNotifications::defaut().poster(BailNote::notificationRelache, {{QStringLiteral("objet"), id}});
 }
 
 }  // namespace

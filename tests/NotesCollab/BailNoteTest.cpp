@@ -186,21 +186,6 @@ TEST_F(BailNoteTest, tenirUneNoteOuUneAutre) {
     EXPECT_EQ(requetesSur(cheminBail).back().corps.find("relacher"), std::string::npos);
 }
 
-TEST_F(BailNoteTest, unRenduRefuseNeSAnnoncePas) {
-    Relaches relaches;
-    BailNote b(std::nullopt, u"colonne"_qs, false);
-    Tests::attendre(b.tenir(u"n1"_qs, api1.get()));
-    ASSERT_EQ(b.etat(), Etat::tenu());
-    const size_t n = requetesSur(cheminBail).size();
-    serveur.scripter("POST", cheminBail, {500, R"({"message":"Indisponible."})"});
-    b.lacher();
-    ASSERT_TRUE(attendreRequetes(cheminBail, n + 1));
-    EXPECT_EQ(corpsDe(requetesSur(cheminBail).back())["relacher"], true);
-    laisserPasser();
-    EXPECT_EQ(b.etat(), Etat::inconnu());
-    EXPECT_TRUE(relaches.notes.isEmpty()) << "la note n'est pas rendue : rien à reprendre ailleurs";
-}
-
 TEST_F(BailNoteTest, laSessionPerdueSuspendLEntretien) {
     BailNote b(std::nullopt, u"colonne"_qs, false);
     Tests::attendre(b.tenir(u"n1"_qs, api1.get()));
