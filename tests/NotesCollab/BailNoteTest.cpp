@@ -186,6 +186,22 @@ TEST_F(BailNoteTest, tenirUneNoteOuUneAutre) {
     EXPECT_EQ(requetesSur(cheminBail).back().corps.find("relacher"), std::string::npos);
 }
 
+// Un rendu refusé s'annonce aussi : les autres lieux retentent de tenir la note.
+TEST_F(BailNoteTest, unRenduRefuseSAnnonceAussi) {
+    Relaches relaches;
+    BailNote b(std::nullopt, u"colonne"_qs, false);
+    Tests::attendre(b.tenir(u"n1"_qs, api1.get()));
+    ASSERT_EQ(b.etat(), Etat::tenu());
+    const size_t n = requetesSur(cheminBail).size();
+    serveur.scripter("POST", cheminBail, {500, R"({"message":"Indisponible."})"});
+    b.lacher();
+    ASSERT_TRUE(attendreRequetes(cheminBail, n + 1));
+    EXPECT_EQ(corpsDe(requetesSur(cheminBail).back())["relacher"], true);
+    ASSERT_TRUE(Tests::attendreQue([&] { return !relaches.notes.isEmpty(); }));
+    EXPECT_EQ(relaches.notes, QStringList{u"n1"_qs});
+    EXPECT_EQ(b.etat(), Etat::inconnu());
+}
+
 TEST_F(BailNoteTest, laSessionPerdueSuspendLEntretien) {
     BailNote b(std::nullopt, u"colonne"_qs, false);
     Tests::attendre(b.tenir(u"n1"_qs, api1.get()));
