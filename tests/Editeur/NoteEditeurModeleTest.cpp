@@ -170,6 +170,24 @@ TEST_F(NoteEditeurTest, unEchecGardeLeTexteEtLaFrappeSuivanteLEcrit) {
     EXPECT_EQ(texteEcrit(ecritures().back()), sourceDeNote(u"Point"_qs, u"Important !"_qs));
 }
 
+TEST_F(NoteEditeurTest, uneEcritureAnnuleeFinitEnEchecSansToast) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api2.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api2.get())));
+    ReponseScriptee lente{200, R"({"version":"4"})"};
+    lente.delai = std::chrono::milliseconds(2000);
+    serveur.scripter("PUT", cheminNote, lente);
+    e.changerMarkdown(u"Gardé"_qs);
+    avancer(1200);
+    ASSERT_TRUE(Tests::attendreQue([&] { return ecritures().size() == 1; }));
+    ASSERT_EQ(e.etat(), EtatNote::enregistrement);
+    // Le client s'en va pendant l'écriture : elle est annulée, le texte reste à réécrire.
+    api2.reset();
+    ASSERT_TRUE(attendreEtat(e, EtatNote::echec));
+    EXPECT_FALSE(Toasts::partage().courant());
+    EXPECT_EQ(e.markdown(), u"Gardé");
+}
+
 TEST_F(NoteEditeurTest, changerDeNoteApresUnEchecLaisseLeTexteAuPressePapiers) {
     serveur.deposer("/notes/n2", R"({"id":"n2","title":"Autre","text":"# Autre\n\nx","version":"1"})");
     BailNote bail(std::nullopt, u"colonne"_qs, true);
@@ -817,6 +835,32 @@ TEST_F(NoteEditeurTest, lesGestesDuMenu) {
     EXPECT_EQ(postees.last(), u"quorel.noteQuittee n1"_qs);
     EXPECT_EQ(Toasts::partage().courant()->texte, NoteEditeurModele::messageQuittee);
     NotesSupprimeesIci::vider();
+}
+
+TEST_F(NoteEditeurTest, unTitreDontLeClientDisparaitNeDitRien) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api2.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api2.get())));
+    ReponseScriptee lente{200, "{}"};
+    lente.delai = std::chrono::milliseconds(2000);
+    serveur.scripter("PATCH", cheminNote, lente);
+    e.changerTitre(u"Autre"_qs);
+    bool fini = false;
+    auto tache = [](NoteEditeurModele& e, bool& fini) -> QCoro::Task<> {
+        co_await e.enregistrerTitre();
+        fini = true;
+    }(e, fini);
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        for (auto& q : requetesSur(cheminNote))
+            if (q.methode == "PATCH")
+                return true;
+        return false;
+    }));
+    // Le client s'en va (la déconnexion) : sa requête est annulée, rien ne se montre.
+    api2.reset();
+    ASSERT_TRUE(Tests::attendreQue([&] { return fini; }));
+    EXPECT_FALSE(Toasts::partage().courant());
+    EXPECT_EQ(e.titre(), u"Autre");
 }
 
 TEST_F(NoteEditeurTest, leTitreChangeParLaPage) {
