@@ -759,6 +759,9 @@ QCoro::Task<> NoteEditeurModele::pageDit(bool collab) {
     if (!bail_)
         co_return;
     if (!collab) {
+        // La page ne collabore pas : plus de charge de collaboration à lui donner.
+        chargeCollab_.reset();
+        emit noteChange();
         co_await bail_->choisirLeMode(false);
         co_return;
     }

@@ -523,12 +523,14 @@ TEST_F(NoteEditeurTest, laPageDitSiElleCollabore) {
     EXPECT_EQ(e.markdown(), u"avant la collaboration");
     EXPECT_EQ(e.etat(), EtatNote::propre);
     EXPECT_EQ(e.version(), u"4"_qs);
+    ASSERT_TRUE(e.chargeCollab());
 
-    // Le même avis ne refait rien ; l'inverse rend le mode exclusif.
+    // Le même avis ne refait rien ; l'inverse rend le mode exclusif et retire la charge.
     const size_t n = serveur.requetes().size();
     Tests::attendre(e.pageDit(true));
     EXPECT_EQ(serveur.requetes().size(), n);
     Tests::attendre(e.pageDit(false));
+    EXPECT_FALSE(e.chargeCollab());
     EXPECT_FALSE(bail.collaboratif());
     EXPECT_EQ(bail.etat(), BailNote::Etat::tenu());
 }
