@@ -37,6 +37,13 @@ protected:
         return r;
     }
 
+    // La note répond à `methode` après `ms` millisecondes.
+    void ralentir(const char* methode, int ms, const char* corps) {
+        ReponseScriptee lente{200, corps};
+        lente.delai = std::chrono::milliseconds(ms);
+        serveur.scripter(methode, cheminNote, lente);
+    }
+
     // Attend la fin d'une écriture (propre, enregistrée ou en échec).
     bool attendreEtat(const NoteEditeurModele& e, EtatNote etat) {
         return Tests::attendreQue([&] { return e.etat() == etat; });
@@ -110,9 +117,7 @@ TEST_F(NoteEditeurTest, jamaisDeuxEcrituresALaFois) {
     Tests::attendre(bail.tenir(u"n1"_qs, api1.get()));
     NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
     Tests::attendre(e.poserNote(lireNote(api1.get())));
-    ReponseScriptee lente{200, R"({"version":"4"})"};
-    lente.delai = std::chrono::milliseconds(300);
-    serveur.scripter("PUT", cheminNote, lente);
+    ralentir("PUT", 300, R"({"version":"4"})");
 
     e.changerMarkdown(u"un"_qs);
     avancer(1200);
@@ -174,9 +179,7 @@ TEST_F(NoteEditeurTest, uneEcritureAnnuleeFinitEnEchecSansToast) {
     BailNote bail(std::nullopt, u"colonne"_qs, true);
     NoteEditeurModele e(api2.get(), &bail, nullptr, &pressePapiers);
     Tests::attendre(e.poserNote(lireNote(api2.get())));
-    ReponseScriptee lente{200, R"({"version":"4"})"};
-    lente.delai = std::chrono::milliseconds(2000);
-    serveur.scripter("PUT", cheminNote, lente);
+    ralentir("PUT", 2000, R"({"version":"4"})");
     e.changerMarkdown(u"Gardé"_qs);
     avancer(1200);
     ASSERT_TRUE(Tests::attendreQue([&] { return ecritures().size() == 1; }));
@@ -843,9 +846,7 @@ TEST_F(NoteEditeurTest, unTitreDontLeClientDisparaitNeDitRien) {
     BailNote bail(std::nullopt, u"colonne"_qs, true);
     NoteEditeurModele e(api2.get(), &bail, nullptr, &pressePapiers);
     Tests::attendre(e.poserNote(lireNote(api2.get())));
-    ReponseScriptee lente{200, "{}"};
-    lente.delai = std::chrono::milliseconds(2000);
-    serveur.scripter("PATCH", cheminNote, lente);
+    ralentir("PATCH", 2000, "{}");
     e.changerTitre(u"Autre"_qs);
     bool fini = false;
     auto tache = [](NoteEditeurModele& e, bool& fini) -> QCoro::Task<> {
