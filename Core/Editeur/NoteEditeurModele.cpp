@@ -76,7 +76,8 @@ bool estUnePanne(const Issue<void>& issue) {
 // Une phrase par panne, pour toute écriture de note (corps, titre, mise en
 // page) : la nôtre quand le service ne répond pas, sinon son refus.
 void direLaPanneUneFois(const Issue<void>& issue) {
-    if (panneDite())
+    // Une annulation ne se montre jamais.
+    if (panneDite() || issue.annulee())
         return;
     const auto message = estUnePanne(issue) ? std::optional<QString>(NoteEditeurModele::messageDePanne) : issue.texte();
     if (!message)
@@ -758,6 +759,9 @@ QCoro::Task<> NoteEditeurModele::pageDit(bool collab) {
     if (!bail_)
         co_return;
     if (!collab) {
+        // La page ne collabore pas : plus de charge de collaboration à lui donner.
+        chargeCollab_.reset();
+        emit noteChange();
         co_await bail_->choisirLeMode(false);
         co_return;
     }
@@ -844,6 +848,7 @@ QCoro::Task<bool> NoteEditeurModele::ecrire() {
     }
     if (!api_)
         co_return false;
+    QPointer<NoteEditeurModele> moi(this);
     poserEtat(EtatNote::enregistrement);
     // Un refus de version que la relecture résout (une écriture de ce programme
     // dont la réponse s'est perdue) renvoie le corps sur la version lue, deux fois au plus.
@@ -859,8 +864,12 @@ QCoro::Task<bool> NoteEditeurModele::ecrire() {
                 garderLeBrouillon();
         }
         auto faite = co_await essayer(api_->enregistrerNote(this, ecrite.id, texte, jeton, version_));
-        if (faite.annulee())
-            co_return false;  // l'éditeur est parti
+        if (faite.annulee()) {
+            // Annulée : rien n'est montré ; l'éditeur encore là garde le texte à réécrire.
+            if (moi)
+                poserEtat(EtatNote::echec);
+            co_return false;
+        }
         if (faite) {
             const NoteDetail& montree = noteDuCorps_ ? *noteDuCorps_ : noteDeLEditeur();
             if (montree.id == ecrite.id)

@@ -8,6 +8,7 @@
 #include "Core/Issue.h"
 #include "Core/Modeles/Notes/RangementRendu.h"
 #include "Core/Modeles/Notes/SourceDeNote.h"
+#include "Core/NotesCollab/Rangement.h"
 
 #include <QtCore/QUuid>
 
@@ -34,7 +35,7 @@ ElementsMenu menuDesDossiers(const std::optional<QString>& dossier, const QList<
     for (const auto& c : chemins) {
         const bool projet = c.genre == QStringLiteral("projet");
         ElementMenu e;
-        e.titre = projet ? QStringLiteral("Projet « ") + c.path + QStringLiteral(" »") : c.path;
+        e.titre = Rangement::libelleDeCible(c);
         e.picto = projet ? Picto::personnes : Picto::dossier;
         e.coche = dossier == c.id;
         e.action = action(c.id);

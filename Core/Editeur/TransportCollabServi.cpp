@@ -286,7 +286,8 @@ QCoro::Task<> TransportCollabServi::envoyerLes(QString note, QByteArray corps, Q
         co_return;
     }
     const bool http = reponse.erreurAPI() && reponse.erreurAPI()->genre() == APIError::Genre::http;
-    if (par && !reponse.annulee())
+    // Annulé aussi : la page garde ses opérations pour un nouvel envoi.
+    if (par)
         par->acquitterEchec(http ? std::optional<int>(reponse.statut()) : std::nullopt, note);
     if (!moi || reponse.annulee())
         co_return;

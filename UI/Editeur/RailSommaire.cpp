@@ -10,6 +10,7 @@
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
 
@@ -69,7 +70,16 @@ double RailSommaire::largeurDuTrait(qint64 profondeur) {
 
 RailSommaire::RailSommaire(QList<EntreeSommaire> entrees, qint64 rangCourant, std::function<void(qint64)> allerA,
                            QWidget* parent)
-    : QWidget(parent), allerA_(std::move(allerA)) {
+    : QWidget(parent), allerA_(std::move(allerA)), fondu_(new Animateur(0, this)) {
+    connect(fondu_, &Animateur::change, this, [this](double v) {
+        if (!carte_)
+            return;
+        if (auto* effet = qobject_cast<QGraphicsOpacityEffect*>(carte_->graphicsEffect()))
+            effet->setOpacity(v);
+        // Effacée : la carte se retire.
+        if (v <= 0 && !ouvert_)
+            carte_->hide();
+    });
     setAccessibleName(QStringLiteral("Sommaire de la note"));
     setAttribute(Qt::WA_Hover);
     poser(std::move(entrees), rangCourant);
@@ -151,11 +161,15 @@ void RailSommaire::poserOuvert(bool ouvert) {
     if (ouvert == ouvert_)
         return;
     ouvert_ = ouvert;
-    if (ouvert) {
+    if (ouvert)
         batirLaCarte();
-    } else if (carte_) {
-        carte_->hide();
-    }
+    // Un fondu de 0,12 s qui ralentit à la fin, dans les deux sens.
+    if (carte_)
+        fondu_->viser(ouvert ? 1 : 0, Theme::mouvementReduit() ? 0 : dureeDuFonduMs, Animateur::Courbe::sortie);
+}
+
+double RailSommaire::opaciteDeLaCarte() const {
+    return carte_ && carte_->isVisible() ? fondu_->valeur() : 0;
 }
 
 void RailSommaire::batirLaCarte() {
@@ -163,6 +177,9 @@ void RailSommaire::batirLaCarte() {
     if (!carte_) {
         carte_ = new FondDeMenu(FondDeMenu::Ombre::sommaire, 6, hote);
         carte_->setAccessibleName(QStringLiteral("Sections de la note"));
+        auto* effet = new QGraphicsOpacityEffect(carte_);
+        effet->setOpacity(fondu_->valeur());
+        carte_->setGraphicsEffect(effet);
         carteObjet_ = carte_;
         carte_->installEventFilter(this);
         auto* defilement = new QScrollArea(carte_);

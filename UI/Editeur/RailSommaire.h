@@ -4,6 +4,7 @@
 // sections ; un clic la ferme puis demande à l'hôte d'aller au titre.
 
 #include "Core/Modeles/Notes/EntreeSommaire.h"
+#include "UI/Composants/Animateur.h"
 #include "UI/Composants/Cartes.h"
 
 #include <QtCore/QPointer>
@@ -41,6 +42,7 @@ class RailSommaire final : public QWidget {
     Q_OBJECT
 public:
     static constexpr qint64 delaiDeFermetureMs = 180;
+    static constexpr int dureeDuFonduMs = 120;
     static constexpr double ecart = 7;
     static double largeurDuTrait(qint64 profondeur);
 
@@ -52,6 +54,8 @@ public:
     const QList<BarreSommaire>& barres() const { return barres_; }
     std::optional<qint64> barreCourante() const { return barreActive(barres_, rangCourant_); }
     bool ouvert() const { return ouvert_; }
+    // L'opacité de la carte, qui paraît et s'efface en fondu.
+    double opaciteDeLaCarte() const;
     FondDeMenu* carte() const { return carte_; }
     QList<LigneDeSommaire*> lignes() const;
 
@@ -82,6 +86,7 @@ private:
     bool surRail_ = false;
     bool surCarte_ = false;
     QPointer<FondDeMenu> carte_;
+    Animateur* fondu_ = nullptr;
     // Pour reconnaître la carte dans le filtre, même pendant sa destruction.
     const QObject* carteObjet_ = nullptr;
     std::vector<std::unique_ptr<Plateforme::Echeance>> fermetures_;

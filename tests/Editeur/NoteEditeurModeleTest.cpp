@@ -37,6 +37,13 @@ protected:
         return r;
     }
 
+    // La note répond à `methode` après `ms` millisecondes.
+    void ralentir(const char* methode, int ms, const char* corps) {
+        ReponseScriptee lente{200, corps};
+        lente.delai = std::chrono::milliseconds(ms);
+        serveur.scripter(methode, cheminNote, lente);
+    }
+
     // Attend la fin d'une écriture (propre, enregistrée ou en échec).
     bool attendreEtat(const NoteEditeurModele& e, EtatNote etat) {
         return Tests::attendreQue([&] { return e.etat() == etat; });
@@ -110,9 +117,7 @@ TEST_F(NoteEditeurTest, jamaisDeuxEcrituresALaFois) {
     Tests::attendre(bail.tenir(u"n1"_qs, api1.get()));
     NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
     Tests::attendre(e.poserNote(lireNote(api1.get())));
-    ReponseScriptee lente{200, R"({"version":"4"})"};
-    lente.delai = std::chrono::milliseconds(300);
-    serveur.scripter("PUT", cheminNote, lente);
+    ralentir("PUT", 300, R"({"version":"4"})");
 
     e.changerMarkdown(u"un"_qs);
     avancer(1200);
@@ -168,6 +173,22 @@ TEST_F(NoteEditeurTest, unEchecGardeLeTexteEtLaFrappeSuivanteLEcrit) {
     avancer(1200);
     ASSERT_TRUE(attendreEtat(e, EtatNote::enregistre));
     EXPECT_EQ(texteEcrit(ecritures().back()), sourceDeNote(u"Point"_qs, u"Important !"_qs));
+}
+
+TEST_F(NoteEditeurTest, uneEcritureAnnuleeFinitEnEchecSansToast) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api2.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api2.get())));
+    ralentir("PUT", 2000, R"({"version":"4"})");
+    e.changerMarkdown(u"Gardé"_qs);
+    avancer(1200);
+    ASSERT_TRUE(Tests::attendreQue([&] { return ecritures().size() == 1; }));
+    ASSERT_EQ(e.etat(), EtatNote::enregistrement);
+    // Le client s'en va pendant l'écriture : elle est annulée, le texte reste à réécrire.
+    api2.reset();
+    ASSERT_TRUE(attendreEtat(e, EtatNote::echec));
+    EXPECT_FALSE(Toasts::partage().courant());
+    EXPECT_EQ(e.markdown(), u"Gardé");
 }
 
 TEST_F(NoteEditeurTest, changerDeNoteApresUnEchecLaisseLeTexteAuPressePapiers) {
@@ -505,12 +526,14 @@ TEST_F(NoteEditeurTest, laPageDitSiElleCollabore) {
     EXPECT_EQ(e.markdown(), u"avant la collaboration");
     EXPECT_EQ(e.etat(), EtatNote::propre);
     EXPECT_EQ(e.version(), u"4"_qs);
+    ASSERT_TRUE(e.chargeCollab());
 
-    // Le même avis ne refait rien ; l'inverse rend le mode exclusif.
+    // Le même avis ne refait rien ; l'inverse rend le mode exclusif et retire la charge.
     const size_t n = serveur.requetes().size();
     Tests::attendre(e.pageDit(true));
     EXPECT_EQ(serveur.requetes().size(), n);
     Tests::attendre(e.pageDit(false));
+    EXPECT_FALSE(e.chargeCollab());
     EXPECT_FALSE(bail.collaboratif());
     EXPECT_EQ(bail.etat(), BailNote::Etat::tenu());
 }
@@ -817,6 +840,30 @@ TEST_F(NoteEditeurTest, lesGestesDuMenu) {
     EXPECT_EQ(postees.last(), u"quorel.noteQuittee n1"_qs);
     EXPECT_EQ(Toasts::partage().courant()->texte, NoteEditeurModele::messageQuittee);
     NotesSupprimeesIci::vider();
+}
+
+TEST_F(NoteEditeurTest, unTitreDontLeClientDisparaitNeDitRien) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api2.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api2.get())));
+    ralentir("PATCH", 2000, "{}");
+    e.changerTitre(u"Autre"_qs);
+    bool fini = false;
+    auto tache = [](NoteEditeurModele& e, bool& fini) -> QCoro::Task<> {
+        co_await e.enregistrerTitre();
+        fini = true;
+    }(e, fini);
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        for (auto& q : requetesSur(cheminNote))
+            if (q.methode == "PATCH")
+                return true;
+        return false;
+    }));
+    // Le client s'en va (la déconnexion) : sa requête est annulée, rien ne se montre.
+    api2.reset();
+    ASSERT_TRUE(Tests::attendreQue([&] { return fini; }));
+    EXPECT_FALSE(Toasts::partage().courant());
+    EXPECT_EQ(e.titre(), u"Autre");
 }
 
 TEST_F(NoteEditeurTest, leTitreChangeParLaPage) {

@@ -323,6 +323,23 @@ TEST_F(TransportTest, lesEchecsDEnvoiSeDisentSelonLeurStatut) {
     EXPECT_EQ(toasts, 4);
 }
 
+TEST_F(TransportTest, unEnvoiAnnuleLeDitALaPageSansToast) {
+    transport.brancher(&bail, api2.get());
+    transport.reserver(u"n1"_qs, {}, std::nullopt);
+    laisserRepondre(1);
+    ReponseScriptee lente{200, "{}"};
+    lente.delai = std::chrono::milliseconds(2000);
+    serveur.scripter("PUT", cheminDeLaNote, lente);
+    transport.envoyer(u"n1"_qs, 3, "[]", &page);
+    ASSERT_TRUE(Tests::attendreQue([&] { return requetesSur(cheminDeLaNote).size() == 1; }));
+    // Le client s'en va pendant l'envoi : la page l'apprend, sans statut, et rien ne se montre.
+    api2.reset();
+    ASSERT_TRUE(Tests::attendreQue([&] { return page.echecs.size() == 1; }));
+    EXPECT_EQ(page.echecs[0], std::nullopt);
+    laisserPasser(20);
+    EXPECT_FALSE(Toasts::partage().courant());
+}
+
 TEST_F(TransportTest, lesConflitsSeDisentSelonLeNombreDeCopies) {
     transport.conflit(0, 3);
     EXPECT_FALSE(Toasts::partage().courant());

@@ -90,6 +90,31 @@ TEST_F(RailSommaireTest, laCarteSOuvreAuSurvolEtSeFermeApresLeDelai) {
     EXPECT_FALSE(rail->ouvert());
 }
 
+TEST_F(RailSommaireTest, laCarteParaitEtSEffaceEnFondu) {
+    QWidget hote;
+    hote.resize(320, 240);
+    auto* rail = new RailSommaire(titres({1, 2}), 0, {}, &hote);
+    rail->move(320 - 24, 0);
+    hote.show();
+    rail->survolerLeRail(true);
+    ASSERT_TRUE(rail->carte()->isVisible());
+    EXPECT_EQ(rail->opaciteDeLaCarte(), 0);
+    horloge.avancer(64);
+    const double aMiChemin = rail->opaciteDeLaCarte();
+    EXPECT_GT(aMiChemin, 0.5) << "la courbe ralentit à la fin";
+    EXPECT_LT(aMiChemin, 1);
+    horloge.avancer(64);
+    EXPECT_EQ(rail->opaciteDeLaCarte(), 1);
+
+    // Fermée : elle s'efface en 0,12 s, puis se retire.
+    rail->survolerLeRail(false);
+    horloge.avancer(RailSommaire::delaiDeFermetureMs);
+    ASSERT_FALSE(rail->ouvert());
+    EXPECT_TRUE(rail->carte()->isVisible());
+    horloge.avancer(RailSommaire::dureeDuFonduMs + 16);
+    EXPECT_FALSE(rail->carte()->isVisible());
+}
+
 TEST_F(RailSommaireTest, choisirUneRangeeFermeLaCarteAvantDAller) {
     QWidget hote;
     hote.resize(320, 240);
@@ -124,6 +149,7 @@ TEST_F(RailSommaireTest, rendus) {
         rail->resize(rail->sizeHint());
         rail->move(300 - rail->width() - 8, 12);
         rail->survolerLeRail(true);
+        horloge.avancer(RailSommaire::dureeDuFonduMs);
         hote.show();
         QApplication::processEvents();
         QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
