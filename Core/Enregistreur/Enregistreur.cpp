@@ -450,7 +450,7 @@ QCoro::Task<> Enregistreur::demarrer(QString note, QString titre, Session* sessi
     Captation::JournalCaptation{}.decision(
         QStringLiteral("enregistrement : source ") + Memoires::texte(source_) + QStringLiteral(", ") +
         QString::number(applicationsSuivies_.size()) + QStringLiteral(" application(s) suivie(s), ") +
-        (direct ? QStringLiteral("transcription sur l'appareil") : QStringLiteral("fichier audio")));
+        (direct ? QStringLiteral("transcription sur l'appareil") : QStringLiteral("chemin nuage")));
     if (!reunionRattachee && services_.invitesDeLaReunionEnCours) {
         [[maybe_unused]] auto t = [](QPointer<Enregistreur> moi,
                                      std::function<QCoro::Task<std::optional<QStringList>>()> lire) -> QCoro::Task<> {
