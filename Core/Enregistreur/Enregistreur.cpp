@@ -695,8 +695,11 @@ API::DepotReunion Enregistreur::depotDeLaSeance() {
         depot.titre = titre;
     const QDateTime local = debut_.toLocalTime();
     depot.debut = local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
-    // La chronologie ne part qu'avec le réglage des intervenants allumé.
-    if (!Defauts::standard().booleen(QStringLiteral("quorel.quiParle.actif"), false)) {
+    // La chronologie et le titre lu ne partent qu'avec l'option des
+    // intervenants allumée et disponible ; sinon une reprise ne les envoie pas non plus.
+    const bool lecture = Defauts::standard().booleen(QStringLiteral("quorel.quiParle.actif"), false) &&
+                         (!services_.lectureDisponible || services_.lectureDisponible());
+    if (!lecture) {
         chronologieDeLaSeance_.reset();
         titreLuDeLaSeance_.reset();
     }
