@@ -79,7 +79,7 @@ Enregistreur::Enregistreur(Captation::ServicesCaptation captation, ServicesEnreg
       langue_(Memoires::langueMemorisee()),
       source_(Memoires::sourceParDefaut()),
       jauge_(std::make_unique<JaugeEnregistrement>()),
-      seanceJournal_(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      seanceJournal_(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()),
       debut_(QDateTime::currentDateTimeUtc()),
       jetonBail_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
     captation_ = std::make_unique<Captation::Captation>(captation);
@@ -436,7 +436,7 @@ QCoro::Task<> Enregistreur::demarrer(QString note, QString titre, Session* sessi
             },
             [faible] { return faible ? faible->parolesDuDirect() : QList<NomsEnDirect::Parole>{}; }, session);
     }
-    seanceJournal_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    seanceJournal_ = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     // Un nouvel enregistrement de la note remplace ce qu'elle gardait du précédent.
     if (interruption_ && interruption_->noteId == note)
         oublierLInterruption();
