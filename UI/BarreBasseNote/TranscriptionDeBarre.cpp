@@ -103,9 +103,8 @@ QCoro::Task<std::optional<QString>> texteACopier(LirePage lire, bool aUneTranscr
         qint64 offset = 0;
         for (int pages = 0; pages < kPagesMax; ++pages) {
             const std::optional<AnnexeNote> page = co_await lire(offset);
-            // Une page manquée arrête la lecture ; les pages lues restent.
             if (!page)
-                break;
+                co_return std::nullopt;
             servi += page->texte;
             if (!page->next || *page->next <= offset)
                 break;

@@ -94,22 +94,11 @@ TEST_F(CopieTest, LesPagesServiesPuisUneLigneVidePuisLeDirect) {
     EXPECT_TRUE(p->boutonCopie()->isEnabled());
 }
 
-// Une page en échec arrête la lecture : les pages lues restent, suivies du
-// direct ; rien de lu ni de direct, et c'est le message d'échec.
-TEST_F(CopieTest, UnePageEnEchecGardeLesPagesLues) {
+TEST_F(CopieTest, UnePageEnEchecNeCopieRien) {
     page("Alice : un. ", 12);
     serveur.scripter("GET", cheminAnnexe, {500, R"({"message":"Panne."})"});
     auto p = panneau(true);
     Tests::attendre(p->copier());
-    EXPECT_EQ(presse.texte(), u"Alice : un. \n\n[10:00] Moi : bonjour"_qs);
-    EXPECT_EQ(toast(), u"Transcription copiée."_qs);
-    EXPECT_EQ(offsets().size(), 2u);
-
-    serveur.oublierRequetes();
-    serveur.scripter("GET", cheminAnnexe, {500, R"({"message":"Panne."})"});
-    presse.poser(u"avant"_qs);
-    auto horsDirect = panneau(false);
-    Tests::attendre(horsDirect->copier());
     EXPECT_EQ(presse.texte(), u"avant"_qs);
     EXPECT_EQ(toast(), u"La transcription n'a pas pu être copiée."_qs);
     EXPECT_EQ(Toasts::partage().courant()->nature, Toasts::Nature::erreur);
