@@ -79,7 +79,7 @@ Enregistreur::Enregistreur(Captation::ServicesCaptation captation, ServicesEnreg
       langue_(Memoires::langueMemorisee()),
       source_(Memoires::sourceParDefaut()),
       jauge_(std::make_unique<JaugeEnregistrement>()),
-      seanceJournal_(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      seanceJournal_(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()),
       debut_(QDateTime::currentDateTimeUtc()),
       jetonBail_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
     captation_ = std::make_unique<Captation::Captation>(captation);
@@ -436,7 +436,7 @@ QCoro::Task<> Enregistreur::demarrer(QString note, QString titre, Session* sessi
             },
             [faible] { return faible ? faible->parolesDuDirect() : QList<NomsEnDirect::Parole>{}; }, session);
     }
-    seanceJournal_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    seanceJournal_ = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     // Un nouvel enregistrement de la note remplace ce qu'elle gardait du précédent.
     if (interruption_ && interruption_->noteId == note)
         oublierLInterruption();
@@ -450,7 +450,7 @@ QCoro::Task<> Enregistreur::demarrer(QString note, QString titre, Session* sessi
     Captation::JournalCaptation{}.decision(
         QStringLiteral("enregistrement : source ") + Memoires::texte(source_) + QStringLiteral(", ") +
         QString::number(applicationsSuivies_.size()) + QStringLiteral(" application(s) suivie(s), ") +
-        (direct ? QStringLiteral("transcription sur l'appareil") : QStringLiteral("fichier audio")));
+        (direct ? QStringLiteral("transcription sur l'appareil") : QStringLiteral("chemin nuage")));
     if (!reunionRattachee && services_.invitesDeLaReunionEnCours) {
         [[maybe_unused]] auto t = [](QPointer<Enregistreur> moi,
                                      std::function<QCoro::Task<std::optional<QStringList>>()> lire) -> QCoro::Task<> {
@@ -695,8 +695,11 @@ API::DepotReunion Enregistreur::depotDeLaSeance() {
         depot.titre = titre;
     const QDateTime local = debut_.toLocalTime();
     depot.debut = local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
-    // La chronologie ne part qu'avec le réglage des intervenants allumé.
-    if (!Defauts::standard().booleen(QStringLiteral("quorel.quiParle.actif"), false)) {
+    // La chronologie et le titre lu ne partent qu'avec l'option des
+    // intervenants allumée et disponible ; sinon une reprise ne les envoie pas non plus.
+    const bool lecture = Defauts::standard().booleen(QStringLiteral("quorel.quiParle.actif"), false) &&
+                         (!services_.lectureDisponible || services_.lectureDisponible());
+    if (!lecture) {
         chronologieDeLaSeance_.reset();
         titreLuDeLaSeance_.reset();
     }

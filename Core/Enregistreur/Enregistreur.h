@@ -69,6 +69,9 @@ struct ServicesEnregistreur {
     // lecture.
     std::function<std::optional<ChronologieQuiParle>(double fin)> collecter;
     std::function<std::optional<QString>()> titreCollecte;
+    // L'option des intervenants disponible au moment du dépôt (règles servies) ;
+    // absente : disponible. Sans elle, ni chronologie ni titre lu ne partent.
+    std::function<bool()> lectureDisponible;
     // Ouvre les réglages du son du bureau.
     std::function<void()> ouvrirLesReglagesDuSon;
     // La veille annonce la fin d'une réunion enregistrée ici.

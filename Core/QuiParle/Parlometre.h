@@ -6,6 +6,7 @@
 
 #include "Core/QuiParle/ClientLecteur.h"
 #include "Core/QuiParle/NomsEnDirect.h"
+#include "Core/QuiParle/ReglageQuiParle.h"
 #include "Core/QuiParle/SondageQuiParle.h"
 
 #include <QtCore/QObject>
@@ -104,7 +105,8 @@ private:
 
 // La lecture des intervenants que ramasse l'enregistreur à l'arrêt : pose
 // `collecter` et `titreCollecte` de ses services (ou de toute structure qui
-// porte ces deux membres) sur ce contrôleur ; parti, il ne rend rien.
+// porte ces membres) sur ce contrôleur ; parti, il ne rend rien. Et
+// `lectureDisponible`, la disponibilité de l'option au dépôt.
 template <typename Services>
 void brancherLaLecture(Services& services, Parlometre& parlometre) {
     const QPointer<Parlometre> p = &parlometre;
@@ -118,4 +120,5 @@ void brancherLaLecture(Services& services, Parlometre& parlometre) {
             return std::nullopt;
         return p->titreCollecte();
     };
+    services.lectureDisponible = [] { return ReglageQuiParle::disponible(); };
 }

@@ -32,6 +32,8 @@ struct Memoire {
     std::mutex verrou;
     std::optional<bool> dispo;
     std::optional<std::pair<QStringList, bool>> lisibleDe;
+    // Chaque oubli l'avance : un calcul fait pendant un oubli ne se retient pas.
+    std::uint64_t generation = 0;
     QString dossier;  // des tests
 };
 
@@ -44,6 +46,7 @@ void oublierLaMemoire() {
     std::lock_guard l(memoire().verrou);
     memoire().dispo.reset();
     memoire().lisibleDe.reset();
+    ++memoire().generation;
 }
 
 std::optional<QString> fichier(const QString& nom) {
@@ -120,14 +123,18 @@ bool calculerLisibleSuivie(const QStringList& suivies) {
 }
 
 bool lisibleSuivie(const QStringList& suivies) {
+    std::uint64_t generation = 0;
     {
         std::lock_guard l(memoire().verrou);
         if (memoire().lisibleDe && memoire().lisibleDe->first == suivies)
             return memoire().lisibleDe->second;
+        generation = memoire().generation;
     }
+    // Hors du verrou : la lecture des règles le prend pour trouver leur dossier.
     const bool valeur = calculerLisibleSuivie(suivies);
     std::lock_guard l(memoire().verrou);
-    memoire().lisibleDe = std::pair{suivies, valeur};
+    if (memoire().generation == generation)
+        memoire().lisibleDe = std::pair{suivies, valeur};
     return valeur;
 }
 
@@ -156,14 +163,17 @@ void retenirLeNiveau(NiveauDAcces n) {
 }
 
 bool disponible() {
+    std::uint64_t generation = 0;
     {
         std::lock_guard l(memoire().verrou);
         if (memoire().dispo)
             return *memoire().dispo;
+        generation = memoire().generation;
     }
     const bool d = OptionQuiParle::disponible(reglesEnCache(), niveau(), MAX_REGLES);
     std::lock_guard l(memoire().verrou);
-    memoire().dispo = d;
+    if (memoire().generation == generation)
+        memoire().dispo = d;
     return d;
 }
 

@@ -8,6 +8,7 @@
 #include "Core/Dictee/EnregistrementDeDictee.h"
 #include "Core/Empreinte.h"
 #include "Core/Issue.h"
+#include "Core/Journal.h"
 #include "Core/Notifications.h"
 #include "Core/Veille/EcoutesVeille.h"
 #include "Core/Veille/EtatEnregistrement.h"
@@ -428,7 +429,8 @@ void VeilleReunions::signalerAussiAuMicro(const QString& cle,
     const auto id = *identite;
     if (adopter) {
         etat.adoptionFaite = true;
-        qCInfo(journalVeille).noquote() << QStringLiteral("visio de la réunion adoptée : %1").arg(id.nom);
+        qCInfo(journalVeille).noquote()
+            << QStringLiteral("visio de la réunion adoptée : %1 [%2]").arg(id.nom, Journal::prive(id.cle.rawValue));
         if (etat.accepterApplication)
             etat.accepterApplication(id);
         if (panneaux_.montrerSonCapte)
@@ -438,7 +440,8 @@ void VeilleReunions::signalerAussiAuMicro(const QString& cle,
             });
         return;
     }
-    qCInfo(journalVeille).noquote() << QStringLiteral("aussi au micro : %1").arg(id.nom);
+    qCInfo(journalVeille).noquote()
+        << QStringLiteral("aussi au micro : %1 [%2]").arg(id.nom, Journal::prive(id.cle.rawValue));
     if (panneaux_.proposerAussiAuMicro)
         panneaux_.proposerAussiAuMicro(
             id, k, etat.clesSuivies.empty(),
@@ -453,8 +456,9 @@ void VeilleReunions::proposer(const PropositionDeVeille& proposition) {
     if (dejaProposees_.contains(proposition.cle))
         return;
     dejaProposees_.insert(proposition.cle);
-    qCInfo(journalVeille).noquote()
-        << QStringLiteral("réunion proposée (%1)").arg(Empreinte::courte(proposition.cle.toUtf8()));
+    qCInfo(journalVeille).noquote() << QStringLiteral("réunion proposée (%1) : %2 %3")
+                                           .arg(Empreinte::courte(proposition.cle.toUtf8()),
+                                                Journal::prive(proposition.titre), Journal::prive(proposition.detail));
     if (panneaux_.proposer)
         panneaux_.proposer(proposition);
 }
@@ -465,7 +469,8 @@ void VeilleReunions::faireTaire(const Captation::IdentiteApplication& identite) 
     auto etat = sourdines();
     etat.sourdines.push_back({identite.cle, identite.nom});
     definirSourdines(Captation::Regles::migrerSourdines(std::move(etat), {identite}));
-    qCInfo(journalVeille).noquote() << QStringLiteral("sourdine : %1").arg(identite.nom);
+    qCInfo(journalVeille).noquote()
+        << QStringLiteral("sourdine : %1 [%2]").arg(identite.nom, Journal::prive(identite.cle.rawValue));
     const QString cle = identite.cle.rawValue;
     if (const auto it = appsSignalees_.find(cle); it != appsSignalees_.end()) {
         const QString v = it->second;
@@ -528,7 +533,8 @@ void VeilleReunions::annoncerFinDeReunion(const QString& noteId, const QString& 
     const QString cle = QStringLiteral("fin#") + noteId + u'#' + QString::number(maintenant, 'f', 3);
     qCInfo(journalVeille).noquote() << QStringLiteral("fin de réunion (%1) : %2 [%3], %4")
                                            .arg(noteId, nom.value_or(QStringLiteral("application inconnue")),
-                                                application ? application->cle.rawValue : QStringLiteral("-"),
+                                                application ? Journal::prive(application->cle.rawValue)
+                                                            : QStringLiteral("-"),
                                                 depose ? QStringLiteral("déposée") : QStringLiteral("dépôt en échec"));
     const QString titre =
         depose ? QStringLiteral("Enregistrement terminé") : QStringLiteral("Enregistrement terminé, dépôt en échec");
@@ -548,14 +554,14 @@ QCoro::Task<> VeilleReunions::remettre(Plateforme::NotificationUtilisateur notif
             co_return;
         case Plateforme::RemiseNotification::Genre::echec:
             // Une fin que personne ne verrait : le panneau la montre.
-            qCWarning(journalVeille).noquote() << QStringLiteral("notification non remise : %1").arg(issue.raison);
+            qCCritical(journalVeille).noquote() << QStringLiteral("notification non remise : %1").arg(issue.raison);
             encart();
             co_return;
         case Plateforme::RemiseNotification::Genre::refusee:
             encart();
             if (!refusNotificationsSignale_) {
                 refusNotificationsSignale_ = true;
-                qCWarning(journalVeille).noquote()
+                qCCritical(journalVeille).noquote()
                     << QStringLiteral(
                            "notifications refusées (%1) : les réunions ne seront pas proposées. Réglages "
                            "du bureau > Notifications > Quorel.")

@@ -117,6 +117,7 @@ void ReglagesEnregistrement::construire() {
         auto* t = new Texte(u"Le modèle de transcription se télécharge, la première fois seulement."_qs,
                             Typographie::texte(12, QFont::Normal), &Palette::encreTertiaire, telechargement_);
         t->setWordWrap(true);
+        t->definirLignesMax(3);
         r->addWidget(t, 1);
         pile_->addWidget(telechargement_);
     }

@@ -5,6 +5,7 @@
 // disque du son plein, sur un vrai petit disque (tmpfs).
 
 #include "Core/Apparence/Toasts.h"
+#include "Core/Defauts.h"
 #include "Core/Enregistreur/EcrivainAudio.h"
 #include "Core/Enregistreur/Enregistreur.h"
 #include "Core/Enregistreur/JournalEnregistrement.h"
@@ -487,6 +488,42 @@ TEST_F(ArretDepot, UneTranscriptionRefuseeSeRenvoieEtQuatreMioPartentEnUnePartie
     EXPECT_EQ(index(), std::vector<std::string>{"index=0:" + k4Mio});
     EXPECT_EQ(sur(kAudio, "POST").size(), 1u);
     EXPECT_FALSE(enregistreur->traitement());
+}
+
+// La lecture des intervenants ramassée à l'arrêt ne part qu'avec l'option
+// allumée et disponible au dépôt : la chronologie et le titre lu, ensemble.
+TEST_F(ArretDepot, LaChronologieEtLeTitreLuNePartentQuAvecLOptionAllumeeEtDisponible) {
+    struct Cas {
+        bool actif;
+        bool disponible;
+        bool part;
+    };
+    for (const Cas c : {Cas{true, true, true}, Cas{true, false, false}, Cas{false, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.actif) + "/" + std::to_string(c.disponible));
+        Defauts::standard().ecrire(QStringLiteral("quorel.quiParle.actif"), c.actif);
+        ServicesEnregistreur s;
+        s.collecter = [](double) {
+            ChronologieQuiParle chronologie;
+            chronologie.noms = {QStringLiteral("Alice Martin")};
+            return std::optional(chronologie);
+        };
+        s.titreCollecte = [] { return std::optional<QString>(QStringLiteral("Point hebdo")); };
+        s.lectureDisponible = [c] { return c.disponible; };
+        enregistreur.reset();
+        traiter();
+        enregistreur = std::make_unique<Enregistreur>(services(), std::move(s));
+        enregistrer(0.3f);
+        EXPECT_EQ(mener(enregistreur->arreterEtDeposer()), IssueDepot::depose);
+        ASSERT_EQ(sur(kReunion, "POST").size(), 1u);
+        const auto depot = nlohmann::json::parse(sur(kReunion, "POST")[0].corps);
+        EXPECT_EQ(depot.contains("chronologie"), c.part);
+        EXPECT_EQ(depot.contains("titreLu"), c.part);
+        if (c.part) {
+            EXPECT_EQ(depot["chronologie"]["noms"], nlohmann::json::array({"Alice Martin"}));
+            EXPECT_EQ(depot["titreLu"], "Point hebdo");
+        }
+    }
+    Defauts::standard().supprimer(QStringLiteral("quorel.quiParle.actif"));
 }
 
 // Rien d'enregistré : aucun dépôt, le fichier et le journal effacés, un seul

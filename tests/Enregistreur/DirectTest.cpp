@@ -121,7 +121,7 @@ TEST_P(RouteDuDemarrage, SelonLeModeleDeLaLangue) {
     EXPECT_EQ(orphelins[0].audio.has_value(), !GetParam().direct);
     EXPECT_TRUE(
         aEcrit(QStringLiteral("enregistrement : source toutLeMac, 0 application(s) suivie(s), ") +
-               (GetParam().direct ? QStringLiteral("transcription sur l'appareil") : QStringLiteral("fichier audio"))));
+               (GetParam().direct ? QStringLiteral("transcription sur l'appareil") : QStringLiteral("chemin nuage"))));
     arreterLaCaptation();
 }
 

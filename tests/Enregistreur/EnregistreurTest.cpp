@@ -293,6 +293,9 @@ TEST_F(DemarrageTest, LeJournalNommeLeSonDesLaPremiereEntree) {
     auto orphelins = JournalEnregistrement::orphelins();
     ASSERT_EQ(orphelins.size(), 1u);
     EXPECT_EQ(orphelins[0].seance, enregistreur->seanceJournal());
+    // Le journal porte la séance en majuscules : "enregistrement-<SÉANCE>.json".
+    EXPECT_EQ(enregistreur->seanceJournal(), enregistreur->seanceJournal().toUpper());
+    EXPECT_TRUE(QFileInfo::exists(*JournalEnregistrement::url(enregistreur->seanceJournal())));
     EXPECT_EQ(orphelins[0].noteId, QStringLiteral("n1"));
     EXPECT_TRUE(orphelins[0].tours.empty());
     ASSERT_TRUE(JournalEnregistrement::audioANous(orphelins[0]));

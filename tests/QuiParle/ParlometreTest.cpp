@@ -203,6 +203,7 @@ TEST_F(Controleur, lEnregistreurRamasseLaLectureParSesServices) {
     struct Services {
         std::function<std::optional<ChronologieQuiParle>(double fin)> collecter;
         std::function<std::optional<QString>()> titreCollecte;
+        std::function<bool()> lectureDisponible;
     } services;
     brancherLaLecture(services, *p);
     p->demarrer(temps());

@@ -203,6 +203,37 @@ TEST_F(NotificationsTest, laReponseNeSuitQueLaCategorieDeFinEtSonNumeroDeNote) {
     EXPECT_EQ(ouvertes_.size(), 1u);
 }
 
+// Les lignes du journal de la veille, captées.
+std::vector<QString>& lignesDuJournal() {
+    static std::vector<QString> l;
+    return l;
+}
+void capterLeJournal(QtMsgType, const QMessageLogContext& contexte, const QString& message) {
+    if (contexte.category && QByteArray(contexte.category) == "fr.quorel.assistant.veille")
+        lignesDuJournal().push_back(message);
+}
+
+TEST_F(NotificationsTest, leJournalDeLaFinTaitLaCleDeLApplication) {
+    NotificationsEnMemoire memoire;
+    NotificationsUtilisateur::installer(&memoire);
+    struct Cas {
+        std::optional<Captation::IdentiteApplication> app;
+        bool depose;
+        QString ligne;
+    };
+    const std::vector<Cas> cas = {
+        {visio, true, QStringLiteral("fin de réunion (n5) : Visio [<privé>], déposée")},
+        {std::nullopt, false, QStringLiteral("fin de réunion (n5) : application inconnue [-], dépôt en échec")},
+    };
+    for (const auto& c : cas) {
+        lignesDuJournal().clear();
+        const auto precedent = qInstallMessageHandler(capterLeJournal);
+        annoncer(QStringLiteral("n5"), QStringLiteral("Revue"), c.app, c.depose);
+        qInstallMessageHandler(precedent);
+        EXPECT_EQ(lignesDuJournal(), std::vector<QString>{c.ligne});
+    }
+}
+
 }  // namespace
 
 #include "NotificationsTest.moc"
