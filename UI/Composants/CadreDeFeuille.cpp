@@ -199,6 +199,7 @@ PiedDeFeuille::PiedDeFeuille(ConfirmationDeFeuille c, std::function<void()> ferm
     if (c.indication) {
         indication_ = new Texte(*c.indication, face(12, QFont::Normal), &Palette::encreTertiaire, this);
         indication_->setWordWrap(true);
+        indication_->definirLignesMax(2);
     }
     // L'ordre du clavier suit celui des boutons, de gauche à droite.
     for (int i = 1; i < boutons_.size(); ++i)
@@ -225,6 +226,7 @@ void PiedDeFeuille::definirIndication(std::optional<QString> indication) {
         if (!indication_) {
             indication_ = new Texte(*indication, face(12, QFont::Normal), &Palette::encreTertiaire, this);
             indication_->setWordWrap(true);
+            indication_->definirLignesMax(2);
             indication_->show();
         } else {
             indication_->setText(*indication);
