@@ -2,8 +2,9 @@
 
 #include "Core/NotesView/NotesView.h"
 #include "UI/Composants/Boutons.h"
-#include "UI/NotesView/ChampDeRecherche.h"
+#include "UI/Composants/Cartes.h"
 #include "UI/Composants/Texte.h"
+#include "UI/NotesView/ChampDeRecherche.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
@@ -72,7 +73,10 @@ EnteteDeListe::EnteteDeListe(NotesView* modele, QWidget* parent) : QWidget(paren
 
     cadreDuChamp_ = new QWidget(this);
     auto* lc = new QVBoxLayout(cadreDuChamp_);
-    lc->setContentsMargins(8, 8, 8, 8);
+    lc->setContentsMargins(0, 0, 0, 0);
+    lc->setSpacing(0);
+    auto* marge = new QVBoxLayout;
+    marge->setContentsMargins(8, 8, 8, 8);
     QPointer<NotesView> fermer(modele_);
     // La croix et Échap ferment le champ et l'effacent, comme le bouton du filtre.
     champ_ = new ChampDeRecherche(QStringLiteral("Filtrer toutes les notes"), QStringLiteral("Texte du filtre"),
@@ -82,7 +86,10 @@ EnteteDeListe::EnteteDeListe(NotesView* modele, QWidget* parent) : QWidget(paren
                                           fermer->fermerLaRecherche();
                                   },
                                   cadreDuChamp_);
-    lc->addWidget(champ_);
+    marge->addWidget(champ_);
+    lc->addLayout(marge);
+    // Un filet sous le champ, sur toute la largeur de la colonne.
+    lc->addWidget(new Separateur(cadreDuChamp_));
     pile->addWidget(cadreDuChamp_);
 
     puce_ = new QWidget(this);

@@ -398,6 +398,31 @@ TEST_F(EcranDesNotesTest, laPoigneeRegleLaLargeurDeLaListeEtLaRetient) {
     Defauts::standard().supprimer(NotesView::cleLargeur);
 }
 
+TEST_F(EcranDesNotesTest, leSurvolDeLaPoigneeSAnimeEnDouzeCentiemes) {
+    IntentionsMac intentions;
+    Ecran e(api1.get(), intentions, Aspect::clair, 1300);
+    PoigneeDeLargeur* poignee = e.ecran->poignee();
+    EXPECT_EQ(poignee->epaisseur(), 1);
+    QEnterEvent entre(QPointF(4, 10), QPointF(4, 10), poignee->mapToGlobal(QPointF(4, 10)));
+    QApplication::sendEvent(poignee, &entre);
+    EXPECT_TRUE(poignee->survolee());
+    // À mi-course le filet est entre 1 et 3 points, et déjà plus près de 3 (il ralentit à l'arrivée).
+    avancer(PoigneeDeLargeur::dureeDuSurvol / 2);
+    EXPECT_GT(poignee->epaisseur(), 2);
+    EXPECT_LT(poignee->epaisseur(), 3);
+    // Le dernier pas tombe juste après l'échéance.
+    avancer(PoigneeDeLargeur::dureeDuSurvol);
+    EXPECT_EQ(poignee->epaisseur(), 3);
+    QEvent sort(QEvent::Leave);
+    QApplication::sendEvent(poignee, &sort);
+    EXPECT_FALSE(poignee->survolee());
+    avancer(PoigneeDeLargeur::dureeDuSurvol / 2);
+    EXPECT_GT(poignee->epaisseur(), 1);
+    EXPECT_LT(poignee->epaisseur(), 2);
+    avancer(PoigneeDeLargeur::dureeDuSurvol);
+    EXPECT_EQ(poignee->epaisseur(), 1);
+}
+
 TEST_F(EcranDesNotesTest, lEnteteDeLaListe) {
     Defauts::standard().ecrire(NotesView::cleDossiersMasques, true);
     const char* statut = R"({"proprietes":[{"cle":"statut","libelle":"Statut","type":"select",
@@ -541,6 +566,18 @@ TEST_F(EcranDesNotesTest, lEnteteDesDossiersEtLeNouveauDossier) {
         QTest::keyClick(entete->champ()->saisie(), Qt::Key_Escape);
         EXPECT_FALSE(entete->champ()->isVisibleTo(entete));
         EXPECT_TRUE(e.m().filtreDossiers().isEmpty());
+        // La croix du champ ferme aussi la recherche et l'efface ; rouverte, le champ est vide.
+        outils->rechercherUnDossier()->click();
+        entete->champ()->saisie()->setText(u"Cli"_qs);
+        EXPECT_EQ(entete->champ()->boutonFermer()->accessibleName(), u"Fermer la recherche");
+        entete->champ()->boutonFermer()->click();
+        EXPECT_FALSE(e.m().rechercheDossiersOuverte());
+        EXPECT_TRUE(e.m().filtreDossiers().isEmpty());
+        outils->rechercherUnDossier()->click();
+        EXPECT_TRUE(entete->champ()->texte().isEmpty());
+        Rendus::ecrire(e.ecran->dossiers()->parentWidget(),
+                       u"notes-recherche-dossiers-"_qs + Rendus::nomAspect(aspect));
+        outils->rechercherUnDossier()->click();
         // « Nouveau dossier » : la saisie, au champ vide ; validée, le dossier est créé à la racine et choisi.
         outils->nouveauDossier()->click();
         SaisieQuorel* saisie = nullptr;
