@@ -648,43 +648,103 @@ void ProprietesReunion::paintEvent(QPaintEvent*) {
 
 // ---- Les onglets ----
 
-QString SegmenteOnglets::libelle(OngletNote o, bool point) {
-    if (o == OngletNote::notes)
-        return QStringLiteral("Notes");
-    return point ? QStringLiteral("Synthèse •") : QStringLiteral("Synthèse");
+QString SegmenteOnglets::libelle(OngletNote o) {
+    return o == OngletNote::notes ? QStringLiteral("Notes") : QStringLiteral("Synthèse");
+}
+
+OngletDuSegment::OngletDuSegment(OngletNote onglet, bool courant, bool point, double taille, QWidget* parent)
+    : QAbstractButton(parent),
+      onglet_(onglet),
+      courant_(courant),
+      point_(point && onglet == OngletNote::synthese),
+      taille_(taille) {
+    setText(SegmenteOnglets::libelle(onglet));
+    setAccessibleName(text());
+    setAccessibleDescription(point_ ? SegmenteOnglets::pasAJour : QString());
+    // Coché tant qu'il est courant : les aides techniques y lisent l'onglet choisi ; un clic ne le décoche pas.
+    setCheckable(true);
+    setChecked(courant);
+    connect(this, &QAbstractButton::toggled, this, [this](bool coche) {
+        if (coche != courant_)
+            setChecked(courant_);
+    });
+    BoutonNu::habiller(this);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QFont OngletDuSegment::police() const {
+    return Typographie::texte(taille_, courant_ ? QFont::DemiBold : QFont::Normal);
+}
+
+QSize OngletDuSegment::sizeHint() const {
+    const QFontMetricsF fm(police());
+    double l = fm.horizontalAdvance(text());
+    double h = fm.height();
+    if (onglet_ == OngletNote::synthese) {
+        l += 13 + 6;
+        h = std::max(h, 13.0);
+    }
+    if (point_)
+        l += 6 + 6;
+    return {int(std::ceil(l + 2 * 14)), int(std::ceil(h + 2 * 5))};
+}
+
+void OngletDuSegment::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(rect());
+    if (courant_) {
+        // L'ombre d'un point vers le bas, puis la capsule des cartes.
+        const double rayon = r.height() / 2;
+        QPainterPath ombre;
+        ombre.addRoundedRect(r.adjusted(0, 1, 0, 0), rayon, rayon);
+        p.fillPath(ombre, QColor::fromRgbF(0, 0, 0, 0.08f));
+        QPainterPath capsule;
+        capsule.addRoundedRect(r.adjusted(0, 0, 0, -1), rayon, rayon);
+        p.fillPath(capsule, Theme::couleur(&Palette::carte, this));
+    }
+    double x = 14;
+    const double milieu = (r.height() - (courant_ ? 1 : 0)) / 2;
+    if (onglet_ == OngletNote::synthese) {
+        PictoVue::dessiner(p, Picto::etincelle, QPointF(x, milieu - 6.5), 13,
+                           Theme::couleur(courant_ ? &Palette::lien : &Palette::encreTertiaire, this));
+        x += 13 + 6;
+    }
+    const QFont f = police();
+    const QFontMetricsF fm(f);
+    p.setFont(f);
+    p.setPen(Theme::couleur(courant_ ? &Palette::encre : &Palette::encreAttenuee, this));
+    const double l = fm.horizontalAdvance(text());
+    p.drawText(QRectF(x, milieu - fm.height() / 2, l + 1, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    if (point_) {
+        x += l + 6;
+        p.setPen(Qt::NoPen);
+        p.setBrush(Theme::couleur(&Palette::lien, this));
+        p.drawEllipse(QRectF(x, milieu - 3, 6, 6));
+    }
 }
 
 SegmenteOnglets::SegmenteOnglets(QList<OngletNote> onglets, OngletNote courant, bool point, double taille,
                                  std::function<void(OngletNote)> choisir, QWidget* parent)
     : QWidget(parent) {
     auto* rangee = new QHBoxLayout(this);
-    rangee->setContentsMargins(0, 0, 0, 0);
-    rangee->setSpacing(4);
+    rangee->setContentsMargins(3, 3, 3, 3);
+    rangee->setSpacing(0);
+    rangee->setSizeConstraint(QLayout::SetFixedSize);
     for (const OngletNote o : onglets) {
-        const bool estCourant = o == courant;
-        auto* b = new QPushButton(libelle(o, point), this);
-        b->setAccessibleName(libelle(o, false));
-        b->setFont(Typographie::texte(taille, estCourant ? QFont::DemiBold : QFont::Normal));
-        b->setCursor(Qt::PointingHandCursor);
-        // Le segment courant sur le fond des champs, les autres sans fond ;
-        // les couleurs se relisent quand l'aspect change.
-        auto habiller = [b, estCourant] {
-            const QString fond = estCourant ? Theme::couleur(&Palette::champ, b).name() : QStringLiteral("transparent");
-            const QString encre = Theme::couleur(estCourant ? &Palette::encre : &Palette::encreAttenuee, b).name();
-            const QString feuille = QStringLiteral(
-                                        "QPushButton{background:%1;color:%2;border:none;border-radius:8px;"
-                                        "padding:4px 12px;}")
-                                        .arg(fond, encre);
-            if (b->styleSheet() != feuille)
-                b->setStyleSheet(feuille);
-        };
-        habiller();
-        Theme::suivreAspect(b, habiller);
-        connect(b, &QPushButton::clicked, this, [choisir, o] {
+        auto* b = new OngletDuSegment(o, o == courant, point, taille, this);
+        connect(b, &QAbstractButton::clicked, this, [choisir, o] {
             if (choisir)
                 choisir(o);
         });
         rangee->addWidget(b);
     }
-    rangee->addStretch();
+}
+
+void SegmenteOnglets::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath capsule;
+    capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    p.fillPath(capsule, Theme::couleur(&Palette::champ, this));
 }

@@ -160,11 +160,36 @@ private:
     Liaison<bool>* feuille_;
 };
 
-// La bascule entre les onglets de la note.
+// Un onglet de la bascule : son libellé (l'étincelle d'abord pour la synthèse,
+// le point d'une synthèse pas à jour après), sur la capsule des cartes s'il est courant.
+class OngletDuSegment final : public QAbstractButton {
+    Q_OBJECT
+public:
+    OngletDuSegment(OngletNote onglet, bool courant, bool point, double taille, QWidget* parent = nullptr);
+    bool courant() const { return courant_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QFont police() const;
+    OngletNote onglet_;
+    bool courant_;
+    bool point_;
+    double taille_;
+};
+
+// La bascule entre les onglets de la note, sur une capsule des champs.
 class SegmenteOnglets final : public QWidget {
     Q_OBJECT
 public:
     SegmenteOnglets(QList<OngletNote> onglets, OngletNote courant, bool point, double taille,
                     std::function<void(OngletNote)> choisir, QWidget* parent = nullptr);
-    static QString libelle(OngletNote o, bool point);
+    static QString libelle(OngletNote o);
+    // La valeur que lisent les aides techniques sur l'onglet de la synthèse.
+    static inline const QString pasAJour = QStringLiteral("Pas à jour");
+
+protected:
+    void paintEvent(QPaintEvent*) override;
 };
