@@ -46,13 +46,15 @@ void teinter(QPushButton* b, Role encre) {
     });
 }
 
-void carte(QWidget* vue, Role fond) {
+void carte(QWidget* vue, Role fond, double rayon = 10, bool filet = true) {
     QPainter p(vue);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath forme;
     const QRectF r = QRectF(vue->rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    forme.addRoundedRect(r, 10, 10);
+    forme.addRoundedRect(r, rayon, rayon);
     p.fillPath(forme, Theme::couleur(fond, vue));
+    if (!filet)
+        return;
     p.setPen(QPen(Theme::couleur(&Palette::bordure, vue), 1));
     p.drawPath(forme);
 }
@@ -148,9 +150,9 @@ BandeauDeTete::BandeauDeTete(QString texte, std::optional<QString> bouton, std::
     auto* rangee = new QHBoxLayout(this);
     rangee->setContentsMargins(14, 10, 10, 10);
     rangee->setSpacing(10);
-    auto* l = PiecesDeTete::etiquette(texte, 13, QFont::Normal, &Palette::encre, this);
-    l->setWordWrap(true);
-    rangee->addWidget(l, 1);
+    texte_ = new Texte(texte, Typographie::texte(13, QFont::Normal), &Palette::encre, this);
+    texte_->setWordWrap(true);
+    rangee->addWidget(texte_, 1);
     if (bouton) {
         bouton_ = new QPushButton(*bouton, this);
         bouton_->setFont(Typographie::texte(13, QFont::DemiBold));
@@ -163,7 +165,22 @@ BandeauDeTete::BandeauDeTete(QString texte, std::optional<QString> bouton, std::
 }
 
 void BandeauDeTete::paintEvent(QPaintEvent*) {
-    carte(this, fond_);
+    carte(this, fond_, rayon_, filet_);
+}
+
+void BandeauDeTete::prendreLAllureDuVerrou() {
+    rayon_ = 13;
+    filet_ = false;
+    auto* rangee = static_cast<QHBoxLayout*>(layout());
+    rangee->setContentsMargins(12, 10, 12, 10);
+    auto* cadenas = new PictoVue(Picto::cadenas, 15, std::nullopt, std::nullopt, this);
+    cadenas->definirRole(&Palette::encreAttenuee);
+    rangee->insertWidget(0, cadenas, 0, Qt::AlignVCenter);
+    texte_->setFont(Typographie::texte(12, QFont::Normal));
+    texte_->definirLignesMax(3);
+    for (auto* b : findChildren<QPushButton*>())
+        b->setFont(Typographie::texte(12, QFont::DemiBold));
+    update();
 }
 
 BanniereDeCommunication* Bandeaux::communication(Session* session, QWidget* parent) {
@@ -202,6 +219,7 @@ BandeauDeTete* Bandeaux::verrou(const QString& titulaire, std::function<void()> 
         QObject::connect(prendre, &QPushButton::clicked, b, std::move(prendreLaMain));
         b->layout()->addWidget(prendre);
     }
+    b->prendreLAllureDuVerrou();
     return b;
 }
 

@@ -61,19 +61,28 @@ private:
 };
 
 // Un bandeau de texte sur une carte aux bords arrondis, avec un bouton quand il en a un.
+class Texte;
+
 class BandeauDeTete final : public QWidget {
     Q_OBJECT
 public:
     BandeauDeTete(QString texte, std::optional<QString> bouton, std::function<void()> action, Role fond,
                   QWidget* parent = nullptr);
     QPushButton* bouton() const { return bouton_; }
+    Texte* texte() const { return texte_; }
+    // L'allure du bandeau du verrou : le cadenas devant, la phrase en 12 sur trois lignes au plus,
+    // des boutons en 12, des marges de 12 et 10, des coins de 13 sans filet.
+    void prendreLAllureDuVerrou();
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     Role fond_;
+    Texte* texte_;
     QPushButton* bouton_ = nullptr;
+    double rayon_ = 10;
+    bool filet_ = true;
 };
 
 namespace Bandeaux {

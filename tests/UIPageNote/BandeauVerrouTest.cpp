@@ -3,10 +3,16 @@
 
 #include "Core/Issue.h"
 #include "Core/NotesCollab/BailNote.h"
+#include "UI/Composants/PictoVue.h"
+#include "UI/Composants/Texte.h"
 #include "UI/EnteteNote/PiecesDeTete.h"
+#include "UI/Typographie.h"
 #include "tests/NotesCollab/BancBail.h"
+#include "tests/UI/Rendus.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
 
 #include <memory>
 
@@ -49,4 +55,32 @@ TEST_F(BandeauVerrouTest, prendreLaMainReprendLeBail) {
     ASSERT_EQ(boutons.size(), 2);
     EXPECT_EQ(boutons[0]->text(), u"Afficher"_qs);
     EXPECT_EQ(boutons[1]->text(), u"Prendre la main"_qs);
+}
+
+TEST_F(BandeauVerrouTest, lAllureDuBandeau) {
+    const QString long_ = u"le MacBook de Zoé, dans la salle du troisième étage, au fond du couloir à gauche"_qs;
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        Rendus::Feuille feuille(aspect);
+        auto* l = new QVBoxLayout(&feuille);
+        auto* bandeau = Bandeaux::verrou(
+            long_, [] {}, &feuille, [] {});
+        l->addWidget(bandeau);
+        l->addWidget(Bandeaux::verrou(u"Linux"_qs, {}, &feuille, [] {}));
+        l->addStretch();
+        feuille.resize(420, 220);
+        feuille.show();
+        QApplication::processEvents();
+        // Le cadenas d'abord, puis la phrase en 12 sur trois lignes au plus, les boutons en 12.
+        auto* rangee = bandeau->layout();
+        ASSERT_TRUE(rangee->itemAt(0)->widget());
+        auto* cadenas = qobject_cast<PictoVue*>(rangee->itemAt(0)->widget());
+        ASSERT_TRUE(cadenas);
+        EXPECT_EQ(cadenas->picto(), Picto::cadenas);
+        EXPECT_EQ(bandeau->texte()->font().pointSizeF(), Typographie::texte(12, QFont::Normal).pointSizeF());
+        EXPECT_EQ(bandeau->texte()->lignesMax(), 3);
+        for (auto* b : bandeau->findChildren<QPushButton*>())
+            EXPECT_EQ(b->font().weight(), QFont::DemiBold) << b->text().toStdString();
+        EXPECT_EQ(rangee->contentsMargins(), QMargins(12, 10, 12, 10));
+        Rendus::ecrire(&feuille, u"bandeau-verrou-"_qs + Rendus::nomAspect(aspect));
+    }
 }
