@@ -168,14 +168,14 @@ void BandeauDeTete::paintEvent(QPaintEvent*) {
     carte(this, fond_, rayon_, filet_);
 }
 
-void BandeauDeTete::prendreLAllureDuVerrou() {
+void BandeauDeTete::prendreLAllureAuPicto(Picto picto) {
     rayon_ = 13;
     filet_ = false;
     auto* rangee = static_cast<QHBoxLayout*>(layout());
     rangee->setContentsMargins(12, 10, 12, 10);
-    auto* cadenas = new PictoVue(Picto::cadenas, 15, std::nullopt, std::nullopt, this);
-    cadenas->definirRole(&Palette::encreAttenuee);
-    rangee->insertWidget(0, cadenas, 0, Qt::AlignVCenter);
+    auto* pictogramme = new PictoVue(picto, 15, std::nullopt, std::nullopt, this);
+    pictogramme->definirRole(&Palette::encreAttenuee);
+    rangee->insertWidget(0, pictogramme, 0, Qt::AlignVCenter);
     texte_->setFont(Typographie::texte(12, QFont::Normal));
     texte_->definirLignesMax(3);
     for (auto* b : findChildren<QPushButton*>())
@@ -190,7 +190,9 @@ BanniereDeCommunication* Bandeaux::communication(Session* session, QWidget* pare
 }
 
 BandeauDeTete* Bandeaux::acces(const QString& texte, QWidget* parent) {
-    return new BandeauDeTete(texte, std::nullopt, nullptr, &Palette::champ, parent);
+    auto* b = new BandeauDeTete(texte, std::nullopt, nullptr, &Palette::champ, parent);
+    b->prendreLAllureAuPicto(Picto::personnes);
+    return b;
 }
 
 BandeauDeTete* Bandeaux::projet(const QString& nom, const QString& phrase, QWidget* parent) {
@@ -219,7 +221,7 @@ BandeauDeTete* Bandeaux::verrou(const QString& titulaire, std::function<void()> 
         QObject::connect(prendre, &QPushButton::clicked, b, std::move(prendreLaMain));
         b->layout()->addWidget(prendre);
     }
-    b->prendreLAllureDuVerrou();
+    b->prendreLAllureAuPicto(Picto::cadenas);
     return b;
 }
 

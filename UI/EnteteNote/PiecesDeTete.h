@@ -70,9 +70,9 @@ public:
                   QWidget* parent = nullptr);
     QPushButton* bouton() const { return bouton_; }
     Texte* texte() const { return texte_; }
-    // L'allure du bandeau du verrou : le cadenas devant, la phrase en 12 sur trois lignes au plus,
-    // des boutons en 12, des marges de 12 et 10, des coins de 13 sans filet.
-    void prendreLAllureDuVerrou();
+    // L'allure des bandeaux du verrou et de l'accès : le pictogramme devant, la phrase en 12 sur trois
+    // lignes au plus, des boutons en 12, des marges de 12 et 10, des coins de 13 sans filet.
+    void prendreLAllureAuPicto(Picto picto);
 
 protected:
     void paintEvent(QPaintEvent*) override;
