@@ -2,7 +2,6 @@
 
 #include "Core/NotesView/NotesView.h"
 #include "UI/Composants/Boutons.h"
-#include "UI/Composants/Cartes.h"
 #include "UI/Composants/Texte.h"
 #include "UI/NotesView/ChampDeRecherche.h"
 #include "UI/Theme.h"
@@ -71,25 +70,17 @@ EnteteDeListe::EnteteDeListe(NotesView* modele, QWidget* parent) : QWidget(paren
     pile->setContentsMargins(0, 0, 0, 0);
     pile->setSpacing(0);
 
-    cadreDuChamp_ = new QWidget(this);
-    auto* lc = new QVBoxLayout(cadreDuChamp_);
-    lc->setContentsMargins(0, 0, 0, 0);
-    lc->setSpacing(0);
-    auto* marge = new QVBoxLayout;
-    marge->setContentsMargins(8, 8, 8, 8);
     QPointer<NotesView> fermer(modele_);
     // La croix et Échap ferment le champ et l'effacent, comme le bouton du filtre.
-    champ_ = new ChampDeRecherche(QStringLiteral("Filtrer toutes les notes"), QStringLiteral("Texte du filtre"),
-                                  QStringLiteral("Fermer le filtre"),
-                                  [fermer] {
-                                      if (fermer)
-                                          fermer->fermerLaRecherche();
-                                  },
-                                  cadreDuChamp_);
-    marge->addWidget(champ_);
-    lc->addLayout(marge);
-    // Un filet sous le champ, sur toute la largeur de la colonne.
-    lc->addWidget(new Separateur(cadreDuChamp_));
+    champ_ = new ChampDeRecherche(
+        QStringLiteral("Filtrer toutes les notes"), QStringLiteral("Texte du filtre"),
+        QStringLiteral("Fermer le filtre"),
+        [fermer] {
+            if (fermer)
+                fermer->fermerLaRecherche();
+        },
+        this);
+    cadreDuChamp_ = ChampDeRecherche::encadrer(champ_, this);
     pile->addWidget(cadreDuChamp_);
 
     puce_ = new QWidget(this);

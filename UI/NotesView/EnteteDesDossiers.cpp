@@ -1,7 +1,6 @@
 #include "UI/NotesView/EnteteDesDossiers.h"
 
 #include "Core/NotesView/NotesView.h"
-#include "UI/Composants/Cartes.h"
 #include "UI/NotesView/ChampDeRecherche.h"
 
 #include <QtWidgets/QLineEdit>
@@ -12,12 +11,6 @@ EnteteDesDossiers::EnteteDesDossiers(NotesView* modele, QWidget* parent) : QWidg
     auto* pile = new QVBoxLayout(this);
     pile->setContentsMargins(0, 0, 0, 0);
     pile->setSpacing(0);
-    cadreDuChamp_ = new QWidget(this);
-    auto* lc = new QVBoxLayout(cadreDuChamp_);
-    lc->setContentsMargins(0, 0, 0, 0);
-    lc->setSpacing(0);
-    auto* marge = new QVBoxLayout;
-    marge->setContentsMargins(8, 8, 8, 8);
     QPointer<NotesView> m(modele_);
     // La croix et Échap ferment la recherche et l'effacent, comme la loupe de la barre.
     champ_ = new ChampDeRecherche(
@@ -27,10 +20,8 @@ EnteteDesDossiers::EnteteDesDossiers(NotesView* modele, QWidget* parent) : QWidg
             if (m)
                 m->fermerLaRechercheDeDossiers();
         },
-        cadreDuChamp_);
-    marge->addWidget(champ_);
-    lc->addLayout(marge);
-    lc->addWidget(new Separateur(cadreDuChamp_));
+        this);
+    cadreDuChamp_ = ChampDeRecherche::encadrer(champ_, this);
     pile->addWidget(cadreDuChamp_);
 
     connect(champ_, &ChampDeRecherche::texteChange, this, [m](const QString& t) {

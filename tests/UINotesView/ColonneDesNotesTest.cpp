@@ -48,6 +48,20 @@ protected:
         Rendus::Feuille feuille;
         ColonneDesNotes* colonne;
     };
+    // La colonne des dossiers posée de même, 260 sur 300.
+    struct Dossiers {
+        Dossiers(NotesView* m, Aspect aspect) : feuille(aspect) {
+            auto* l = new QVBoxLayout(&feuille);
+            l->setContentsMargins(0, 0, 0, 0);
+            colonne = new ColonneDesDossiers(m, &feuille);
+            l->addWidget(colonne);
+            feuille.resize(260, 300);
+            feuille.show();
+            QApplication::processEvents();
+        }
+        Rendus::Feuille feuille;
+        ColonneDesDossiers* colonne;
+    };
 };
 
 }  // namespace
@@ -133,14 +147,9 @@ TEST_F(ColonneDesNotesTest, laColonneDesDossiersChoisitEtOuvre) {
     serveur.oublierRequetes();
     for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
         NotesView m(api1.get());
-        Rendus::Feuille feuille(aspect);
-        auto* l = new QVBoxLayout(&feuille);
-        l->setContentsMargins(0, 0, 0, 0);
-        auto* colonne = new ColonneDesDossiers(&m, &feuille);
-        l->addWidget(colonne);
-        feuille.resize(260, 300);
-        feuille.show();
-        QApplication::processEvents();
+        Dossiers d(&m, aspect);
+        ColonneDesDossiers* colonne = d.colonne;
+        Rendus::Feuille& feuille = d.feuille;
         auto* rangees = colonne->rangees();
         ASSERT_EQ(rangees->rowCount(), 4);
         Tests::attendre(m.charger());
@@ -179,13 +188,8 @@ TEST_F(ColonneDesNotesTest, leDossierDemandeVientALaVueEnGlissant) {
     serveur.deposer("/arborescence", dossiers + "}}");
     serveur.deposer("/notes", notesDeLaBibliotheque(3, "Compte rendu ", "f1"));
     NotesView m(api1.get());
-    Rendus::Feuille feuille(Aspect::clair);
-    auto* l = new QVBoxLayout(&feuille);
-    l->setContentsMargins(0, 0, 0, 0);
-    auto* colonne = new ColonneDesDossiers(&m, &feuille);
-    l->addWidget(colonne);
-    feuille.resize(260, 300);
-    feuille.show();
+    Dossiers d(&m, Aspect::clair);
+    ColonneDesDossiers* colonne = d.colonne;
     Tests::attendre(m.charger());
     QApplication::processEvents();
     QScrollBar* barre = colonne->liste()->verticalScrollBar();

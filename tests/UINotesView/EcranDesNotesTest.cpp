@@ -404,23 +404,24 @@ TEST_F(EcranDesNotesTest, leSurvolDeLaPoigneeSAnimeEnDouzeCentiemes) {
     PoigneeDeLargeur* poignee = e.ecran->poignee();
     EXPECT_EQ(poignee->epaisseur(), 1);
     QEnterEvent entre(QPointF(4, 10), QPointF(4, 10), poignee->mapToGlobal(QPointF(4, 10)));
-    QApplication::sendEvent(poignee, &entre);
-    EXPECT_TRUE(poignee->survolee());
-    // À mi-course le filet est entre 1 et 3 points, et déjà plus près de 3 (il ralentit à l'arrivée).
-    avancer(PoigneeDeLargeur::dureeDuSurvol / 2);
-    EXPECT_GT(poignee->epaisseur(), 2);
-    EXPECT_LT(poignee->epaisseur(), 3);
-    // Le dernier pas tombe juste après l'échéance.
-    avancer(PoigneeDeLargeur::dureeDuSurvol);
-    EXPECT_EQ(poignee->epaisseur(), 3);
     QEvent sort(QEvent::Leave);
-    QApplication::sendEvent(poignee, &sort);
-    EXPECT_FALSE(poignee->survolee());
-    avancer(PoigneeDeLargeur::dureeDuSurvol / 2);
-    EXPECT_GT(poignee->epaisseur(), 1);
-    EXPECT_LT(poignee->epaisseur(), 2);
-    avancer(PoigneeDeLargeur::dureeDuSurvol);
-    EXPECT_EQ(poignee->epaisseur(), 1);
+    // À mi-course, le filet est déjà plus près de l'arrivée (il ralentit à la fin) ; le dernier pas
+    // tombe juste après l'échéance.
+    struct Cas {
+        QEvent* evenement;
+        bool survolee;
+        double milieuMin, milieuMax, arrivee;
+    };
+    for (const Cas& c : {Cas{&entre, true, 2, 3, 3}, Cas{&sort, false, 1, 2, 1}}) {
+        SCOPED_TRACE(c.survolee);
+        QApplication::sendEvent(poignee, c.evenement);
+        EXPECT_EQ(poignee->survolee(), c.survolee);
+        avancer(PoigneeDeLargeur::dureeDuSurvol / 2);
+        EXPECT_GT(poignee->epaisseur(), c.milieuMin);
+        EXPECT_LT(poignee->epaisseur(), c.milieuMax);
+        avancer(PoigneeDeLargeur::dureeDuSurvol);
+        EXPECT_EQ(poignee->epaisseur(), c.arrivee);
+    }
 }
 
 TEST_F(EcranDesNotesTest, lEnteteDeLaListe) {
