@@ -760,14 +760,19 @@ QSize FeuilleModale::placeDansLaFenetre(const QSize& fenetre) {
             std::max(1, fenetre.height() - 2 * margeDansLaFenetre)};
 }
 
+void FeuilleModale::definirLargeur(std::optional<int> largeur) {
+    largeur_ = largeur;
+    ajuster();
+}
+
 void FeuilleModale::ajuster() {
     // Dans une fenêtre plus étroite ou plus basse que sa classe, la feuille s'y
     // tient : sa largeur et sa hauteur prennent au plus la place de la fenêtre.
     const QWidget* fenetre = parentWidget() ? parentWidget()->window() : nullptr;
     const std::optional<QSize> place =
         fenetre && fenetre != this ? std::optional(placeDansLaFenetre(fenetre->size())) : std::nullopt;
-    const int l = place ? std::min(Feuilles::largeur(taille_), std::max(place->width(), largeurPlancher))
-                        : Feuilles::largeur(taille_);
+    const int voulue = largeur_.value_or(Feuilles::largeur(taille_));
+    const int l = place ? std::min(voulue, std::max(place->width(), largeurPlancher)) : voulue;
     double h = 0;
     if (detente_)
         h = detente_();
