@@ -237,17 +237,20 @@ QList<RangeeDeDossiers> NotesView::rangeesDeDossiers() const {
 QCoro::Task<> NotesView::charger() {
     if (relectureEnVol_) {
         relectureARefaire_ = true;
-        co_await qCoro(this, &NotesView::relectureFinie);
-        co_return;
+    } else {
+        relectureEnVol_ = true;
+        tachesEnCours_.insert(++derniereTache_);
+        // La lecture n'appartient à aucun appelant : l'annuler ne l'arrête pas.
+        lancerEnFond(relireTant(derniereTache_));
     }
-    relectureEnVol_ = true;
-    // La lecture n'appartient à aucun appelant : l'annuler ne l'arrête pas.
-    lancerEnFond(relireTant());
-    if (relectureEnVol_)
+    // Rendre la main quand la tâche rejointe est finie, sous-pages comprises.
+    const quint64 tache = derniereTache_;
+    QPointer<NotesView> moi(this);
+    while (moi && tachesEnCours_.contains(tache))
         co_await qCoro(this, &NotesView::relectureFinie);
 }
 
-QCoro::Task<> NotesView::relireTant() {
+QCoro::Task<> NotesView::relireTant(quint64 tache) {
     QPointer<NotesView> moi(this);
     relectureARefaire_ = false;
     co_await lireLaListe();
@@ -257,7 +260,14 @@ QCoro::Task<> NotesView::relireTant() {
     }
     if (!moi)
         co_return;
+    // Les lectures faites, une autre demande repart ; les sous-pages dépliées sont relues, l'une après l'autre.
     relectureEnVol_ = false;
+    for (const QString& id : QStringList(notesDepliees_.begin(), notesDepliees_.end())) {
+        co_await lireSousPages(id);
+        if (!moi)
+            co_return;
+    }
+    tachesEnCours_.remove(tache);
     emit relectureFinie();
 }
 
@@ -332,13 +342,6 @@ QCoro::Task<> NotesView::lireLaListe() {
     emit change();
     if (!sansEspacesAuxBouts(filtre_).isEmpty())
         demarrerRechercheServeur(filtre_);
-    // Les sous-pages dépliées sont relues, l'une après l'autre.
-    QPointer<NotesView> moi(this);
-    for (const QString& id : QStringList(notesDepliees_.begin(), notesDepliees_.end())) {
-        co_await lireSousPages(id);
-        if (!moi)
-            co_return;
-    }
 }
 
 QCoro::Task<VueNotes> NotesView::relire(QList<RequeteDeRelecture> plan, std::optional<FiltreDeNotes> filtre,

@@ -351,7 +351,7 @@ signals:
 private:
     static QCoro::Task<> apresLeRangement(QPointer<NotesView> moi, QString noteId, std::optional<QString> dossier,
                                           RangementRendu rendu);
-    QCoro::Task<> relireTant();
+    QCoro::Task<> relireTant(quint64 tache);
     QCoro::Task<> lireLaListe();
     QCoro::Task<VueNotes> relire(QList<RequeteDeRelecture> plan, std::optional<FiltreDeNotes> filtre,
                                  std::optional<QString> dossier);
@@ -382,6 +382,9 @@ private:
     int numeroDeLecture_ = 0;
     bool relectureEnVol_ = false;
     bool relectureARefaire_ = false;
+    // Les tâches de relecture pas encore finies (sous-pages comprises), par numéro.
+    quint64 derniereTache_ = 0;
+    QSet<quint64> tachesEnCours_;
     double largeurColonne_ = largeurMin;
     std::optional<double> largeurAuDepart_;
     std::optional<double> bordDuFilet_;

@@ -74,6 +74,8 @@ CartoucheMiseAJour::CartoucheMiseAJour(MisesAJour& misesAJour, Enregistreur& enr
     pile->addWidget(titre);
     detail_ = new Texte({}, Typographie::texte(12, QFont::Normal), &Palette::navEncreAttenuee, this);
     detail_->setWordWrap(true);
+    detail_->definirInterligne(4);
+    detail_->definirLignesMax(3);
     pile->addSpacing(4);
     pile->addWidget(detail_);
     pile->addSpacing(12);

@@ -161,7 +161,7 @@ public:
         pile->addWidget(texte_);
         setMaximumWidth(420);
     }
-    // Au plus sa largeur permise (420 points sans autre limite), la hauteur de
+    // Au plus sa largeur permise (420 points tant que le panneau ne l'a pas dite), la hauteur de
     // son texte replié à cette largeur.
     // Retenue pour une largeur permise : le fil en remet en page des centaines à la fois.
     QSize sizeHint() const override {
@@ -173,7 +173,7 @@ public:
                 naturelle_ =
                     std::max(*naturelle_, QFontMetricsF(entete_->font()).horizontalAdvance(entete_->text()));
         }
-        const int largeur = std::min(static_cast<int>(std::ceil(*naturelle_)) + 2 + 24, std::min(420, maximumWidth()));
+        const int largeur = std::min(static_cast<int>(std::ceil(*naturelle_)) + 2 + 24, maximumWidth());
         indice_ = {maximumWidth(), QSize(largeur, hauteurPour(largeur))};
         return indice_->second;
     }

@@ -298,6 +298,9 @@ void TitreDeBarre::montrer() {
 }
 
 void TitreDeBarre::definirTitre(QString titre) {
+    // Le même titre redonné ne reprend pas la main sur celui qu'on vient d'écrire.
+    if (titre == titre_)
+        return;
     titre_ = std::move(titre);
     ecrit_.reset();
     if (!edition_)

@@ -22,6 +22,8 @@
 
 namespace {
 
+// L'ombre se pose sur l'enveloppe du bouton rond, qui a sa taille : posée sur
+// le rond lui-même, elle serait rognée au bord de l'enveloppe et ne se verrait pas.
 void ombreFlottante(QWidget* w) {
     auto* ombre = new QGraphicsDropShadowEffect(w);
     ombre->setColor(Theme::avecOpacite(Qt::black, 0.16));
@@ -213,11 +215,12 @@ void BoutonFlottant::disposer(bool dansLaBarre) {
         auto* compact = new BoutonCompact(titre_, picto_, true, false, true, false, 28, agir, std::nullopt, this);
         compact->definirMesures({13, 13, 5, 11, 0});
         bouton_ = compact;
+        setGraphicsEffect(nullptr);
     } else {
         auto* rond = new BoutonRond(picto_, BoutonRond::Allure::action, 56, std::nullopt, titre_, this);
         connect(rond, &QAbstractButton::clicked, this, agir);
-        ombreFlottante(rond);
         bouton_ = rond;
+        ombreFlottante(this);
     }
     bouton_->setAccessibleName(titre_);
     rangee_->addWidget(bouton_);
@@ -250,7 +253,7 @@ BoutonFlottantAMenu::BoutonFlottantAMenu(QString titre, std::function<ElementsMe
         false, true, etiquette, QSize(56, 56), std::move(elements), this);
     connect(tour_, &Animateur::change, menu_, qOverload<>(&QWidget::update));
     menu_->setAccessibleName(titre);
-    ombreFlottante(menu_);
+    ombreFlottante(this);
     l->addWidget(menu_);
 }
 

@@ -199,6 +199,7 @@ PiedDeFeuille::PiedDeFeuille(ConfirmationDeFeuille c, std::function<void()> ferm
     if (c.indication) {
         indication_ = new Texte(*c.indication, face(12, QFont::Normal), &Palette::encreTertiaire, this);
         indication_->setWordWrap(true);
+        indication_->definirLignesMax(2);
     }
     // L'ordre du clavier suit celui des boutons, de gauche à droite.
     for (int i = 1; i < boutons_.size(); ++i)
@@ -225,6 +226,7 @@ void PiedDeFeuille::definirIndication(std::optional<QString> indication) {
         if (!indication_) {
             indication_ = new Texte(*indication, face(12, QFont::Normal), &Palette::encreTertiaire, this);
             indication_->setWordWrap(true);
+            indication_->definirLignesMax(2);
             indication_->show();
         } else {
             indication_->setText(*indication);
@@ -758,14 +760,19 @@ QSize FeuilleModale::placeDansLaFenetre(const QSize& fenetre) {
             std::max(1, fenetre.height() - 2 * margeDansLaFenetre)};
 }
 
+void FeuilleModale::definirLargeur(std::optional<int> largeur) {
+    largeur_ = largeur;
+    ajuster();
+}
+
 void FeuilleModale::ajuster() {
     // Dans une fenêtre plus étroite ou plus basse que sa classe, la feuille s'y
     // tient : sa largeur et sa hauteur prennent au plus la place de la fenêtre.
     const QWidget* fenetre = parentWidget() ? parentWidget()->window() : nullptr;
     const std::optional<QSize> place =
         fenetre && fenetre != this ? std::optional(placeDansLaFenetre(fenetre->size())) : std::nullopt;
-    const int l = place ? std::min(Feuilles::largeur(taille_), std::max(place->width(), largeurPlancher))
-                        : Feuilles::largeur(taille_);
+    const int voulue = largeur_.value_or(Feuilles::largeur(taille_));
+    const int l = place ? std::min(voulue, std::max(place->width(), largeurPlancher)) : voulue;
     double h = 0;
     if (detente_)
         h = detente_();

@@ -235,6 +235,8 @@ public:
     QWidget* contenu() const { return contenu_; }
     // La hauteur voulue par le contenu ; relue à chaque `ajuster()`.
     void definirDetente(std::function<double()> detente);
+    // Une largeur propre à la feuille, à la place de celle de sa classe.
+    void definirLargeur(std::optional<int> largeur);
     void ajuster();
     // Le rectangle de la feuille dans la fenêtre (hors ombre).
     QRect surface() const;
@@ -266,6 +268,7 @@ private:
     void majOmbre();
     void placer();
     TailleDeFeuille taille_;
+    std::optional<int> largeur_;
     bool compacte_;
     QWidget* surface_;
     QWidget* contenu_ = nullptr;

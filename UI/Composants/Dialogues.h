@@ -39,6 +39,8 @@ public:
     FeuilleModale* presenter(QWidget* vue);
     void definirPresentation(TailleDeFeuille taille, bool compacte, std::optional<double> hauteurFixe);
     void definirPresentation(TailleDeFeuille taille, bool compacte, const Detentes& detentes);
+    // Une largeur propre, à la place de celle de la classe.
+    void definirLargeur(int largeur) { largeur_ = largeur; }
 
 signals:
     void detenteChange();
@@ -65,6 +67,7 @@ private:
     TailleDeFeuille taille_ = TailleDeFeuille::etroite;
     bool compacte_ = true;
     std::optional<double> hauteurFixe_;
+    std::optional<int> largeur_;
     bool moyenne_ = false;
     bool grande_ = true;
     bool agrandie_ = false;

@@ -121,8 +121,8 @@ ConnecteursView::ConnecteursView(Session& session, QWidget* parent)
             }
             const QString sousTitre = ConnecteursModele::sousTitreDInformation(l);
             return new FeuilleQuorel(l.nom, sousTitre.isEmpty() ? std::nullopt : std::optional(sousTitre), std::nullopt,
-                                     nullptr, std::nullopt, nullptr, std::nullopt, TailleDeFeuille::etroite, true, {},
-                                     corps);
+                                     nullptr, std::nullopt, nullptr, std::nullopt, TailleDeFeuille::etroite, true,
+                                     Detentes{Detente::moyenne(), Detente::grande()}, corps);
         });
     connect(modele_, &ConnecteursModele::ajoutChange, this, [this] { ajoutMontre_.definir(modele_->ajout()); });
     connect(&ajoutMontre_, &LiaisonBase::change, this, [this] {
@@ -383,7 +383,7 @@ QWidget* ConnecteursView::entree(const VueEntreeDeCatalogue& e, const VueConnect
     lx->addWidget(texteDeConnecteur(e.nom, 15, QFont::DemiBold, &Palette::encre, true));
     if (!e.description.isEmpty()) {
         auto* d = texteDeConnecteur(e.description, 12, QFont::Normal, &Palette::encreAttenuee);
-        d->setMaximumHeight(QFontMetrics(d->font()).lineSpacing() * 2 + 2);
+        d->definirLignesMax(2);
         lx->addWidget(d);
     }
     l->addWidget(textes, 1);

@@ -27,7 +27,7 @@ FeuilleFormulaire* OubliSheet::creer(API& api, QString email) {
         QStringLiteral("Mot de passe oublié"),
         QStringLiteral("Un lien de réinitialisation part à l'adresse du compte. Il s'ouvre sur le web."),
         TailleDeFeuille::etroite, QStringLiteral("Envoyer le lien"), m->actionActive(), m->envoi(),
-        QStringLiteral("Annuler"), std::nullopt, false, true, {Detente::grande()},
+        QStringLiteral("Annuler"), std::nullopt, false, true, Detentes{Detente::moyenne(), Detente::grande()},
         [contenu] { Feuilles::fermer(contenu); }, [m] { [[maybe_unused]] auto t = m->envoyer(); }, contenu);
     contenu->cadre_ = cadre;
     contenu->suivre();

@@ -251,7 +251,7 @@ void TeteNote::suivre() {
         banniere_->show();
     }
     if (modele_->avecBandeauDAcces())
-        ajouter(Bandeaux::acces(*bail->acces()->bandeau, this), QStringLiteral("bandeauAcces"), 10, 0);
+        ajouter(Bandeaux::acces(*bail->acces()->bandeau, this), QStringLiteral("bandeauAcces"), 10, 8);
     if (modele_->avecBandeauDeProjet()) {
         QWidget* bandeau =
             projet_ ? projet_.data() : Bandeaux::projet(bail->projet()->nom, bail->projet()->phrase, this);

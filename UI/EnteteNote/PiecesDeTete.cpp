@@ -46,13 +46,15 @@ void teinter(QPushButton* b, Role encre) {
     });
 }
 
-void carte(QWidget* vue, Role fond) {
+void carte(QWidget* vue, Role fond, double rayon = 10, bool filet = true) {
     QPainter p(vue);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath forme;
     const QRectF r = QRectF(vue->rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    forme.addRoundedRect(r, 10, 10);
+    forme.addRoundedRect(r, rayon, rayon);
     p.fillPath(forme, Theme::couleur(fond, vue));
+    if (!filet)
+        return;
     p.setPen(QPen(Theme::couleur(&Palette::bordure, vue), 1));
     p.drawPath(forme);
 }
@@ -148,9 +150,9 @@ BandeauDeTete::BandeauDeTete(QString texte, std::optional<QString> bouton, std::
     auto* rangee = new QHBoxLayout(this);
     rangee->setContentsMargins(14, 10, 10, 10);
     rangee->setSpacing(10);
-    auto* l = PiecesDeTete::etiquette(texte, 13, QFont::Normal, &Palette::encre, this);
-    l->setWordWrap(true);
-    rangee->addWidget(l, 1);
+    texte_ = new Texte(texte, Typographie::texte(13, QFont::Normal), &Palette::encre, this);
+    texte_->setWordWrap(true);
+    rangee->addWidget(texte_, 1);
     if (bouton) {
         bouton_ = new QPushButton(*bouton, this);
         bouton_->setFont(Typographie::texte(13, QFont::DemiBold));
@@ -163,7 +165,22 @@ BandeauDeTete::BandeauDeTete(QString texte, std::optional<QString> bouton, std::
 }
 
 void BandeauDeTete::paintEvent(QPaintEvent*) {
-    carte(this, fond_);
+    carte(this, fond_, rayon_, filet_);
+}
+
+void BandeauDeTete::prendreLAllureAuPicto(Picto picto) {
+    rayon_ = 13;
+    filet_ = false;
+    auto* rangee = static_cast<QHBoxLayout*>(layout());
+    rangee->setContentsMargins(12, 10, 12, 10);
+    auto* pictogramme = new PictoVue(picto, 15, std::nullopt, std::nullopt, this);
+    pictogramme->definirRole(&Palette::encreAttenuee);
+    rangee->insertWidget(0, pictogramme, 0, Qt::AlignVCenter);
+    texte_->setFont(Typographie::texte(12, QFont::Normal));
+    texte_->definirLignesMax(3);
+    for (auto* b : findChildren<QPushButton*>())
+        b->setFont(Typographie::texte(12, QFont::DemiBold));
+    update();
 }
 
 BanniereDeCommunication* Bandeaux::communication(Session* session, QWidget* parent) {
@@ -173,7 +190,9 @@ BanniereDeCommunication* Bandeaux::communication(Session* session, QWidget* pare
 }
 
 BandeauDeTete* Bandeaux::acces(const QString& texte, QWidget* parent) {
-    return new BandeauDeTete(texte, std::nullopt, nullptr, &Palette::champ, parent);
+    auto* b = new BandeauDeTete(texte, std::nullopt, nullptr, &Palette::champ, parent);
+    b->prendreLAllureAuPicto(Picto::personnes);
+    return b;
 }
 
 BandeauDeTete* Bandeaux::projet(const QString& nom, const QString& phrase, QWidget* parent) {
@@ -202,6 +221,7 @@ BandeauDeTete* Bandeaux::verrou(const QString& titulaire, std::function<void()> 
         QObject::connect(prendre, &QPushButton::clicked, b, std::move(prendreLaMain));
         b->layout()->addWidget(prendre);
     }
+    b->prendreLAllureAuPicto(Picto::cadenas);
     return b;
 }
 
@@ -648,43 +668,103 @@ void ProprietesReunion::paintEvent(QPaintEvent*) {
 
 // ---- Les onglets ----
 
-QString SegmenteOnglets::libelle(OngletNote o, bool point) {
-    if (o == OngletNote::notes)
-        return QStringLiteral("Notes");
-    return point ? QStringLiteral("Synthèse •") : QStringLiteral("Synthèse");
+QString SegmenteOnglets::libelle(OngletNote o) {
+    return o == OngletNote::notes ? QStringLiteral("Notes") : QStringLiteral("Synthèse");
+}
+
+OngletDuSegment::OngletDuSegment(OngletNote onglet, bool courant, bool point, double taille, QWidget* parent)
+    : QAbstractButton(parent),
+      onglet_(onglet),
+      courant_(courant),
+      point_(point && onglet == OngletNote::synthese),
+      taille_(taille) {
+    setText(SegmenteOnglets::libelle(onglet));
+    setAccessibleName(text());
+    setAccessibleDescription(point_ ? SegmenteOnglets::pasAJour : QString());
+    // Coché tant qu'il est courant : les aides techniques y lisent l'onglet choisi ; un clic ne le décoche pas.
+    setCheckable(true);
+    setChecked(courant);
+    connect(this, &QAbstractButton::toggled, this, [this](bool coche) {
+        if (coche != courant_)
+            setChecked(courant_);
+    });
+    BoutonNu::habiller(this);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QFont OngletDuSegment::police() const {
+    return Typographie::texte(taille_, courant_ ? QFont::DemiBold : QFont::Normal);
+}
+
+QSize OngletDuSegment::sizeHint() const {
+    const QFontMetricsF fm(police());
+    double l = fm.horizontalAdvance(text());
+    double h = fm.height();
+    if (onglet_ == OngletNote::synthese) {
+        l += 13 + 6;
+        h = std::max(h, 13.0);
+    }
+    if (point_)
+        l += 6 + 6;
+    return {int(std::ceil(l + 2 * 14)), int(std::ceil(h + 2 * 5))};
+}
+
+void OngletDuSegment::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(rect());
+    if (courant_) {
+        // L'ombre d'un point vers le bas, puis la capsule des cartes.
+        const double rayon = r.height() / 2;
+        QPainterPath ombre;
+        ombre.addRoundedRect(r.adjusted(0, 1, 0, 0), rayon, rayon);
+        p.fillPath(ombre, QColor::fromRgbF(0, 0, 0, 0.08f));
+        QPainterPath capsule;
+        capsule.addRoundedRect(r.adjusted(0, 0, 0, -1), rayon, rayon);
+        p.fillPath(capsule, Theme::couleur(&Palette::carte, this));
+    }
+    double x = 14;
+    const double milieu = (r.height() - (courant_ ? 1 : 0)) / 2;
+    if (onglet_ == OngletNote::synthese) {
+        PictoVue::dessiner(p, Picto::etincelle, QPointF(x, milieu - 6.5), 13,
+                           Theme::couleur(courant_ ? &Palette::lien : &Palette::encreTertiaire, this));
+        x += 13 + 6;
+    }
+    const QFont f = police();
+    const QFontMetricsF fm(f);
+    p.setFont(f);
+    p.setPen(Theme::couleur(courant_ ? &Palette::encre : &Palette::encreAttenuee, this));
+    const double l = fm.horizontalAdvance(text());
+    p.drawText(QRectF(x, milieu - fm.height() / 2, l + 1, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    if (point_) {
+        x += l + 6;
+        p.setPen(Qt::NoPen);
+        p.setBrush(Theme::couleur(&Palette::lien, this));
+        p.drawEllipse(QRectF(x, milieu - 3, 6, 6));
+    }
 }
 
 SegmenteOnglets::SegmenteOnglets(QList<OngletNote> onglets, OngletNote courant, bool point, double taille,
                                  std::function<void(OngletNote)> choisir, QWidget* parent)
     : QWidget(parent) {
     auto* rangee = new QHBoxLayout(this);
-    rangee->setContentsMargins(0, 0, 0, 0);
-    rangee->setSpacing(4);
+    rangee->setContentsMargins(3, 3, 3, 3);
+    rangee->setSpacing(0);
+    rangee->setSizeConstraint(QLayout::SetFixedSize);
     for (const OngletNote o : onglets) {
-        const bool estCourant = o == courant;
-        auto* b = new QPushButton(libelle(o, point), this);
-        b->setAccessibleName(libelle(o, false));
-        b->setFont(Typographie::texte(taille, estCourant ? QFont::DemiBold : QFont::Normal));
-        b->setCursor(Qt::PointingHandCursor);
-        // Le segment courant sur le fond des champs, les autres sans fond ;
-        // les couleurs se relisent quand l'aspect change.
-        auto habiller = [b, estCourant] {
-            const QString fond = estCourant ? Theme::couleur(&Palette::champ, b).name() : QStringLiteral("transparent");
-            const QString encre = Theme::couleur(estCourant ? &Palette::encre : &Palette::encreAttenuee, b).name();
-            const QString feuille = QStringLiteral(
-                                        "QPushButton{background:%1;color:%2;border:none;border-radius:8px;"
-                                        "padding:4px 12px;}")
-                                        .arg(fond, encre);
-            if (b->styleSheet() != feuille)
-                b->setStyleSheet(feuille);
-        };
-        habiller();
-        Theme::suivreAspect(b, habiller);
-        connect(b, &QPushButton::clicked, this, [choisir, o] {
+        auto* b = new OngletDuSegment(o, o == courant, point, taille, this);
+        connect(b, &QAbstractButton::clicked, this, [choisir, o] {
             if (choisir)
                 choisir(o);
         });
         rangee->addWidget(b);
     }
-    rangee->addStretch();
+}
+
+void SegmenteOnglets::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath capsule;
+    capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    p.fillPath(capsule, Theme::couleur(&Palette::champ, this));
 }

@@ -61,19 +61,28 @@ private:
 };
 
 // Un bandeau de texte sur une carte aux bords arrondis, avec un bouton quand il en a un.
+class Texte;
+
 class BandeauDeTete final : public QWidget {
     Q_OBJECT
 public:
     BandeauDeTete(QString texte, std::optional<QString> bouton, std::function<void()> action, Role fond,
                   QWidget* parent = nullptr);
     QPushButton* bouton() const { return bouton_; }
+    Texte* texte() const { return texte_; }
+    // L'allure des bandeaux du verrou et de l'accès : le pictogramme devant, la phrase en 12 sur trois
+    // lignes au plus, des boutons en 12, des marges de 12 et 10, des coins de 13 sans filet.
+    void prendreLAllureAuPicto(Picto picto);
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     Role fond_;
+    Texte* texte_;
     QPushButton* bouton_ = nullptr;
+    double rayon_ = 10;
+    bool filet_ = true;
 };
 
 namespace Bandeaux {
@@ -160,11 +169,36 @@ private:
     Liaison<bool>* feuille_;
 };
 
-// La bascule entre les onglets de la note.
+// Un onglet de la bascule : son libellé (l'étincelle d'abord pour la synthèse,
+// le point d'une synthèse pas à jour après), sur la capsule des cartes s'il est courant.
+class OngletDuSegment final : public QAbstractButton {
+    Q_OBJECT
+public:
+    OngletDuSegment(OngletNote onglet, bool courant, bool point, double taille, QWidget* parent = nullptr);
+    bool courant() const { return courant_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QFont police() const;
+    OngletNote onglet_;
+    bool courant_;
+    bool point_;
+    double taille_;
+};
+
+// La bascule entre les onglets de la note, sur une capsule des champs.
 class SegmenteOnglets final : public QWidget {
     Q_OBJECT
 public:
     SegmenteOnglets(QList<OngletNote> onglets, OngletNote courant, bool point, double taille,
                     std::function<void(OngletNote)> choisir, QWidget* parent = nullptr);
-    static QString libelle(OngletNote o, bool point);
+    static QString libelle(OngletNote o);
+    // La valeur que lisent les aides techniques sur l'onglet de la synthèse.
+    static inline const QString pasAJour = QStringLiteral("Pas à jour");
+
+protected:
+    void paintEvent(QPaintEvent*) override;
 };

@@ -35,7 +35,7 @@ BoutonDOnglet::BoutonDOnglet(QString libelle, QWidget* parent) : QAbstractButton
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setFont(Typographie::texte(13, QFont::Medium));
+    setFont(Typographie::texte(13, QFont::DemiBold));
 }
 
 QSize BoutonDOnglet::sizeHint() const {

@@ -110,7 +110,8 @@ public:
     static inline const QString sousTitre =
         QStringLiteral("Parcourez les versions de la note. Ce qui a changé depuis la version précédente est teinté.");
 
-    // 640 points de haut ; la classe large en attendant ses 940 points de large.
+    // 940 points de large sur 640 de haut.
+    static constexpr int largeurDeLaFeuille = 940;
     static constexpr double hauteurDeLaFeuille = 640;
     static constexpr int largeurDeLaColonne = 264;
 

@@ -262,6 +262,7 @@ VisionneuseDeVersions::VisionneuseDeVersions(QString noteId, std::optional<QStri
       jeton_(jeton),
       api_(api) {
     setObjectName(QStringLiteral("visionneuseDeVersions"));
+    definirLargeur(largeurDeLaFeuille);
     modele_ = new VersionsModele(this);
     choix_ = new ChoixDeVersion(*modele_, {noteId, jeton, std::move(avantRestaurer), std::move(restauree), api}, this);
     connect(choix_, &ChoixDeVersion::change, this, &VisionneuseDeVersions::suivre);

@@ -1,5 +1,7 @@
 #include "UI/NotesView/ChampDeRecherche.h"
 
+#include "UI/Composants/Cartes.h"
+
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Rouet.h"
@@ -11,6 +13,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QVBoxLayout>
 
 namespace {
 
@@ -122,4 +125,19 @@ void ChampDeRecherche::paintEvent(QPaintEvent*) {
     p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
     p.setBrush(Theme::couleur(&Palette::fond, this));
     p.drawRoundedRect(r, 12, 12);
+}
+
+QWidget* ChampDeRecherche::encadrer(ChampDeRecherche* champ, QWidget* parent) {
+    auto* cadre = new QWidget(parent);
+    auto* pile = new QVBoxLayout(cadre);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setSpacing(0);
+    auto* marge = new QVBoxLayout;
+    marge->setContentsMargins(8, 8, 8, 8);
+    champ->setParent(cadre);
+    marge->addWidget(champ);
+    pile->addLayout(marge);
+    // Un filet sous le champ, sur toute la largeur de la colonne.
+    pile->addWidget(new Separateur(cadre));
+    return cadre;
 }

@@ -26,6 +26,8 @@ public:
     bool enCours() const { return enCours_; }
     // Une recherche tourne : le rouet prend la place de la croix.
     void definirEnCours(bool enCours);
+    // Le cadre du champ ouvert en haut d'une colonne : le champ dans une marge de 8, puis un filet.
+    static QWidget* encadrer(ChampDeRecherche* champ, QWidget* parent);
     QSize sizeHint() const override;
 
 signals:

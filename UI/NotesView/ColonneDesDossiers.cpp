@@ -8,6 +8,7 @@
 #include "UI/ProjetsView/IconeDeProjet.h"
 
 #include "Core/Modeles/Notes/VueDeColonne.h"
+#include "UI/Composants/Animateur.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/MenuContextuel.h"
 #include "UI/Composants/PictoVue.h"
@@ -22,6 +23,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -348,6 +351,9 @@ ColonneDesDossiers::ColonneDesDossiers(NotesView* modele, QWidget* parent) : QWi
     liste_->setFrameShape(QFrame::NoFrame);
     liste_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Theme::poserFilDeDefilement(liste_->verticalScrollBar());
+    defilement_ = new Animateur(0, this);
+    connect(defilement_, &Animateur::change, this,
+            [this](double v) { liste_->verticalScrollBar()->setValue(int(std::lround(v))); });
     liste_->setMouseTracking(true);
     liste_->setAttribute(Qt::WA_TranslucentBackground);
     liste_->viewport()->setAutoFillBackground(false);
@@ -465,9 +471,24 @@ void ColonneDesDossiers::suivre() {
     else
         liste_->selectionModel()->clearSelection();
     if (const auto id = modele_->dossierADefiler()) {
-        const int rang = rangees_->rangDe(LigneNotes{DossierListe{*id}}.identite());
+        const QString identite = LigneNotes{DossierListe{*id}}.identite();
         modele_->dossierDefile();
-        if (rang >= 0)
-            liste_->scrollTo(rangees_->index(rang));
+        QMetaObject::invokeMethod(
+            this, [this, identite] { defilerVers(identite); }, Qt::QueuedConnection);
     }
+}
+
+void ColonneDesDossiers::defilerVers(const QString& identite) {
+    // Sans rangée à ce nom (ancêtres fermés, liste pas lue) : rien.
+    const int rang = rangees_->rangDe(identite);
+    if (rang < 0)
+        return;
+    // Le moindre défilement qui montre la rangée, mené pas à pas depuis la position actuelle.
+    QScrollBar* barre = liste_->verticalScrollBar();
+    const int depart = barre->value();
+    liste_->scrollTo(rangees_->index(rang));
+    const int cible = barre->value();
+    barre->setValue(depart);
+    defilement_->viser(depart, 0);
+    defilement_->viser(cible, dureeDuDefilement, Animateur::Courbe::entreeSortie);
 }

@@ -17,6 +17,7 @@
 class QListView;
 class QMenu;
 class ColonneDesDossiers;
+class Animateur;
 namespace Plateforme {
 class Echeance;
 }
@@ -89,9 +90,12 @@ public:
     void viser(int i);
     const QString& visee() const { return visee_; }
     static constexpr qint64 attenteDuDepli = 700;
+    // Le défilement vers un dossier demandé, au tour suivant, avec la courbe ordinaire des animations.
+    static constexpr int dureeDuDefilement = 350;
 
 private:
     void suivre();
+    void defilerVers(const QString& identite);
 
     QPointer<NotesView> modele_;
     QListView* liste_;
@@ -100,4 +104,5 @@ private:
     QString menuDe_;
     QString visee_;
     std::unique_ptr<Plateforme::Echeance> depli_;
+    Animateur* defilement_;
 };

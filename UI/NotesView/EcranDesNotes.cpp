@@ -1,11 +1,12 @@
 #include "UI/NotesView/EcranDesNotes.h"
 
 #include "Core/Issue.h"
-#include "Core/Notifications.h"
 #include "Core/NotesView/NotesView.h"
+#include "Core/Notifications.h"
 #include "UI/Application/IntentionsMac.h"
 #include "UI/Cadres/CommandesFlottantes.h"
 #include "UI/Cadres/EnteteEcran.h"
+#include "UI/Composants/Animateur.h"
 #include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/NotesView/ColonneDeLaNote.h"
@@ -100,8 +101,10 @@ private:
 
 // ---- La poignée de largeur ----
 
-PoigneeDeLargeur::PoigneeDeLargeur(NotesView* modele, QWidget* parent) : QWidget(parent), modele_(modele) {
+PoigneeDeLargeur::PoigneeDeLargeur(NotesView* modele, QWidget* parent)
+    : QWidget(parent), modele_(modele), survolAnime_(new Animateur(0, this)) {
     setFixedWidth(largeur);
+    connect(survolAnime_, &Animateur::change, this, qOverload<>(&QWidget::update));
     setCursor(Qt::SplitHCursor);
     setAttribute(Qt::WA_Hover);
     setAccessibleName(QStringLiteral("Largeur de la liste"));
@@ -109,12 +112,16 @@ PoigneeDeLargeur::PoigneeDeLargeur(NotesView* modele, QWidget* parent) : QWidget
 
 void PoigneeDeLargeur::enterEvent(QEnterEvent*) {
     survol_ = true;
-    update();
+    survolAnime_->viser(1, dureeDuSurvol);
 }
 
 void PoigneeDeLargeur::leaveEvent(QEvent*) {
     survol_ = false;
-    update();
+    survolAnime_->viser(0, dureeDuSurvol);
+}
+
+double PoigneeDeLargeur::epaisseur() const {
+    return 1 + 2 * survolAnime_->valeur();
 }
 
 void PoigneeDeLargeur::mousePressEvent(QMouseEvent* e) {
@@ -141,10 +148,12 @@ void PoigneeDeLargeur::mouseReleaseEvent(QMouseEvent*) {
 }
 
 void PoigneeDeLargeur::paintEvent(QPaintEvent*) {
+    // Le filet s'élargit et passe à la couleur des liens au fil du survol.
     QPainter p(this);
-    const double l = survol_ ? 3 : 1;
-    p.fillRect(QRectF((width() - l) / 2, 0, l, height()),
-               Theme::couleur(survol_ ? &Palette::lien : &Palette::bordure, this));
+    const double l = epaisseur();
+    const QRectF filet((width() - l) / 2, 0, l, height());
+    p.fillRect(filet, Theme::couleur(&Palette::bordure, this));
+    p.fillRect(filet, Theme::avecOpacite(Theme::couleur(&Palette::lien, this), survolAnime_->valeur()));
 }
 
 EcranDesNotes::EcranDesNotes(API& api, IntentionsMac& intentions, QWidget* parent)

@@ -15,6 +15,7 @@ class ColonneDesNotes;
 class EnteteDeListe;
 class EnteteDesDossiers;
 class OutilsDeLaColonne;
+class Animateur;
 #include "UI/Cadres/EnteteEcran.h"
 #include "UI/Composants/Liaison.h"
 class IntentionsMac;
@@ -26,8 +27,12 @@ class PoigneeDeLargeur final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int largeur = 9;
+    // Le survol s'anime en 0,12 s, en ralentissant à l'arrivée.
+    static constexpr int dureeDuSurvol = 120;
     PoigneeDeLargeur(NotesView* modele, QWidget* parent = nullptr);
     bool survolee() const { return survol_; }
+    // La largeur du filet peint : 1 point au repos, 3 au survol.
+    double epaisseur() const;
 
 protected:
     void enterEvent(QEnterEvent*) override;
@@ -42,6 +47,7 @@ private:
     std::optional<double> depart_;
     bool glisse_ = false;
     bool survol_ = false;
+    Animateur* survolAnime_;
 };
 
 class EcranDesNotes final : public QWidget {

@@ -2,8 +2,8 @@
 
 #include "Core/NotesView/NotesView.h"
 #include "UI/Composants/Boutons.h"
-#include "UI/NotesView/ChampDeRecherche.h"
 #include "UI/Composants/Texte.h"
+#include "UI/NotesView/ChampDeRecherche.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
@@ -70,19 +70,17 @@ EnteteDeListe::EnteteDeListe(NotesView* modele, QWidget* parent) : QWidget(paren
     pile->setContentsMargins(0, 0, 0, 0);
     pile->setSpacing(0);
 
-    cadreDuChamp_ = new QWidget(this);
-    auto* lc = new QVBoxLayout(cadreDuChamp_);
-    lc->setContentsMargins(8, 8, 8, 8);
     QPointer<NotesView> fermer(modele_);
     // La croix et Échap ferment le champ et l'effacent, comme le bouton du filtre.
-    champ_ = new ChampDeRecherche(QStringLiteral("Filtrer toutes les notes"), QStringLiteral("Texte du filtre"),
-                                  QStringLiteral("Fermer le filtre"),
-                                  [fermer] {
-                                      if (fermer)
-                                          fermer->fermerLaRecherche();
-                                  },
-                                  cadreDuChamp_);
-    lc->addWidget(champ_);
+    champ_ = new ChampDeRecherche(
+        QStringLiteral("Filtrer toutes les notes"), QStringLiteral("Texte du filtre"),
+        QStringLiteral("Fermer le filtre"),
+        [fermer] {
+            if (fermer)
+                fermer->fermerLaRecherche();
+        },
+        this);
+    cadreDuChamp_ = ChampDeRecherche::encadrer(champ_, this);
     pile->addWidget(cadreDuChamp_);
 
     puce_ = new QWidget(this);

@@ -1,9 +1,8 @@
 #include "UI/NotesView/EnteteDesDossiers.h"
 
 #include "Core/NotesView/NotesView.h"
-#include "UI/Composants/Champs.h"
+#include "UI/NotesView/ChampDeRecherche.h"
 
-#include <QtGui/QKeyEvent>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
@@ -12,17 +11,20 @@ EnteteDesDossiers::EnteteDesDossiers(NotesView* modele, QWidget* parent) : QWidg
     auto* pile = new QVBoxLayout(this);
     pile->setContentsMargins(0, 0, 0, 0);
     pile->setSpacing(0);
-    cadreDuChamp_ = new QWidget(this);
-    auto* lc = new QVBoxLayout(cadreDuChamp_);
-    lc->setContentsMargins(8, 8, 8, 8);
-    champ_ = new ChampRecherche(QStringLiteral("Rechercher un dossier"), false, true, true, cadreDuChamp_);
-    champ_->saisie()->setAccessibleName(QStringLiteral("Nom du dossier recherché"));
-    champ_->saisie()->installEventFilter(this);
-    lc->addWidget(champ_);
+    QPointer<NotesView> m(modele_);
+    // La croix et Échap ferment la recherche et l'effacent, comme la loupe de la barre.
+    champ_ = new ChampDeRecherche(
+        QStringLiteral("Rechercher un dossier"), QStringLiteral("Nom du dossier recherché"),
+        QStringLiteral("Fermer la recherche"),
+        [m] {
+            if (m)
+                m->fermerLaRechercheDeDossiers();
+        },
+        this);
+    cadreDuChamp_ = ChampDeRecherche::encadrer(champ_, this);
     pile->addWidget(cadreDuChamp_);
 
-    QPointer<NotesView> m(modele_);
-    connect(champ_, &ChampRecherche::texteChange, this, [m](const QString& t) {
+    connect(champ_, &ChampDeRecherche::texteChange, this, [m](const QString& t) {
         if (m)
             m->poserFiltreDossiers(t);
     });
@@ -30,15 +32,6 @@ EnteteDesDossiers::EnteteDesDossiers(NotesView* modele, QWidget* parent) : QWidg
             [this] { champ_->saisie()->setFocus(Qt::OtherFocusReason); });
     connect(modele_, &NotesView::change, this, &EnteteDesDossiers::suivre);
     suivre();
-}
-
-bool EnteteDesDossiers::eventFilter(QObject* objet, QEvent* evenement) {
-    if (objet == champ_->saisie() && evenement->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(evenement)->key() == Qt::Key_Escape && modele_) {
-        modele_->fermerLaRechercheDeDossiers();
-        return true;
-    }
-    return QWidget::eventFilter(objet, evenement);
 }
 
 void EnteteDesDossiers::suivre() {

@@ -6,22 +6,19 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
-class ChampRecherche;
+class ChampDeRecherche;
 class NotesView;
 
 class EnteteDesDossiers final : public QWidget {
     Q_OBJECT
 public:
     explicit EnteteDesDossiers(NotesView* modele, QWidget* parent = nullptr);
-    ChampRecherche* champ() const { return champ_; }
-
-protected:
-    bool eventFilter(QObject* objet, QEvent* evenement) override;
+    ChampDeRecherche* champ() const { return champ_; }
 
 private:
     void suivre();
 
     QPointer<NotesView> modele_;
     QWidget* cadreDuChamp_;
-    ChampRecherche* champ_;
+    ChampDeRecherche* champ_;
 };

@@ -215,8 +215,10 @@ PanneauSynthese::PanneauSynthese(QWidget* parent) : QWidget(parent) {
     poserLesBoutons(false);
     bloquee_ = new Texte(QString(), Typographie::texte(12, QFont::Normal), &Palette::encreTertiaire, this);
     bloquee_->setWordWrap(true);
-    erreur_ = new Texte(QString(), Typographie::texte(12, QFont::Normal), &Palette::destructif, this);
-    erreur_->setWordWrap(true);
+    auto* erreur = new Texte(QString(), Typographie::texte(12, QFont::Normal), &Palette::destructif, this);
+    erreur->setWordWrap(true);
+    erreur->definirLignesMax(3);
+    erreur_ = erreur;
     erreur_->setObjectName(QStringLiteral("erreurDeLaSynthese"));
 
     attente_ = new Texte(enRedaction, Typographie::texte(14, QFont::Normal), &Palette::encreAttenuee, this);
@@ -226,12 +228,16 @@ PanneauSynthese::PanneauSynthese(QWidget* parent) : QWidget(parent) {
     rangeeReservation_->layout()->setContentsMargins(0, 0, 0, 0);
     rangeeReservation_->layout()->setSpacing(6);
     vue_ = new VueMarkdown(QString(), this);
-    mention_ = new Texte(QString(), Typographie::texte(11, QFont::Normal), &Palette::encreTertiaire, this);
-    mention_->setWordWrap(true);
+    auto* mention = new Texte(QString(), Typographie::texte(11, QFont::Normal), &Palette::encreTertiaire, this);
+    mention->setWordWrap(true);
+    mention->definirLignesMax(4);
+    mention_ = mention;
     mention_->setObjectName(QStringLiteral("provenanceDeLaSynthese"));
-    vide_ = new Texte(PanneauSyntheseModele::texteVide, Typographie::texte(13, QFont::Normal), &Palette::encreTertiaire,
-                      this);
-    vide_->setWordWrap(true);
+    auto* vide = new Texte(PanneauSyntheseModele::texteVide, Typographie::texte(13, QFont::Normal),
+                           &Palette::encreTertiaire, this);
+    vide->setWordWrap(true);
+    vide->definirLignesMax(3);
+    vide_ = vide;
     vide_->setObjectName(QStringLiteral("syntheseVide"));
     // Les rangées au-dessus et au-dessous du texte, que la forme de la page met à ses marges.
     haut_ = new QWidget(this);

@@ -9,20 +9,21 @@
 #include "Core/Defauts.h"
 #include "Core/Diagnostics/PlantagePrecedent.h"
 #include "Core/Session/Session.h"
-#include "UI/RapportDErreurView/RapportDErreurView.h"
 #include "UI/Application/IntentionsMac.h"
 #include "UI/Cadres/Chrome.h"
 #include "UI/Cadres/Ecrans.h"
 #include "UI/Cadres/EnteteEcran.h"
 #include "UI/Cadres/PileDeNavigation.h"
+#include "UI/Composants/Animateur.h"
 #include "UI/Composants/BandeauToast.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Lavis.h"
 #include "UI/Composants/PictoVue.h"
+#include "UI/RapportDErreurView/RapportDErreurView.h"
 #include "UI/Theme.h"
-#include "UI/VoletProjet/VoletProjet.h"
 #include "UI/Typographie.h"
+#include "UI/VoletProjet/VoletProjet.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
@@ -31,6 +32,8 @@
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QStackedLayout>
 #include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
 
 using Cas = DestinationLaterale::Cas;
 
@@ -92,10 +95,12 @@ public:
         BoutonNu::habiller(this);
     }
 
+    double opacite = 0;
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.22));
+        p.fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.22 * opacite));
     }
 };
 
@@ -121,12 +126,21 @@ protected:
 
 VoletEnSurimpression::VoletEnSurimpression(Session& session, std::function<void(const QString&)> ouvrirConversation,
                                            QWidget* parent)
-    : QWidget(parent), session_(&session), ouvrirConversation_(std::move(ouvrirConversation)) {
+    : QWidget(parent),
+      session_(&session),
+      ouvrirConversation_(std::move(ouvrirConversation)),
+      venue_(new Animateur(0, this)) {
     setObjectName(QStringLiteral("volet"));
     fond_ = new FondDuVolet(this);
     connect(fond_, &QAbstractButton::clicked, this, [] { VoletCentral::partage().fermer(); });
     connect(&VoletCentral::partage(), &VoletCentral::change, this, &VoletEnSurimpression::suivre);
+    connect(venue_, &Animateur::change, this, &VoletEnSurimpression::appliquer);
+    setVisible(false);
     suivre();
+}
+
+double VoletEnSurimpression::venue() const {
+    return venue_->valeur();
 }
 
 void VoletEnSurimpression::definirPermis(bool permis) {
@@ -136,11 +150,13 @@ void VoletEnSurimpression::definirPermis(bool permis) {
 
 void VoletEnSurimpression::suivre() {
     const VoletCentral& v = VoletCentral::partage();
-    setVisible(permis_ && v.ouvert());
-    if (!permis_ || !v.ouvert()) {
-        delete panneau_;
-        panneau_ = nullptr;
-        projetMontre_.clear();
+    const bool ouvert = permis_ && v.ouvert();
+    // Pendant qu'il s'en va, les clics passent déjà à la disposition.
+    setAttribute(Qt::WA_TransparentForMouseEvents, !ouvert);
+    const int duree = Theme::mouvementReduit() ? 0 : dureeMs;
+    if (!ouvert) {
+        venue_->viser(0, permis_ ? duree : 0, Animateur::Courbe::entreeSortie);
+        appliquer();
         return;
     }
     if (!panneau_ || projetMontre_ != *v.projetId()) {
@@ -153,14 +169,30 @@ void VoletEnSurimpression::suivre() {
         projetMontre_ = *v.projetId();
         panneau_->show();
     }
+    show();
     raise();
+    venue_->viser(1, duree, Animateur::Courbe::entreeSortie);
+    appliquer();
+}
+
+void VoletEnSurimpression::appliquer() {
+    const double v = venue_->valeur();
+    if (v <= 0 && !(permis_ && VoletCentral::partage().ouvert())) {
+        hide();
+        delete panneau_;
+        panneau_ = nullptr;
+        projetMontre_.clear();
+        return;
+    }
+    static_cast<FondDuVolet*>(fond_)->opacite = v;
+    fond_->update();
     resizeEvent(nullptr);
 }
 
 void VoletEnSurimpression::resizeEvent(QResizeEvent*) {
     fond_->setGeometry(rect());
     if (panneau_)
-        panneau_->setGeometry(width() - largeur, 0, largeur, height());
+        panneau_->setGeometry(width() - int(std::lround(largeur * venue_->valeur())), 0, largeur, height());
 }
 
 // ---- AppView ----
@@ -169,6 +201,8 @@ AppView::AppView(Session& session, ModeleAppView::OuvrirFenetre ouvrirFenetre, G
                  QWidget* parent)
     : QWidget(parent), session_(&session), garnitures_(std::move(garnitures)) {
     setObjectName(QStringLiteral("principale"));
+    glisseBarre_ = new Animateur(0, this);
+    connect(glisseBarre_, &Animateur::change, this, &AppView::poserLaBarre);
     modele_ = new ModeleAppView(session, IntentionsMac::partagees(), Defauts::standard(), std::move(ouvrirFenetre),
                                 this);
     lavis_ = new LavisDuTheme(&Voiles::fond, this);
@@ -204,16 +238,7 @@ AppView::AppView(Session& session, ModeleAppView::OuvrirFenetre ouvrirFenetre, G
     // Un autre espace refait tout ; une autre largeur garde l'écran montré.
     connect(modele_, &ModeleAppView::espaceChange, this, [this] { disposer(); });
     connect(modele_, &ModeleAppView::reguliereChange, this, &AppView::changerDeDisposition);
-    connect(modele_, &ModeleAppView::barreVisibleChange, this, [this] {
-        if (!separation_)
-            return;
-        const bool visible = modele_->barreVisible();
-        if (visible == (separation_->sizes().value(0) > 0))
-            return;
-        const int reste = std::max(0, separation_->width() - largeurBarre);
-        separation_->setSizes(visible ? QList<int>{largeurBarre, reste} : QList<int>{0, separation_->width()});
-        barre_->setVisible(visible);
-    });
+    connect(modele_, &ModeleAppView::barreVisibleChange, this, &AppView::basculerLaBarre);
     connect(modele_, &ModeleAppView::retenuChange, this, [this] {
         for (EtiquetteDOnglet* o : std::as_const(onglets_))
             if (o->onglet() == modele_->retenu())
@@ -294,6 +319,34 @@ void AppView::disposer(QWidget* garde) {
     }
     volet_->definirPermis(modele_->reguliere());
     placerLesCouches();
+}
+
+void AppView::basculerLaBarre() {
+    if (!separation_)
+        return;
+    const bool visible = modele_->barreVisible();
+    const double depuis = barre_->isHidden() ? 0 : separation_->sizes().value(0);
+    if (!glisseBarre_->enMouvement() && visible == (depuis > 0))
+        return;
+    glisseBarre_->viser(depuis, 0);
+    // Pendant le glissement, la barre passe sous sa largeur minimale.
+    barre_->setMinimumWidth(0);
+    barre_->setVisible(true);
+    glisseBarre_->viser(visible ? largeurBarre : 0, Theme::mouvementReduit() ? 0 : dureeBarreMs,
+                        Animateur::Courbe::entreeSortie);
+    if (glisseBarre_->enMouvement())
+        poserLaBarre(glisseBarre_->valeur());
+}
+
+void AppView::poserLaBarre(double largeur) {
+    if (!separation_ || !barre_)
+        return;
+    const int l = int(std::lround(largeur));
+    separation_->setSizes({l, std::max(0, separation_->width() - l)});
+    if (glisseBarre_->enMouvement())
+        return;
+    barre_->setMinimumWidth(largeurBarreMin);
+    barre_->setVisible(l > 0);
 }
 
 QWidget* AppView::coteACote() {

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class Animateur;
 class BandeauToast;
 class BarreDeFenetre;
 class BarreLaterale;
@@ -41,7 +42,8 @@ private:
 };
 
 // Le volet d'un projet par-dessus la disposition : le fond qui le ferme et le
-// panneau de 400 points au bord de fin. Fermé, il laisse passer les clics.
+// panneau de 400 points au bord de fin. Le fond paraît en fondu, le panneau
+// glisse depuis le bord de fin (0,18 s). Fermé, il laisse passer les clics.
 class VoletEnSurimpression final : public QWidget {
     Q_OBJECT
 public:
@@ -52,15 +54,20 @@ public:
     // Hors de la largeur régulière, le volet ne se montre jamais.
     void definirPermis(bool permis);
     static constexpr int largeur = 400;
+    static constexpr int dureeMs = 180;
+    // 0 fermé, 1 ouvert : l'opacité du fond et la part du panneau sortie.
+    double venue() const;
 
 protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
     void suivre();
+    void appliquer();
     QPointer<Session> session_;
     std::function<void(const QString&)> ouvrirConversation_;
     QAbstractButton* fond_;
+    Animateur* venue_;
     QWidget* panneau_ = nullptr;
     QString projetMontre_;
     bool permis_ = true;
@@ -107,6 +114,8 @@ public:
     static constexpr int largeurBarreMin = 260;
     static constexpr int largeurBarre = 300;
     static constexpr int largeurBarreMax = 380;
+    // La barre latérale se replie et revient dans l'animation par défaut.
+    static constexpr int dureeBarreMs = 350;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -124,6 +133,8 @@ private:
     void suivreLaDestination();
     void placerLesCouches();
     void attacherLesFeuilles();
+    void basculerLaBarre();
+    void poserLaBarre(double largeur);
 
     ModeleAppView* modele_;
     QPointer<Session> session_;
@@ -135,6 +146,7 @@ private:
     DetailLateral* detail_ = nullptr;
     BarreDeFenetre* barreDeFenetre_ = nullptr;
     QSplitter* separation_ = nullptr;
+    Animateur* glisseBarre_;
     QList<EtiquetteDOnglet*> onglets_;
     QStackedLayout* ecransDOnglet_ = nullptr;
     QWidget* reserve_ = nullptr;

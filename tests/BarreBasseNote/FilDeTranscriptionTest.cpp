@@ -540,6 +540,36 @@ TEST_F(FilDeTranscription, LeSqueletteEtLesEtatsVides) {
     EXPECT_EQ(texteVide(*attente), u"Aucun passage ne contient « rien de tel »."_qs);
 }
 
+TEST_F(FilDeTranscription, UneBulleDuDirectVaJusquALaLargeurPermise) {
+    panneau = ouvrir(u"n1|0||0"_qs, false, false);
+    Rendus::Feuille f(Aspect::clair);
+    auto* pile = new QVBoxLayout(&f);
+    pile->addWidget(panneau.get());
+    // Large : la largeur permise dépasse 420 points, et une bulle longue la prend toute.
+    f.resize(900, 420);
+    f.show();
+    modele.modifier([](ValeursEnregistreur& v) {
+        v.noteId = u"n1"_qs;
+        v.tours = {{QUuid::createUuid(), u"Eux"_qs,
+                    QString(u"Un passage en direct bien plus long qu'une ligne "_qs).repeated(4), std::nullopt}};
+    });
+    pousser();
+    const int permise = int(0.8 * (panneau->defilement()->viewport()->width() - 32));
+    ASSERT_GT(permise, 420);
+    QWidget* bulle = nullptr;
+    for (QWidget* w : panneau->zoneDirect()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && w->width() > 100)
+            bulle = w;
+    ASSERT_TRUE(bulle);
+    EXPECT_EQ(bulle->width(), permise);
+    // Étroit, elle ne dépasse pas la largeur permise.
+    f.resize(360, 420);
+    pousser();
+    EXPECT_LE(bulle->width(), int(0.8 * (panneau->defilement()->viewport()->width() - 32)));
+    pile->removeWidget(panneau.get());
+    panneau->setParent(nullptr);
+}
+
 TEST_F(FilDeTranscription, LeFilSuitLeBasEtRevientAuDirect) {
     Theme::definirMouvementReduit(false);
     panneau = ouvrir(u"n1|0||0"_qs, false, false);

@@ -1038,6 +1038,14 @@ TEST_F(BancBureau, laCartoucheAnnonceLaMiseAJourPrete) {
     EXPECT_TRUE(carte->isVisible());
     EXPECT_EQ(carte->detail()->text(), u"Une nouvelle version s'installe au redémarrage."_qs);
     Rendus::saisir(carte, u"application-cartouche.png"_qs);
+    // Une version au long nom : trois lignes au plus, espacées de 4 points.
+    moteur->annoncerPrete(
+        u"2027.1 préversion du canal des essayeurs, avec un nom qui ne finit plus et qui déborde de la carte"_qs);
+    tourDeBoucle();
+    const int largeur = carte->detail()->width();
+    EXPECT_EQ(carte->detail()->lignesPosees(largeur), 3);
+    EXPECT_TRUE(carte->detail()->coupeA(largeur));
+    EXPECT_EQ(carte->detail()->interligne(), 4);
     carte->bouton()->click();
     carte->bouton()->click();
     EXPECT_EQ(moteur->installations, 1);

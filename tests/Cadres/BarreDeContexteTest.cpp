@@ -153,6 +153,9 @@ TEST_F(Barre, echapRenonceEtLeTitreDeLEcranReprendLaMain) {
     taperDans(t, "Écrit");
     t->valider();
     EXPECT_EQ(t->texteAffiche(), "Écrit");
+    // L'écran redonne le même titre (le renommage n'a pas encore abouti) : l'écrit reste.
+    t->definirTitre("Plan");
+    EXPECT_EQ(t->texteAffiche(), "Écrit");
     // L'écran donne un autre titre : c'est lui qui se montre.
     t->definirTitre("Du serveur");
     EXPECT_EQ(t->texteAffiche(), "Du serveur");

@@ -6,6 +6,7 @@
 #include "UI/Composants/Texte.h"
 #include "UI/Composants/VoletDeMenu.h"
 
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
@@ -294,4 +295,40 @@ TEST_F(RacineFixture, boutonAMenuTourne) {
     tour();
     EXPECT_FALSE(menu.ouvert());
     EXPECT_DOUBLE_EQ(menu.angle(), 0);
+}
+
+// Flottants, le bouton rond et le bouton à menu portent leur ombre sous eux :
+// elle se voit sur le fond, juste sous le cercle ; dans une barre, plus d'ombre.
+TEST_F(RacineFixture, lesBoutonsFlottantsPortentLeurOmbre) {
+    const auto aMenu = [] { return new BoutonFlottantAMenu("Créer", [] { return ElementsMenu{}; }); };
+    for (const bool avecMenu : {false, true}) {
+        SCOPED_TRACE(avecMenu);
+        QWidget hote(fenetre.get());
+        hote.setAutoFillBackground(true);
+        QPalette pal = hote.palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        hote.setPalette(pal);
+        auto* l = new QVBoxLayout(&hote);
+        l->setContentsMargins(0, 0, 0, 0);
+        QWidget* bouton =
+            avecMenu ? static_cast<QWidget*>(aMenu()) : new BoutonFlottant("Nouveau projet", Picto::plus, [] {});
+        l->addWidget(new CommandeSeule(bouton), 0, Qt::AlignBottom);
+        hote.resize(200, 120);
+        hote.show();
+        tour();
+        const QImage image = hote.grab().toImage();
+        const double echelle = image.width() / double(hote.width());
+        const QRect r(bouton->mapTo(&hote, QPoint(0, 0)), bouton->size());
+        const auto gris = [&](int x, int y) { return qGray(image.pixel(int(x * echelle), int(y * echelle))); };
+        EXPECT_LT(gris(r.center().x(), r.bottom() + 2), gris(5, 5) - 5);
+    }
+    // Dans une barre, le bouton est une capsule, sans ombre.
+    QWidget barre(fenetre.get());
+    Chrome::poser(&barre, &Chrome::Poses::commandeDansLaBarre, true);
+    auto* l = new QHBoxLayout(&barre);
+    auto* bouton = new BoutonFlottant("Nouveau projet", Picto::plus, [] {});
+    l->addWidget(bouton);
+    barre.show();
+    tour();
+    EXPECT_EQ(bouton->graphicsEffect(), nullptr);
 }

@@ -10,6 +10,7 @@
 #include "UI/Cadres/Chrome.h"
 #include "UI/Cadres/Ecrans.h"
 #include "UI/Cadres/EnteteEcran.h"
+#include "UI/Cadres/FeuilleQuorel.h"
 #include "UI/Cadres/PileDeNavigation.h"
 #include "UI/Composants/BoutonCompact.h"
 #include "UI/Composants/Boutons.h"
@@ -332,6 +333,10 @@ TEST_F(VuesComptesTest, lesFeuillesSeFermentAuClavier) {
     tours();
     ASSERT_TRUE(vue->feuilleDInformation()->feuille());
     EXPECT_TRUE(montreLeTexte(vue->feuilleDInformation()->feuille(), *v->lignes[doc].information));
+    // Elle s'ouvre à mi-hauteur, et peut prendre toute la hauteur.
+    auto* information = vue->feuilleDInformation()->feuille()->findChild<FeuilleQuorel*>();
+    ASSERT_TRUE(information);
+    EXPECT_TRUE(information->aLaMoyenne());
     Rendus::ecrire(vue->feuilleDInformation()->feuille(), u"connecteurs-information-clair"_qs);
     touche(vue->feuilleDInformation()->feuille(), Qt::Key_Escape);
     tours();

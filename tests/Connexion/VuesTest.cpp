@@ -265,6 +265,9 @@ TEST_F(VuesTest, apresLEnvoiEchapFermeLaFeuille) {
     auto* feuille = vue->feuilleOubli()->findChild<OubliSheet*>();
     ASSERT_TRUE(feuille);
     EXPECT_EQ(feuille->cadre()->taille(), TailleDeFeuille::etroite);
+    // Elle s'ouvre à mi-hauteur, et peut prendre toute la hauteur.
+    EXPECT_TRUE(feuille->cadre()->aLaMoyenne());
+    EXPECT_EQ(feuille->cadre()->detente(), Feuilles::hauteurMoyenne(feuille->cadre()));
     feuille->pied()->boutonConfirmer()->click();
     ASSERT_TRUE(Tests::attendreQue([&] { return feuille->modele().envoye(); }));
     tour();

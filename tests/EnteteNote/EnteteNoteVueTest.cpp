@@ -855,14 +855,73 @@ TEST(SegmentsDeLaNote, lesCouleursDesSegmentsSuiventUnChangementDAspect) {
         l->addWidget(segments);
         hote.show();
         QApplication::processEvents();
-        const auto boutons = segments->findChildren<QAbstractButton*>();
-        ASSERT_EQ(boutons.size(), 2);
-        const QString champ = Apparence::couleur(&Palette::champ).resoudre(arrivee).name();
-        const QString attenuee = Apparence::couleur(&Palette::encreAttenuee).resoudre(arrivee).name();
+        const auto onglets = segments->findChildren<OngletDuSegment*>();
+        ASSERT_EQ(onglets.size(), 2);
         Theme::imposerAspect(&hote, arrivee);
-        // Le segment courant sur le fond des champs de l'aspect d'arrivée, l'autre à son encre atténuée.
-        EXPECT_TRUE(boutons[0]->styleSheet().contains(champ)) << boutons[0]->styleSheet().toStdString();
-        EXPECT_TRUE(boutons[1]->styleSheet().contains(attenuee)) << boutons[1]->styleSheet().toStdString();
+        const QImage image = segments->grab().toImage();
+        const auto couleur = [&](Role role) { return Apparence::couleur(role).resoudre(arrivee).rgb(); };
+        // La capsule des champs dans la marge de 3 ; l'onglet courant sur la capsule des cartes, de l'aspect d'arrivée.
+        const QPoint marge(onglets[1]->geometry().center().x(), 1);
+        const QPoint courant(onglets[0]->geometry().left() + 8, onglets[0]->geometry().center().y());
+        EXPECT_EQ(image.pixel(marge), couleur(&Palette::champ));
+        EXPECT_EQ(image.pixel(courant), couleur(&Palette::carte));
+    }
+}
+
+TEST(SegmentsDeLaNote, lOngletDeLaSyntheseDitQuIlNEstPasAJour) {
+    struct Cas {
+        const char* nom;
+        QList<OngletNote> onglets;
+        OngletNote courant;
+        bool point;
+        QString valeur;
+        QList<bool> coches;
+    };
+    const QList<Cas> cas{
+        {"pas à jour",
+         {OngletNote::notes, OngletNote::synthese},
+         OngletNote::synthese,
+         true,
+         u"Pas à jour"_qs,
+         {false, true}},
+        {"à jour", {OngletNote::notes, OngletNote::synthese}, OngletNote::notes, false, QString(), {true, false}},
+        // Sans onglet de synthèse, ni point ni valeur ; un courant absent n'en coche aucun.
+        {"sans synthèse", {OngletNote::notes}, OngletNote::synthese, true, QString(), {false}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QList<OngletNote> choisis;
+        SegmenteOnglets segments(c.onglets, c.courant, c.point, 13, [&](OngletNote o) { choisis << o; });
+        const auto onglets = segments.findChildren<OngletDuSegment*>();
+        ASSERT_EQ(onglets.size(), c.onglets.size());
+        QList<bool> coches;
+        for (auto* o : onglets)
+            coches << o->isChecked();
+        EXPECT_EQ(coches, c.coches);
+        EXPECT_EQ(onglets.back()->accessibleDescription(),
+                  c.onglets.back() == OngletNote::synthese ? c.valeur : QString());
+        // Un clic choisit l'onglet, sans décocher le courant.
+        onglets.front()->click();
+        EXPECT_EQ(choisis, QList<OngletNote>{OngletNote::notes});
+        EXPECT_EQ(onglets.front()->isChecked(), c.coches.front());
+    }
+    // Le point élargit l'onglet de la synthèse de son cercle et de son écart.
+    SegmenteOnglets avec({OngletNote::notes, OngletNote::synthese}, OngletNote::notes, true, 13, nullptr);
+    SegmenteOnglets sans({OngletNote::notes, OngletNote::synthese}, OngletNote::notes, false, 13, nullptr);
+    EXPECT_EQ(avec.findChildren<OngletDuSegment*>().back()->sizeHint().width() -
+                  sans.findChildren<OngletDuSegment*>().back()->sizeHint().width(),
+              12);
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        Rendus::Feuille hote(aspect);
+        auto* l = new QVBoxLayout(&hote);
+        l->addWidget(new SegmenteOnglets({OngletNote::notes, OngletNote::synthese}, OngletNote::notes, true, 13,
+                                         nullptr, &hote));
+        l->addWidget(new SegmenteOnglets({OngletNote::notes, OngletNote::synthese}, OngletNote::synthese, false, 13,
+                                         nullptr, &hote));
+        hote.resize(260, 100);
+        hote.show();
+        QApplication::processEvents();
+        Rendus::ecrire(&hote, u"onglets-de-la-note-"_qs + Rendus::nomAspect(aspect));
     }
 }
 

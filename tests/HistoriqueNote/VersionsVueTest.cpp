@@ -97,6 +97,9 @@ TEST_F(VisionneuseServie, parcourirLesVersionsPuisRestaurer) {
     ASSERT_TRUE(Tests::attendreQue([] { return montre<VisionneuseDeVersions>() != nullptr; }));
     VisionneuseDeVersions* v = montre<VisionneuseDeVersions>();
     ASSERT_TRUE(Tests::attendreQue([&] { return v->montreLaListe() == u"pret" && v->montreLApercu() == u"pret"; }));
+    // La feuille à sa taille propre, 940 sur 640, dans une fenêtre qui les offre.
+    EXPECT_EQ(v->width(), VisionneuseDeVersions::largeurDeLaFeuille);
+    EXPECT_EQ(v->height(), VisionneuseDeVersions::hauteurDeLaFeuille);
 
     // Ouverte sur l'état courant : sa rangée choisie, restaurer impossible.
     auto lignes = v->lignes();

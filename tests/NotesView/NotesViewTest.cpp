@@ -243,6 +243,38 @@ TEST_F(NotesViewTest, lesRelecturesDemandeesPendantUneLectureEnFontUneDePlus) {
     EXPECT_EQ(requetes().size(), 2u);
 }
 
+TEST_F(NotesViewTest, lesSousPagesDeplieesSontReluesApresLesLecturesDUneTache) {
+    deposerNotes(3);
+    serveur.deposer("/notes/s1", R"({"id":"s1","title":"Annexe","parent":"n001","updatedAt":"2026-05-01T09:00:00"})");
+    NotesView v(api1.get());
+    Tests::attendre(v.charger());
+    v.basculerSousPages(u"n001"_qs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return v.idsAffiches().contains(u"s1"_qs); }));
+    const auto sousPages = [&] {
+        const auto r = requetes();
+        return std::count_if(r.begin(), r.end(),
+                             [](const std::string& q) { return q.find("parent=n001") != std::string::npos; });
+    };
+    // Une lecture refusée : les sous-pages sont relues quand même, une fois.
+    serveur.oublierRequetes();
+    refuser(1);
+    Tests::attendre(v.charger());
+    EXPECT_EQ(requetes().size(), 2u);
+    EXPECT_EQ(sousPages(), 1);
+    EXPECT_TRUE(v.idsAffiches().contains(u"s1"_qs));
+    // Pendant la relecture des sous-pages, une demande ne rejoint pas la tâche dont
+    // les lectures sont faites : elle lit tout de suite et finit avant elle.
+    serveur.oublierRequetes();
+    retarder(400, 2);
+    QCoro::Task<> premiere = v.charger();
+    ASSERT_TRUE(Tests::attendreQue([&] { return sousPages() == 1; }));
+    QCoro::Task<> seconde = v.charger();
+    Tests::attendre(std::move(seconde));
+    EXPECT_EQ(sousPages(), 2);
+    EXPECT_FALSE(premiere.isReady());
+    Tests::attendre(std::move(premiere));
+}
+
 TEST_F(NotesViewTest, lEchecAvantUnePageEstLEcranDEchecApresUnMessage) {
     deposerNotes(5);
     NotesView v(api1.get());

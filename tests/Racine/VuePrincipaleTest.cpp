@@ -175,14 +175,72 @@ TEST_F(Vue_, unChangementDeDestinationNeMontreQuUnTitre) {
 TEST_F(Vue_, basculerLaBarreLaCacheEtLaRemet) {
     connecter();
     montrer(false);
+    // Elle glisse : à mi-chemin, ni repliée ni entière ; au bout, repliée.
     IntentionsMac::partagees().demanderBasculerBarre();
+    tour();
+    horloge.avancer(AppView::dureeBarreMs / 2);
+    tour();
+    const int miChemin = vue->separation()->sizes().value(0);
+    EXPECT_GT(miChemin, 0);
+    EXPECT_LT(miChemin, AppView::largeurBarre);
+    EXPECT_TRUE(vue->barreLaterale()->isVisible());
+    horloge.avancer(AppView::dureeBarreMs);
     tour();
     EXPECT_FALSE(vue->barreLaterale()->isVisible());
     EXPECT_EQ(vue->separation()->sizes().value(0), 0);
     IntentionsMac::partagees().demanderBasculerBarre();
     tour();
+    horloge.avancer(AppView::dureeBarreMs + 20);
+    tour();
     EXPECT_TRUE(vue->barreLaterale()->isVisible());
     EXPECT_EQ(vue->separation()->sizes().value(0), 300);
+    EXPECT_EQ(vue->barreLaterale()->minimumWidth(), AppView::largeurBarreMin);
+    // Repliée par la poignée, la commande la remet.
+    vue->separation()->setSizes({0, 1100});
+    emit vue->separation()->splitterMoved(0, 1);
+    EXPECT_FALSE(vue->modele().barreVisible());
+    IntentionsMac::partagees().demanderBasculerBarre();
+    tour();
+    horloge.avancer(AppView::dureeBarreMs + 20);
+    tour();
+    EXPECT_EQ(vue->separation()->sizes().value(0), 300);
+}
+
+TEST_F(Vue_, leVoletDUnProjetParaitGlisseEtSeFermeParSonFond) {
+    connecter();
+    montrer(false);
+    auto* volet = vue->findChild<VoletEnSurimpression*>();
+    ASSERT_NE(volet, nullptr);
+    EXPECT_TRUE(volet->isHidden());
+    VoletCentral::partage().ouvrir(PanneauProjet::documents(), "p1", false);
+    tour();
+    ASSERT_TRUE(volet->isVisible());
+    ASSERT_NE(volet->panneau(), nullptr);
+    // Il entre depuis le bord de fin, le fond en fondu.
+    horloge.avancer(VoletEnSurimpression::dureeMs / 2);
+    tour();
+    EXPECT_GT(volet->venue(), 0);
+    EXPECT_LT(volet->venue(), 1);
+    EXPECT_GT(volet->panneau()->x(), vue->width() - VoletEnSurimpression::largeur);
+    horloge.avancer(VoletEnSurimpression::dureeMs);
+    tour();
+    EXPECT_EQ(volet->venue(), 1);
+    EXPECT_EQ(volet->panneau()->geometry(),
+              QRect(vue->width() - VoletEnSurimpression::largeur, 0, VoletEnSurimpression::largeur, vue->height()));
+    EXPECT_EQ(volet->fond()->accessibleName(), "Fermer le volet");
+    const D avant = vue->modele().destination();
+    volet->fond()->click();
+    EXPECT_FALSE(VoletCentral::partage().ouvert());
+    // Il s'en va en 0,18 s ; les clics passent déjà.
+    EXPECT_TRUE(volet->testAttribute(Qt::WA_TransparentForMouseEvents));
+    horloge.avancer(VoletEnSurimpression::dureeMs / 2);
+    tour();
+    EXPECT_TRUE(volet->isVisible());
+    horloge.avancer(VoletEnSurimpression::dureeMs);
+    tour();
+    EXPECT_TRUE(volet->isHidden());
+    EXPECT_EQ(volet->panneau(), nullptr);
+    EXPECT_EQ(vue->modele().destination(), avant);
 }
 
 TEST_F(Vue_, unChangementDEspaceRefaitLaDispositionEtRevientALAccueil) {

@@ -481,6 +481,24 @@ TEST_F(DialoguesFixture, piedEnLigneOuEnColonne) {
         }
         EXPECT_LE(confirmer->geometry().bottom(), pied.height() - 14);
     }
+    // Une indication qui ne tient pas en deux lignes est coupée à la deuxième, à
+    // sa création comme quand elle change.
+    const QString fleuve = longue + u' ' + longue + u' ' + longue + u' ' + longue;
+    for (const bool apres : {false, true}) {
+        SCOPED_TRACE(apres);
+        ConfirmationDeFeuille conf{
+            "Enregistrer", true,         false, QString("Annuler"), apres ? std::nullopt : std::optional(fleuve),
+            false,         std::nullopt, {}};
+        PiedDeFeuille pied(conf, {}, fenetre.get());
+        if (apres)
+            pied.definirIndication(fleuve);
+        pied.resize(520, pied.heightForWidth(520));
+        pied.show();
+        ASSERT_NE(pied.indication(), nullptr);
+        const int largeur = pied.indication()->width();
+        EXPECT_EQ(pied.indication()->lignesPosees(largeur), 2);
+        EXPECT_TRUE(pied.indication()->coupeA(largeur));
+    }
 }
 
 // La hauteur retenue du pied suit l'indication et le bouton qui confirme :

@@ -48,6 +48,20 @@ protected:
         Rendus::Feuille feuille;
         ColonneDesNotes* colonne;
     };
+    // La colonne des dossiers posée de même, 260 sur 300.
+    struct Dossiers {
+        Dossiers(NotesView* m, Aspect aspect) : feuille(aspect) {
+            auto* l = new QVBoxLayout(&feuille);
+            l->setContentsMargins(0, 0, 0, 0);
+            colonne = new ColonneDesDossiers(m, &feuille);
+            l->addWidget(colonne);
+            feuille.resize(260, 300);
+            feuille.show();
+            QApplication::processEvents();
+        }
+        Rendus::Feuille feuille;
+        ColonneDesDossiers* colonne;
+    };
 };
 
 }  // namespace
@@ -133,14 +147,9 @@ TEST_F(ColonneDesNotesTest, laColonneDesDossiersChoisitEtOuvre) {
     serveur.oublierRequetes();
     for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
         NotesView m(api1.get());
-        Rendus::Feuille feuille(aspect);
-        auto* l = new QVBoxLayout(&feuille);
-        l->setContentsMargins(0, 0, 0, 0);
-        auto* colonne = new ColonneDesDossiers(&m, &feuille);
-        l->addWidget(colonne);
-        feuille.resize(260, 300);
-        feuille.show();
-        QApplication::processEvents();
+        Dossiers d(&m, aspect);
+        ColonneDesDossiers* colonne = d.colonne;
+        Rendus::Feuille& feuille = d.feuille;
         auto* rangees = colonne->rangees();
         ASSERT_EQ(rangees->rowCount(), 4);
         Tests::attendre(m.charger());
@@ -169,6 +178,49 @@ TEST_F(ColonneDesNotesTest, laColonneDesDossiersChoisitEtOuvre) {
         Rendus::ecrire(&feuille, u"notes-dossiers-sans-resultat-"_qs + Rendus::nomAspect(aspect));
         serveur.oublierRequetes();
     }
+}
+
+TEST_F(ColonneDesNotesTest, leDossierDemandeVientALaVueEnGlissant) {
+    std::string dossiers = R"({"dossiers":{)";
+    for (int i = 1; i <= 30; ++i)
+        dossiers +=
+            (i > 1 ? "," : "") + ("\"f" + std::to_string(i) + "\":{\"name\":\"Dossier ") + std::to_string(i) + "\"}";
+    serveur.deposer("/arborescence", dossiers + "}}");
+    serveur.deposer("/notes", notesDeLaBibliotheque(3, "Compte rendu ", "f1"));
+    NotesView m(api1.get());
+    Dossiers d(&m, Aspect::clair);
+    ColonneDesDossiers* colonne = d.colonne;
+    Tests::attendre(m.charger());
+    QApplication::processEvents();
+    QScrollBar* barre = colonne->liste()->verticalScrollBar();
+    ASSERT_GT(barre->maximum(), 0);
+    const auto montree = [&](const QString& id) {
+        const QRect r = colonne->liste()->visualRect(colonne->rangees()->index(colonne->rangees()->rangDe(id)));
+        return colonne->liste()->viewport()->rect().contains(r);
+    };
+    ASSERT_FALSE(montree(u"d-f30"_qs));
+    // La demande est effacée tout de suite ; le défilement part au tour suivant et glisse.
+    m.montrerLeDossier(u"f30"_qs);
+    EXPECT_FALSE(m.dossierADefiler());
+    EXPECT_EQ(barre->value(), 0);
+    QApplication::processEvents();
+    avancer(ColonneDesDossiers::dureeDuDefilement / 2);
+    EXPECT_GT(barre->value(), 0);
+    EXPECT_LT(barre->value(), barre->maximum());
+    avancer(ColonneDesDossiers::dureeDuDefilement);
+    EXPECT_TRUE(montree(u"d-f30"_qs));
+    // La même demande une seconde fois défile encore.
+    barre->setValue(0);
+    m.montrerLeDossier(u"f30"_qs);
+    QApplication::processEvents();
+    avancer(ColonneDesDossiers::dureeDuDefilement * 2);
+    EXPECT_TRUE(montree(u"d-f30"_qs));
+    // Un dossier que la liste ne montre pas : rien ne bouge.
+    barre->setValue(0);
+    m.montrerLeDossier(u"inconnu"_qs);
+    QApplication::processEvents();
+    avancer(ColonneDesDossiers::dureeDuDefilement * 2);
+    EXPECT_EQ(barre->value(), 0);
 }
 
 TEST_F(ColonneDesNotesTest, lesSectionsLesSousPagesEtLeClavier) {

@@ -398,6 +398,32 @@ TEST_F(EcranDesNotesTest, laPoigneeRegleLaLargeurDeLaListeEtLaRetient) {
     Defauts::standard().supprimer(NotesView::cleLargeur);
 }
 
+TEST_F(EcranDesNotesTest, leSurvolDeLaPoigneeSAnimeEnDouzeCentiemes) {
+    IntentionsMac intentions;
+    Ecran e(api1.get(), intentions, Aspect::clair, 1300);
+    PoigneeDeLargeur* poignee = e.ecran->poignee();
+    EXPECT_EQ(poignee->epaisseur(), 1);
+    QEnterEvent entre(QPointF(4, 10), QPointF(4, 10), poignee->mapToGlobal(QPointF(4, 10)));
+    QEvent sort(QEvent::Leave);
+    // À mi-course, le filet est déjà plus près de l'arrivée (il ralentit à la fin) ; le dernier pas
+    // tombe juste après l'échéance.
+    struct Cas {
+        QEvent* evenement;
+        bool survolee;
+        double milieuMin, milieuMax, arrivee;
+    };
+    for (const Cas& c : {Cas{&entre, true, 2, 3, 3}, Cas{&sort, false, 1, 2, 1}}) {
+        SCOPED_TRACE(c.survolee);
+        QApplication::sendEvent(poignee, c.evenement);
+        EXPECT_EQ(poignee->survolee(), c.survolee);
+        avancer(PoigneeDeLargeur::dureeDuSurvol / 2);
+        EXPECT_GT(poignee->epaisseur(), c.milieuMin);
+        EXPECT_LT(poignee->epaisseur(), c.milieuMax);
+        avancer(PoigneeDeLargeur::dureeDuSurvol);
+        EXPECT_EQ(poignee->epaisseur(), c.arrivee);
+    }
+}
+
 TEST_F(EcranDesNotesTest, lEnteteDeLaListe) {
     Defauts::standard().ecrire(NotesView::cleDossiersMasques, true);
     const char* statut = R"({"proprietes":[{"cle":"statut","libelle":"Statut","type":"select",
@@ -541,6 +567,18 @@ TEST_F(EcranDesNotesTest, lEnteteDesDossiersEtLeNouveauDossier) {
         QTest::keyClick(entete->champ()->saisie(), Qt::Key_Escape);
         EXPECT_FALSE(entete->champ()->isVisibleTo(entete));
         EXPECT_TRUE(e.m().filtreDossiers().isEmpty());
+        // La croix du champ ferme aussi la recherche et l'efface ; rouverte, le champ est vide.
+        outils->rechercherUnDossier()->click();
+        entete->champ()->saisie()->setText(u"Cli"_qs);
+        EXPECT_EQ(entete->champ()->boutonFermer()->accessibleName(), u"Fermer la recherche");
+        entete->champ()->boutonFermer()->click();
+        EXPECT_FALSE(e.m().rechercheDossiersOuverte());
+        EXPECT_TRUE(e.m().filtreDossiers().isEmpty());
+        outils->rechercherUnDossier()->click();
+        EXPECT_TRUE(entete->champ()->texte().isEmpty());
+        Rendus::ecrire(e.ecran->dossiers()->parentWidget(),
+                       u"notes-recherche-dossiers-"_qs + Rendus::nomAspect(aspect));
+        outils->rechercherUnDossier()->click();
         // « Nouveau dossier » : la saisie, au champ vide ; validée, le dossier est créé à la racine et choisi.
         outils->nouveauDossier()->click();
         SaisieQuorel* saisie = nullptr;

@@ -14,6 +14,7 @@
 #include "tests/PageNote/PageMuette.h"
 #include "tests/UI/Rendus.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -127,4 +128,31 @@ TEST_F(PanneauSyntheseTest, laSyntheseTenueAilleursSousUnBailCollaboratif) {
     collaboratif.poserNote(vide);
     EXPECT_TRUE(collaboratif.reservation());
     EXPECT_FALSE(collaboratif.rangeeDeReservation()->isVisibleTo(&collaboratif));
+}
+
+TEST_F(PanneauSyntheseTest, lErreurDUneRedactionTientEnTroisLignes) {
+    NoteDetail echec = noteAvecSynthese();
+    echec.synthese->etat = u"echec"_qs;
+    echec.synthese->erreur =
+        u"Le modèle a refusé la demande parce que la transcription dépasse la taille permise ; "
+        u"réessayez avec une partie de la réunion, ou demandez à un administrateur d'élargir la "
+        u"limite de votre organisation, puis relancez la rédaction depuis cette note."_qs;
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        Rendus::Feuille feuille(aspect);
+        auto* l = new QVBoxLayout(&feuille);
+        l->setContentsMargins(0, 0, 0, 0);
+        auto* panneau = new PanneauSynthese(&feuille);
+        panneau->poserNote(echec);
+        l->addWidget(panneau);
+        feuille.resize(240, 360);
+        feuille.show();
+        QApplication::processEvents();
+        auto* erreur = panneau->findChild<Texte*>(u"erreurDeLaSynthese"_qs);
+        ASSERT_TRUE(erreur);
+        ASSERT_TRUE(erreur->isVisibleTo(panneau));
+        // Étroit, le message est coupé à la troisième ligne.
+        EXPECT_TRUE(erreur->coupeA(erreur->width()));
+        EXPECT_EQ(erreur->lignesPosees(erreur->width()), 3);
+        Rendus::ecrire(&feuille, u"synthese-erreur-longue-"_qs + Rendus::nomAspect(aspect));
+    }
 }
