@@ -6,6 +6,7 @@
 #include "Plateforme/Fichiers/ChoixDePhotos.h"
 #include "Plateforme/Fichiers/DialoguesDeFichiers.h"
 #include "UI/Composants/Cartes.h"
+#include "UI/Composants/DefilementCentre.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composeur/BarreDOutils.h"
 #include "UI/Composeur/ComposeurDeDiscussion.h"
@@ -94,9 +95,21 @@ void LigneDuMenuPlus::paintEvent(QPaintEvent*) {
 PanneauDuPlus::PanneauDuPlus(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("menuPlus"));
     setAccessibleName(QStringLiteral("Ajouter une pièce ou changer de modèle"));
-    pile_ = new QVBoxLayout(this);
-    pile_->setContentsMargins(4, 4, 4, 4);
+    auto* cadre = new QVBoxLayout(this);
+    cadre->setContentsMargins(4, 4, 4, 4);
+    defile_ = new QScrollArea(this);
+    preparerDefilement(defile_);
+    contenu_ = new QWidget;
+    pile_ = new QVBoxLayout(contenu_);
+    pile_->setContentsMargins(0, 0, 0, 0);
     pile_->setSpacing(2);
+    defile_->setWidget(contenu_);
+    contenu_->setAutoFillBackground(false);  // setWidget l'avait allumé
+    cadre->addWidget(defile_);
+}
+
+int PanneauDuPlus::hauteurNaturelle() const {
+    return pile_->sizeHint().height() + 8;
 }
 
 void PanneauDuPlus::definirMenu(const MenuPlus& menu, bool avecFeuilles) {
@@ -115,13 +128,13 @@ void PanneauDuPlus::definirMenu(const MenuPlus& menu, bool avecFeuilles) {
         if (l.action == MenuPlus::Ligne::Action::feuille && !avecFeuilles_)
             continue;
         if (l.separateurAvant) {
-            auto* s = new QWidget(this);
+            auto* s = new QWidget(contenu_);
             auto* sl = new QVBoxLayout(s);
             sl->setContentsMargins(0, 4, 0, 4);
             sl->addWidget(new Separateur(s));
             pile_->addWidget(s);
         }
-        auto* ligne = new LigneDuMenuPlus(l, this);
+        auto* ligne = new LigneDuMenuPlus(l, contenu_);
         connect(ligne, &QAbstractButton::clicked, this, [this, l] { emit choisie(l); });
         pile_->addWidget(ligne);
     }
@@ -129,7 +142,7 @@ void PanneauDuPlus::definirMenu(const MenuPlus& menu, bool avecFeuilles) {
 }
 
 QList<LigneDuMenuPlus*> PanneauDuPlus::lignes() const {
-    return findChildren<LigneDuMenuPlus*>(Qt::FindDirectChildrenOnly);
+    return contenu_->findChildren<LigneDuMenuPlus*>(Qt::FindDirectChildrenOnly);
 }
 
 void PanneauDuPlus::paintEvent(QPaintEvent*) {
@@ -169,6 +182,12 @@ void MenuDuPlusAccroche::definirOuvrir(std::function<void(FeuilleDuComposeur)> o
     suivre();
 }
 
+void MenuDuPlusAccroche::definirDefilable(bool defilable) {
+    defilable_ = defilable;
+    if (panneau_->isVisible())
+        placer();
+}
+
 void MenuDuPlusAccroche::suivre() {
     if (!composeur_ || !hote_)
         return;
@@ -194,8 +213,10 @@ void MenuDuPlusAccroche::placer() {
     QWidget* plus = composeur_->barre()->boutonPlus();
     const QRect bouton(plus->mapTo(hote_, QPoint(0, 0)), plus->size());
     const int largeur = std::min(largeurDuPanneauDuPlus, std::max(0, hote_->width() - bouton.left() - 3));
-    const int hauteur = panneau_->sizeHint().height();
     const int bas = std::max(0, bouton.top() - 3);
+    // Hors défilement, le panneau garde sa hauteur et dépasse le haut de l'hôte.
+    const int naturelle = panneau_->hauteurNaturelle();
+    const int hauteur = defilable_ ? std::min(naturelle, bas) : naturelle;
     panneau_->setGeometry(bouton.left() + 3, bas - hauteur, largeur, hauteur);
 }
 

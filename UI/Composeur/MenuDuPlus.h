@@ -3,7 +3,8 @@
 // son accroche juste au-dessus du bouton, décalé de 3 points, large de 320.
 // L'accroche suit le drapeau du composeur : elle montre le panneau tant qu'il
 // est levé, le rebâtit à chaque changement de réglages, et le referme sur un
-// choix, sur Échap ou sur un clic ailleurs dans l'hôte.
+// choix, sur Échap ou sur un clic ailleurs dans l'hôte. Défilable, le panneau
+// qui ne tient pas au-dessus du bouton défile ; sinon il garde sa hauteur.
 
 #include "Core/Composeur/MenuPlus.h"
 #include "UI/Composants/Boutons.h"
@@ -16,6 +17,7 @@
 class ComposeurDeDiscussion;
 class FilDeDiscussion;
 class PiecesDuComposeur;
+class QScrollArea;
 class QVBoxLayout;
 class Session;
 
@@ -41,6 +43,9 @@ public:
     // `avecFeuilles` faux : seules les rangées qui agissent d'elles-mêmes.
     void definirMenu(const MenuPlus& menu, bool avecFeuilles);
     QList<LigneDuMenuPlus*> lignes() const;
+    // La hauteur de toutes les rangées, marges comprises.
+    int hauteurNaturelle() const;
+    QScrollArea* defilement() const { return defile_; }
 
 signals:
     void choisie(const MenuPlus::Ligne& ligne);
@@ -49,6 +54,8 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    QScrollArea* defile_;
+    QWidget* contenu_;
     QVBoxLayout* pile_;
     MenuPlus menu_;
     bool avecFeuilles_ = false;
@@ -65,6 +72,8 @@ public:
     PanneauDuPlus* panneau() const { return panneau_; }
     // Ce que font les rangées des feuilles ; sans elle, ces rangées ne se montrent pas.
     void definirOuvrir(std::function<void(FeuilleDuComposeur)> ouvrir);
+    // Vrai dans le volet d'une note : les rangées qui ne tiennent pas défilent.
+    void definirDefilable(bool defilable);
 
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override;
@@ -80,4 +89,5 @@ private:
     PiecesDuComposeur& pieces_;
     PanneauDuPlus* panneau_;
     std::function<void(FeuilleDuComposeur)> ouvrir_;
+    bool defilable_ = false;
 };

@@ -1,5 +1,6 @@
 #include "UI/DiscussionDeportee/PastilleDeRelance.h"
 
+#include "UI/Composants/Animateur.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
@@ -46,8 +47,9 @@ void PastilleDeRelance::paintEvent(QPaintEvent*) {
     QPainterPath capsule;
     capsule.addRoundedRect(r, r.height() / 2, r.height() / 2);
     p.fillPath(capsule, Theme::couleur(&Palette::carte, this));
-    if (survole() && isEnabled())
-        p.fillPath(capsule, Theme::couleur(&Palette::champ, this));
+    // Le fond du survol se fond en 0,12 s.
+    if (isEnabled() && survolAnime_->valeur() > 0)
+        p.fillPath(capsule, Theme::avecOpacite(Theme::couleur(&Palette::champ, this), survolAnime_->valeur()));
     p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
     p.drawPath(capsule);
     p.setPen(Theme::couleur(&Palette::encre, this));
