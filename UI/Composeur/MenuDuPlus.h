@@ -4,7 +4,8 @@
 // L'accroche suit le drapeau du composeur : elle montre le panneau tant qu'il
 // est levé, le rebâtit à chaque changement de réglages, et le referme sur un
 // choix, sur Échap ou sur un clic ailleurs dans l'hôte. Défilable, le panneau
-// qui ne tient pas au-dessus du bouton défile ; sinon il garde sa hauteur.
+// qui ne tient pas au-dessus du bouton défile ; sinon il garde sa hauteur. Il
+// vient et part en fondu, glissant depuis le bas, au pas de la bascule du « + ».
 
 #include "Core/Composeur/MenuPlus.h"
 #include "UI/Composants/Boutons.h"
@@ -14,6 +15,7 @@
 
 #include <functional>
 
+class Animateur;
 class ComposeurDeDiscussion;
 class FilDeDiscussion;
 class PiecesDuComposeur;
@@ -70,6 +72,10 @@ public:
                        PiecesDuComposeur& pieces);
 
     PanneauDuPlus* panneau() const { return panneau_; }
+    // L'image du panneau qui part, le temps de son départ.
+    QWidget* depart() const { return depart_; }
+    // La durée de la venue et du départ, celle de la bascule du « + ».
+    static constexpr int dureeDuMouvement = 180;
     // Ce que font les rangées des feuilles ; sans elle, ces rangées ne se montrent pas.
     void definirOuvrir(std::function<void(FeuilleDuComposeur)> ouvrir);
     // Vrai dans le volet d'une note : les rangées qui ne tiennent pas défilent.
@@ -82,6 +88,8 @@ private:
     void suivre();
     void placer();
     void choisir(const MenuPlus::Ligne& ligne);
+    void venir();
+    void partir();
     QPointer<QWidget> hote_;
     QPointer<ComposeurDeDiscussion> composeur_;
     QPointer<Session> session_;
@@ -90,4 +98,6 @@ private:
     PanneauDuPlus* panneau_;
     std::function<void(FeuilleDuComposeur)> ouvrir_;
     bool defilable_ = false;
+    Animateur* venue_;
+    QPointer<QWidget> depart_;
 };

@@ -10,6 +10,7 @@
 #include "UI/Composeur/ChampCitations.h"
 #include "UI/Composeur/ComposeurDeDiscussion.h"
 #include "UI/Composeur/MenuDuPlus.h"
+#include "UI/Theme.h"
 #include "tests/UI/Rendus.h"
 
 #include <QtCore/QBuffer>
@@ -157,6 +158,48 @@ TEST_F(BancDuPlus, DefileSeulementQuandIlEstDefilableEtNeTientPas) {
     }
 }
 
+TEST_F(BancDuPlus, VientEtPartEnFonduDepuisLeBasSaufSousLeMouvementReduit) {
+    for (const bool reduit : {false, true}) {
+        SCOPED_TRACE(reduit ? "mouvement réduit" : "mouvement");
+        Theme::definirMouvementReduit(reduit);
+        poser();
+        const auto pixel = [&](QPoint point) { return hote->grab().toImage().pixelColor(point); };
+        const QImage avant = hote->grab().toImage();
+        QTest::mouseClick(plus(), Qt::LeftButton);
+        PanneauDuPlus* p = accroche->panneau();
+        ASSERT_TRUE(p->isVisible());
+        // Le fond de la carte, à droite de la dernière rangée : le panneau qui glisse y passe.
+        const QPoint point = p->geometry().bottomLeft() + QPoint(p->width() - 30, -20);
+        const QColor repos = avant.pixelColor(point);
+        QColor enChemin = repos;
+        if (!reduit) {
+            EXPECT_EQ(pixel(point), repos);  // encore transparent, tout en bas
+            horloge.avancer(MenuDuPlusAccroche::dureeDuMouvement / 2);
+            enChemin = pixel(point);
+            EXPECT_NE(enChemin, repos);
+            horloge.avancer(MenuDuPlusAccroche::dureeDuMouvement);
+        }
+        const QColor arrive = pixel(point);
+        EXPECT_NE(arrive, repos);
+        if (!reduit)
+            EXPECT_NE(enChemin, arrive);
+
+        QTest::mouseClick(plus(), Qt::LeftButton);
+        // Caché tout de suite : plus rien ne s'y choisit ; seule son image part.
+        EXPECT_FALSE(p->isVisible());
+        EXPECT_EQ(accroche->depart() != nullptr, !reduit);
+        if (!reduit) {
+            horloge.avancer(MenuDuPlusAccroche::dureeDuMouvement / 2);
+            EXPECT_NE(pixel(point), repos);
+            horloge.avancer(MenuDuPlusAccroche::dureeDuMouvement);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(accroche->depart(), nullptr);
+        }
+        EXPECT_EQ(pixel(point), repos);
+    }
+    Theme::definirMouvementReduit(false);
+}
+
 TEST_F(BancDuPlus, DocumentsDePartEtDAutreDeLaLimite) {
     poser();
     QSignalSpy refus(&pieces, &PiecesDuComposeur::refuse);
@@ -202,6 +245,7 @@ TEST_F(BancDuPlus, Rendus) {
         poser(aspect);
         accroche->definirOuvrir([](FeuilleDuComposeur) {});
         QTest::mouseClick(plus(), Qt::LeftButton);
+        horloge.avancer(MenuDuPlusAccroche::dureeDuMouvement);
         QApplication::processEvents();
         Rendus::ecrire(hote, QStringLiteral("menu-plus-") + Rendus::nomAspect(aspect));
         // Dans un hôte trop bas, défilable : son fil de défilement.
@@ -209,6 +253,7 @@ TEST_F(BancDuPlus, Rendus) {
         accroche->definirOuvrir([](FeuilleDuComposeur) {});
         accroche->definirDefilable(true);
         QTest::mouseClick(plus(), Qt::LeftButton);
+        horloge.avancer(MenuDuPlusAccroche::dureeDuMouvement);
         QApplication::processEvents();
         Rendus::ecrire(hote, QStringLiteral("menu-plus-defilant-") + Rendus::nomAspect(aspect));
     }

@@ -4,21 +4,22 @@
 // réponse en cours grandit à sa place puis cède la sienne au message, les
 // lignes d'échec, la place du composeur et les pièces de l'hôte ; rendus.
 
+#include "Core/Editeur/SignalementDeNote.h"
 #include "Core/Session/Session.h"
 #include "UI/Cadres/Chargement.h"
-#include "UI/DiscussionVue/AncrageDuFil.h"
 #include "UI/ChatView/BoutonDeLaNote.h"
+#include "UI/DiscussionVue/AncrageDuFil.h"
 #include "UI/DiscussionVue/DiscussionVue.h"
 #include "UI/Editeur/SignalementSheet.h"
-#include "Core/Editeur/SignalementDeNote.h"
 #include "UI/MessageVue/CarteSources.h"
 #include "UI/MessageVue/CorpsDeReponse.h"
 #include "UI/MessageVue/MessageVue.h"
 #include "UI/MessageVue/PiecesDeQuestion.h"
+#include "UI/MessageVue/PiecesDesCartes.h"
 #include "UI/MessageVue/PiedDeReponse.h"
+#include "UI/RecitDActivite/ActivityRecitView.h"
 #include "tests/Session/BancSession.h"
 #include "tests/UI/Rendus.h"
-#include "UI/RecitDActivite/ActivityRecitView.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QWindow>
@@ -416,7 +417,11 @@ TEST_F(DiscussionVueTest, unContenuQuiGranditSousLaVueNeRepeintPasLesRangeesMont
     haut->bulle()->installEventFilter(&peintures);
     const int hauteur = vue.zone()->widget()->height();
     bas->corps()->sources()->entete()->click();
-    laisserTourner();
+    // Le dépli glisse pas à pas jusqu'à sa hauteur.
+    for (int t = 0; t <= PliDeCarte::duree; t += 25) {
+        horloge.avancer(25);
+        laisserTourner();
+    }
     ASSERT_GT(vue.zone()->widget()->height(), hauteur) << "les sources dépliées font grandir le contenu";
     EXPECT_EQ(barre->value(), 0);
     EXPECT_EQ(peintures.n, 0) << "la bulle montrée, inchangée, ne se repeint pas";
