@@ -547,6 +547,8 @@ SectionAVenir::SectionAVenir(const AgendaDAccueil& agenda, bool etroit, const st
         break;
     }
     }
+    enVol_ = enVol;
+    contenu_ = contenu;
     if (contenu) {
         contenu->setObjectName(contenu->objectName().isEmpty() ? QStringLiteral("contenu") : contenu->objectName());
         if (enVol) {
@@ -556,6 +558,34 @@ SectionAVenir::SectionAVenir(const AgendaDAccueil& agenda, bool etroit, const st
         }
         l->addWidget(contenu);
     }
+}
+
+double SectionAVenir::opaciteDuContenu() const {
+    const auto* effet = contenu_ ? qobject_cast<QGraphicsOpacityEffect*>(contenu_->graphicsEffect()) : nullptr;
+    return effet ? effet->opacity() : 1;
+}
+
+void SectionAVenir::partirDe(double opacite) {
+    const double cible = enVol_ ? 0.6 : 1;
+    if (!contenu_ || opacite == cible || Theme::mouvementReduit())
+        return;
+    auto* effet = qobject_cast<QGraphicsOpacityEffect*>(contenu_->graphicsEffect());
+    if (!effet) {
+        effet = new QGraphicsOpacityEffect(contenu_);
+        contenu_->setGraphicsEffect(effet);
+    }
+    effet->setOpacity(opacite);
+    auto* voile = new Animateur(opacite, contenu_);
+    connect(voile, &Animateur::change, contenu_, [this, effet, voile, cible](double v) {
+        effet->setOpacity(v);
+        if (voile->enMouvement())
+            return;
+        voile->deleteLater();
+        // Pleine, l'opacité se dessine mieux sans effet.
+        if (cible >= 1)
+            contenu_->setGraphicsEffect(nullptr);
+    });
+    voile->viser(cible, dureeDuVoile);
 }
 
 QAbstractButton* SectionAVenir::boutonDEntete(const QString& nom) const {

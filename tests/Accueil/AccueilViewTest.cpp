@@ -407,6 +407,36 @@ TEST_F(AccueilViewTest, leSurvolDesBoutonsDeLAgendaSeFond) {
     }
 }
 
+TEST_F(AccueilViewTest, unePageEnVolVoileLeContenuEnFondu) {
+    Theme::definirMouvementReduit(false);  // le banc le réduit pour ses rendus
+    J accueil = accueilPlein("tasse", "");
+    accueil["agenda"] = agendaDesJours(J{{"page", 0}, {"suivante", 1}});
+    serveur.deposer("/accueil", accueil.dump());
+    ReponseScriptee lente;
+    lente.corps = agendaDesJours(J{{"page", 1}, {"precedente", 0}, {"suivante", 2}}).dump();
+    lente.delai = 300ms;
+    serveur.scripter("GET", "/api/assistant/accueil/agenda", lente);
+    AccueilView* vue = ouvrir();
+    const auto opacite = [&] { return vue->aVenir()->opaciteDuContenu(); };
+    EXPECT_EQ(opacite(), 1);
+    vue->aVenir()->boutonDEntete(u"plusTard"_qs)->click();
+    laisserTourner();
+    // Le voile descend de 1 à 0,6, puis remonte quand la page arrive.
+    EXPECT_EQ(opacite(), 1);
+    horloge.avancer(SectionAVenir::dureeDuVoile / 2);
+    EXPECT_LT(opacite(), 1);
+    EXPECT_GT(opacite(), 0.6);
+    horloge.avancer(SectionAVenir::dureeDuVoile);
+    EXPECT_DOUBLE_EQ(opacite(), 0.6);
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->aVenir()->boutonDEntete(u"aujourdhui"_qs) != nullptr; }));
+    EXPECT_DOUBLE_EQ(opacite(), 0.6);
+    horloge.avancer(SectionAVenir::dureeDuVoile / 2);
+    EXPECT_GT(opacite(), 0.6);
+    EXPECT_LT(opacite(), 1);
+    horloge.avancer(SectionAVenir::dureeDuVoile);
+    EXPECT_EQ(opacite(), 1);
+}
+
 TEST_F(AccueilViewTest, demarrerEtRejoindreTourneEtGeleLesAutresBoutons) {
     Plateforme::OuvreurDeLiensDouble liens;
     Plateforme::OuvreurDeLiens::installer(&liens);

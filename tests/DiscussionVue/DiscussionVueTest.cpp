@@ -537,16 +537,21 @@ TEST_F(DiscussionVueTest, ajoutALaNoteOffertEtRepriseDepuisUneQuestion) {
         fil.quitter();
     }
 
-    // Reprendre depuis une question : le fil s'arrête avant elle, son texte revient au composeur.
+    // Reprendre depuis une question : le fil s'arrête avant elle, son texte revient au composeur,
+    // devant ce que l'utilisateur y avait écrit et joint, qui reste.
     FilDeDiscussion fil(u"c1"_qs);
     SaisieDuFil saisie;
+    saisie.definirTexte(u"Et aussi le budget"_qs);
+    saisie.definirPieces({PieceJointe{QUuid::createUuid(), u"notes.txt"_qs, u"text/plain"_qs, "abc"}});
     DiscussionVue vue(&fil, &saisie, session.get(), VarianteDuFil::ecran);
     attendre(fil.ouvrirLeFil(session.get()));
     const auto boutons = vue.message(u"m2"_qs)->actionsDeQuestion()->boutons();
     ASSERT_EQ(boutons.size(), 2);
     EXPECT_EQ(boutons[1]->accessibleName(), u"Reprendre depuis ce message"_qs);
     boutons[1]->click();
-    EXPECT_EQ(saisie.texte(), u"Question 2"_qs);
+    EXPECT_EQ(saisie.texte(), u"Question 2\n\nEt aussi le budget"_qs);
+    ASSERT_EQ(saisie.pieces().size(), 1);
+    EXPECT_EQ(saisie.pieces()[0].nom, u"notes.txt"_qs);
     EXPECT_EQ(vue.ordre(), (QStringList{u"m0"_qs, u"m1"_qs}));
     ASSERT_TRUE(Tests::attendreQue([&] { return nombre("/api/assistant/conversations/c1/truncate") == 1; }));
 }
