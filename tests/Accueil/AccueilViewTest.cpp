@@ -418,23 +418,22 @@ TEST_F(AccueilViewTest, unePageEnVolVoileLeContenuEnFondu) {
     serveur.scripter("GET", "/api/assistant/accueil/agenda", lente);
     AccueilView* vue = ouvrir();
     const auto opacite = [&] { return vue->aVenir()->opaciteDuContenu(); };
+    // Part de `depuis`, passe entre les deux à mi-chemin, finit à `vers`.
+    const auto glisse = [&](double depuis, double vers) {
+        EXPECT_DOUBLE_EQ(opacite(), depuis);
+        horloge.avancer(SectionAVenir::dureeDuVoile / 2);
+        EXPECT_GT(opacite(), std::min(depuis, vers));
+        EXPECT_LT(opacite(), std::max(depuis, vers));
+        horloge.avancer(SectionAVenir::dureeDuVoile);
+        EXPECT_DOUBLE_EQ(opacite(), vers);
+    };
     EXPECT_EQ(opacite(), 1);
     vue->aVenir()->boutonDEntete(u"plusTard"_qs)->click();
     laisserTourner();
     // Le voile descend de 1 à 0,6, puis remonte quand la page arrive.
-    EXPECT_EQ(opacite(), 1);
-    horloge.avancer(SectionAVenir::dureeDuVoile / 2);
-    EXPECT_LT(opacite(), 1);
-    EXPECT_GT(opacite(), 0.6);
-    horloge.avancer(SectionAVenir::dureeDuVoile);
-    EXPECT_DOUBLE_EQ(opacite(), 0.6);
+    glisse(1, 0.6);
     ASSERT_TRUE(Tests::attendreQue([&] { return vue->aVenir()->boutonDEntete(u"aujourdhui"_qs) != nullptr; }));
-    EXPECT_DOUBLE_EQ(opacite(), 0.6);
-    horloge.avancer(SectionAVenir::dureeDuVoile / 2);
-    EXPECT_GT(opacite(), 0.6);
-    EXPECT_LT(opacite(), 1);
-    horloge.avancer(SectionAVenir::dureeDuVoile);
-    EXPECT_EQ(opacite(), 1);
+    glisse(0.6, 1);
 }
 
 TEST_F(AccueilViewTest, demarrerEtRejoindreTourneEtGeleLesAutresBoutons) {
