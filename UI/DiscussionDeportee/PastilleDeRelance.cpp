@@ -90,3 +90,32 @@ void BoutonDeRecette::paintEvent(QPaintEvent*) {
     if (focusClavier())
         dessinerFocus(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6);
 }
+
+BoutonDePanneau::BoutonDePanneau(Picto picto, const QString& libelle, std::function<void()> action, QWidget* parent)
+    : BoutonBase(parent), picto_(picto) {
+    BoutonNu::habiller(this);
+    setToolTip(libelle);
+    setAccessibleName(libelle);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Le lavis au survol, rayon 8, en fondu.
+    new SurvolQuorel(this, false, 8);
+    connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
+        if (action)
+            action();
+    });
+}
+
+void BoutonDePanneau::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor encre = Theme::couleur(isEnabled() ? &Palette::encreAttenuee : &Palette::encreTertiaire, this);
+    PictoVue::dessiner(p, picto_, QPointF((width() - 17) / 2.0, (height() - 17) / 2.0), 17, encre);
+    if (focusClavier())
+        dessinerFocus(p, QRectF(rect()), 8);
+}
+
+void BoutonDePanneau::changeEvent(QEvent* e) {
+    BoutonBase::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange)
+        update();
+}

@@ -118,6 +118,9 @@ TEST_F(PiecesDuFilTest, leSurvolDesPetitsBoutonsDuFilSeFondEnDouzeCentiemes) {
          [](const QWidget*) { return QPoint(20, 3); }},
         {"pastille de relance", [](QWidget* h) { return new PastilleDeRelance(u"Développer"_qs, {}, h); },
          [](const QWidget*) { return QPoint(20, 3); }},
+        {"bouton de l'en-tête du panneau",
+         [](QWidget* h) { return new BoutonDePanneau(Picto::jauge, u"Réglages de la discussion"_qs, {}, h); },
+         [](const QWidget*) { return QPoint(3, 3); }},
         {"en-tête d'un geste du récit",
          [](QWidget* h) {
              return new RecitDActivite::EnteteDuGeste(Picto::loupe, false, u"Recherche dans les notes"_qs, h);

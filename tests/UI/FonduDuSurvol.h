@@ -21,9 +21,12 @@ inline void verifierLeFonduDuSurvol(QAbstractButton* b, QPoint fond, Plateforme:
     b->setPalette(noir);
     const auto lire = [&] { return b->grab().toImage().pixelColor(fond); };
     const QColor repos = lire();
+    // L'entrée du pointeur, comme la donne Qt : l'entrée, puis le survol.
     const QPointF dedans(4, 4);
     QEnterEvent entree(dedans, dedans, b->mapToGlobal(dedans));
     QApplication::sendEvent(b, &entree);
+    QHoverEvent survol(QEvent::HoverEnter, dedans, b->mapToGlobal(dedans), QPointF(-1, -1));
+    QApplication::sendEvent(b, &survol);
     horloge.avancer(40);
     const QColor enChemin = lire();
     horloge.avancer(200);
@@ -33,6 +36,8 @@ inline void verifierLeFonduDuSurvol(QAbstractButton* b, QPoint fond, Plateforme:
     EXPECT_NE(survole, repos);
     QEvent sortie(QEvent::Leave);
     QApplication::sendEvent(b, &sortie);
+    QHoverEvent finDuSurvol(QEvent::HoverLeave, QPointF(-1, -1), QPointF(-1, -1), dedans);
+    QApplication::sendEvent(b, &finDuSurvol);
     horloge.avancer(40);
     EXPECT_NE(lire(), repos);
     horloge.avancer(200);
