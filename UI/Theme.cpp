@@ -47,6 +47,12 @@ QColor Theme::avecOpacite(QColor c, double opacite) {
     return c;
 }
 
+QColor Theme::melanger(const QColor& a, const QColor& b, double part) {
+    return QColor::fromRgbF(
+        float(a.redF() + (b.redF() - a.redF()) * part), float(a.greenF() + (b.greenF() - a.greenF()) * part),
+        float(a.blueF() + (b.blueF() - a.blueF()) * part), float(a.alphaF() + (b.alphaF() - a.alphaF()) * part));
+}
+
 bool Theme::mouvementReduit() {
     return reduit;
 }

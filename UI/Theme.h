@@ -39,6 +39,8 @@ void suivreAspect(QWidget* vue, std::function<void()> change);
 QColor couleur(const CouleurDynamique& c, const QWidget* vue);
 QColor couleur(Role role, const QWidget* vue);
 QColor avecOpacite(QColor c, double opacite);
+// De `a` (part 0) à `b` (part 1), canal par canal.
+QColor melanger(const QColor& a, const QColor& b, double part);
 
 // La couleur qu'on confie à une pièce : fixe, ou un rôle de la palette que la
 // pièce résout pour son aspect à chaque dessin (elle suit alors un changement).

@@ -529,6 +529,8 @@ void AccueilView::refaireAVenir() {
     const VueAccueil* vue = modele_->etat().valeur();
     if (!vue)
         return;
+    // Le voile de la section d'avant, d'où part celui de la nouvelle.
+    const double opaciteAvant = section_ ? section_->opaciteDuContenu() : 1;
     QLayout* l = porteAVenir_->layout();
     while (QLayoutItem* e = l->takeAt(0)) {
         delete e->widget();
@@ -556,6 +558,7 @@ void AccueilView::refaireAVenir() {
     section_ = new SectionAVenir(modele_->agendaAffiche(*vue), !modele_->enDetail(), modele_->demarrage(),
                                  modele_->pageEnVol(), std::move(a),
                                  porteAVenir_);
+    section_->partirDe(opaciteAvant);
     l->addWidget(section_);
 }
 

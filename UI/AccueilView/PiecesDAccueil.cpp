@@ -118,7 +118,7 @@ RangeeDAccueil::RangeeDAccueil(const QString& titreRecu, const std::optional<QSt
     setAccessibleName(titre);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     BoutonQuorel::habiller(this);
-    new SurvolQuorel(this, false, 10, Theme::couleur(&Palette::champ, this));
+    new SurvolQuorel(this, false, 10, &Palette::champ);
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
         if (action)
             action();

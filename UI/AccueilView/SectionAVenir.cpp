@@ -3,6 +3,7 @@
 #include "UI/AccueilView/PiecesDAccueil.h"
 
 #include "Core/Modeles/VuesServies/VueConnecteurs.h"
+#include "UI/Composants/Animateur.h"
 #include "UI/Composants/Cartes.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Rouet.h"
@@ -126,6 +127,10 @@ BoutonDeBloc::BoutonDeBloc(const QString& titre, Tete tete, bool neutre, std::fu
     setFont(Typographie::texte(13.5, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     BoutonQuorel::habiller(this);
+    // Les deux styles rétrécissent à l'appui ; l'accent passe à son survol en 0,2 s.
+    suivrePression(true);
+    if (!neutre_)
+        definirFonduSurvol(StyleAction::fonduSurvolMs);
     if (tete_ == Tete::rouet) {
         rouet_ = new Rouet(13, std::nullopt, this);
         rouet_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -149,11 +154,15 @@ void BoutonDeBloc::paintEvent(QPaintEvent*) {
     const double rayon = r.height() / 2;
     if (!isEnabled())
         p.setOpacity(0.5);
+    const double k = echellePression();
+    p.translate(r.center());
+    p.scale(k, k);
+    p.translate(-r.center());
     if (neutre_) {
         p.setBrush(Theme::couleur(&Palette::carte, this));
         p.setPen(QPen(melangeBordure(this), 1));
     } else {
-        p.setBrush(Theme::couleur(survole() ? &Palette::actionSurvol : &Palette::action, this));
+        p.setBrush(StyleAction::fond(true, survolAnime_->valeur(), this));
         p.setPen(Qt::NoPen);
     }
     p.drawRoundedRect(r, rayon, rayon);
@@ -180,11 +189,11 @@ void BoutonDeBloc::paintEvent(QPaintEvent*) {
         x += 14 + 8;
         break;
     }
-    p.setOpacity(p.opacity() * BoutonQuorel::opacite(isDown()));
     p.setPen(encre);
     p.setFont(font());
     p.drawText(QRectF(x, 0, width() - x - 16, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
     p.setOpacity(1);
+    p.resetTransform();
     dessinerFocus(p, QRectF(rect()), rayon);
 }
 
@@ -357,12 +366,14 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setOpacity(actif_ || enCours_ ? 1 : 0.35);
-        const bool eclaire = actif_ && survole();
+        // L'éclairage du survol se fond en 0,12 s.
+        const double eclaire = actif_ ? survolAnime_->valeur() : 0;
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         p.setPen(borde_ ? QPen(Theme::couleur(&Palette::bordure, this), 1) : QPen(Qt::NoPen));
-        p.setBrush(eclaire ? Theme::couleur(&Palette::champ, this) : QColor(Qt::transparent));
+        p.setBrush(Theme::avecOpacite(Theme::couleur(&Palette::champ, this), eclaire));
         p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-        const QColor encre = Theme::couleur(eclaire ? &Palette::encre : &Palette::encreAttenuee, this);
+        const QColor encre = Theme::melanger(Theme::couleur(&Palette::encreAttenuee, this),
+                                             Theme::couleur(&Palette::encre, this), eclaire);
         if (texte_) {
             p.setPen(encre);
             p.setFont(font());
@@ -536,6 +547,8 @@ SectionAVenir::SectionAVenir(const AgendaDAccueil& agenda, bool etroit, const st
         break;
     }
     }
+    enVol_ = enVol;
+    contenu_ = contenu;
     if (contenu) {
         contenu->setObjectName(contenu->objectName().isEmpty() ? QStringLiteral("contenu") : contenu->objectName());
         if (enVol) {
@@ -545,6 +558,34 @@ SectionAVenir::SectionAVenir(const AgendaDAccueil& agenda, bool etroit, const st
         }
         l->addWidget(contenu);
     }
+}
+
+double SectionAVenir::opaciteDuContenu() const {
+    const auto* effet = contenu_ ? qobject_cast<QGraphicsOpacityEffect*>(contenu_->graphicsEffect()) : nullptr;
+    return effet ? effet->opacity() : 1;
+}
+
+void SectionAVenir::partirDe(double opacite) {
+    const double cible = enVol_ ? 0.6 : 1;
+    if (!contenu_ || opacite == cible || Theme::mouvementReduit())
+        return;
+    auto* effet = qobject_cast<QGraphicsOpacityEffect*>(contenu_->graphicsEffect());
+    if (!effet) {
+        effet = new QGraphicsOpacityEffect(contenu_);
+        contenu_->setGraphicsEffect(effet);
+    }
+    effet->setOpacity(opacite);
+    auto* voile = new Animateur(opacite, contenu_);
+    connect(voile, &Animateur::change, contenu_, [this, effet, voile, cible](double v) {
+        effet->setOpacity(v);
+        if (voile->enMouvement())
+            return;
+        voile->deleteLater();
+        // Pleine, l'opacité se dessine mieux sans effet.
+        if (cible >= 1)
+            contenu_->setGraphicsEffect(nullptr);
+    });
+    voile->viser(cible, dureeDuVoile);
 }
 
 QAbstractButton* SectionAVenir::boutonDEntete(const QString& nom) const {

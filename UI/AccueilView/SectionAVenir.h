@@ -117,8 +117,15 @@ public:
     const QList<RangeeDEvenement*>& rangees() const { return rangees_; }
     // Les boutons de l'en-tête, par leur nom : "preferences", "aujourdhui", "plusTot", "plusTard".
     QAbstractButton* boutonDEntete(const QString& nom) const;
+    // L'opacité du contenu : 0,6 pendant une page en vol, 1 sinon ; elle passe
+    // de celle de la section d'avant en 0,15 s (d'un coup sous le mouvement réduit).
+    static constexpr int dureeDuVoile = 150;
+    double opaciteDuContenu() const;
+    void partirDe(double opacite);
 
 private:
     Accueil::Forme::Genre forme_;
+    QWidget* contenu_ = nullptr;
+    bool enVol_ = false;
     QList<RangeeDEvenement*> rangees_;
 };

@@ -98,11 +98,8 @@ void DisqueDeChevron::majAccessibilite() {
 }
 
 QColor DisqueDeChevron::fond() const {
-    const QColor a = Theme::couleur(&Palette::champ, this);
-    const QColor b = Theme::couleur(&Palette::bordure, this);
-    const double t = survolAnime_->valeur();
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
+    return Theme::melanger(Theme::couleur(&Palette::champ, this), Theme::couleur(&Palette::bordure, this),
+                           survolAnime_->valeur());
 }
 
 QSize DisqueDeChevron::sizeHint() const {

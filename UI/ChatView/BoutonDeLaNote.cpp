@@ -1,6 +1,7 @@
 #include "UI/ChatView/BoutonDeLaNote.h"
 
 #include "Core/Apparence/Apparence.h"
+#include "UI/Composants/Animateur.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
@@ -48,7 +49,9 @@ void BoutonDeLaNote::paintEvent(QPaintEvent*) {
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath capsule;
     capsule.addRoundedRect(r, r.height() / 2, r.height() / 2);
-    p.fillPath(capsule, Theme::couleur(survole() ? &Palette::neutreSurvol : &Palette::carte, this));
+    // Le survol se fond en 0,12 s.
+    p.fillPath(capsule, Theme::melanger(Theme::couleur(&Palette::carte, this),
+                                        Theme::couleur(&Palette::neutreSurvol, this), survolAnime_->valeur()));
     p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
     p.drawPath(capsule);
     const QColor encre = Theme::couleur(Apparence::melange(&Palette::encre, &Palette::encreAttenuee, 0.52), this);

@@ -19,12 +19,6 @@ namespace {
 QFont policeDuNomDeModele() { return Typographie::texte(13, QFont::DemiBold, Typographie::Dessin::defaut, 1.5); }
 QFont policeDuNiveauDeModele() { return Typographie::texte(13, QFont::Normal, Typographie::Dessin::defaut, 1.5); }
 
-QColor melange(const QColor& a, const QColor& b, double t) {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
-                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
-}
-
 }  // namespace
 
 // ---- BoutonPlusDuComposeur ----
@@ -69,10 +63,10 @@ void BoutonPlusDuComposeur::paintEvent(QPaintEvent*) {
     const QRectF cercle(c.x() - 19, c.y() - 19, 38, 38);
     const double t = progression_;
     p.setPen(Qt::NoPen);
-    p.setBrush(melange(Theme::couleur(&Palette::champ, this), Theme::couleur(&Palette::encre, this), t));
+    p.setBrush(Theme::melanger(Theme::couleur(&Palette::champ, this), Theme::couleur(&Palette::encre, this), t));
     p.drawEllipse(cercle);
     const QColor encre =
-        melange(Theme::couleur(&Palette::encre, this), Theme::couleur(&Palette::fond, this), t);
+        Theme::melanger(Theme::couleur(&Palette::encre, this), Theme::couleur(&Palette::fond, this), t);
     const double base = p.opacity();
     if (t < 1) {
         p.setOpacity(base * (1 - t));

@@ -5,7 +5,9 @@
 #include "Core/Session/Session.h"
 #include "Plateforme/Fichiers/ChoixDePhotos.h"
 #include "Plateforme/Fichiers/DialoguesDeFichiers.h"
+#include "UI/Composants/Animateur.h"
 #include "UI/Composants/Cartes.h"
+#include "UI/Composants/DefilementCentre.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composeur/BarreDOutils.h"
 #include "UI/Composeur/ComposeurDeDiscussion.h"
@@ -18,6 +20,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QGraphicsEffect>
 #include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
@@ -27,6 +30,58 @@ namespace {
 QFont policeDuTitreDuPlus() { return Typographie::texte(14, QFont::Normal); }
 QFont policeDuDetailDuPlus() { return Typographie::texte(12, QFont::Normal, Typographie::Dessin::chasseFixe); }
 constexpr int largeurDuPanneauDuPlus = 320;
+
+// La venue du panneau : son image en fondu, décalée vers le bas de `decalage`.
+class VenueDuPanneau final : public QGraphicsEffect {
+public:
+    using QGraphicsEffect::QGraphicsEffect;
+    void poser(double opacite, double decalage) {
+        opacite_ = opacite;
+        decalage_ = decalage;
+        updateBoundingRect();
+        update();
+    }
+    QRectF boundingRectFor(const QRectF& r) const override { return r.united(r.translated(0, decalage_)); }
+
+protected:
+    void draw(QPainter* p) override {
+        QPoint origine;
+        const QPixmap image = sourcePixmap(Qt::LogicalCoordinates, &origine);
+        p->save();
+        p->setOpacity(opacite_);
+        p->drawPixmap(QPointF(origine) + QPointF(0, decalage_), image);
+        p->restore();
+    }
+
+private:
+    double opacite_ = 1;
+    double decalage_ = 0;
+};
+
+// Le panneau qui part : son image, qui s'efface en glissant vers le bas, sans prendre de clic.
+class DepartDuPanneau final : public QWidget {
+public:
+    DepartDuPanneau(QPixmap image, QWidget* parent) : QWidget(parent), image_(std::move(image)) {
+        setObjectName(QStringLiteral("menuPlusQuiPart"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void poser(double opacite) {
+        opacite_ = opacite;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setOpacity(opacite_);
+        const double haut = image_.height() / image_.devicePixelRatio();
+        p.drawPixmap(QPointF(0, haut * (1 - opacite_)), image_);
+    }
+
+private:
+    QPixmap image_;
+    double opacite_ = 1;
+};
 
 }  // namespace
 
@@ -94,9 +149,21 @@ void LigneDuMenuPlus::paintEvent(QPaintEvent*) {
 PanneauDuPlus::PanneauDuPlus(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("menuPlus"));
     setAccessibleName(QStringLiteral("Ajouter une pièce ou changer de modèle"));
-    pile_ = new QVBoxLayout(this);
-    pile_->setContentsMargins(4, 4, 4, 4);
+    auto* cadre = new QVBoxLayout(this);
+    cadre->setContentsMargins(4, 4, 4, 4);
+    defile_ = new QScrollArea(this);
+    preparerDefilement(defile_);
+    contenu_ = new QWidget;
+    pile_ = new QVBoxLayout(contenu_);
+    pile_->setContentsMargins(0, 0, 0, 0);
     pile_->setSpacing(2);
+    defile_->setWidget(contenu_);
+    contenu_->setAutoFillBackground(false);  // setWidget l'avait allumé
+    cadre->addWidget(defile_);
+}
+
+int PanneauDuPlus::hauteurNaturelle() const {
+    return pile_->sizeHint().height() + 8;
 }
 
 void PanneauDuPlus::definirMenu(const MenuPlus& menu, bool avecFeuilles) {
@@ -115,13 +182,13 @@ void PanneauDuPlus::definirMenu(const MenuPlus& menu, bool avecFeuilles) {
         if (l.action == MenuPlus::Ligne::Action::feuille && !avecFeuilles_)
             continue;
         if (l.separateurAvant) {
-            auto* s = new QWidget(this);
+            auto* s = new QWidget(contenu_);
             auto* sl = new QVBoxLayout(s);
             sl->setContentsMargins(0, 4, 0, 4);
             sl->addWidget(new Separateur(s));
             pile_->addWidget(s);
         }
-        auto* ligne = new LigneDuMenuPlus(l, this);
+        auto* ligne = new LigneDuMenuPlus(l, contenu_);
         connect(ligne, &QAbstractButton::clicked, this, [this, l] { emit choisie(l); });
         pile_->addWidget(ligne);
     }
@@ -129,7 +196,7 @@ void PanneauDuPlus::definirMenu(const MenuPlus& menu, bool avecFeuilles) {
 }
 
 QList<LigneDuMenuPlus*> PanneauDuPlus::lignes() const {
-    return findChildren<LigneDuMenuPlus*>(Qt::FindDirectChildrenOnly);
+    return contenu_->findChildren<LigneDuMenuPlus*>(Qt::FindDirectChildrenOnly);
 }
 
 void PanneauDuPlus::paintEvent(QPaintEvent*) {
@@ -151,8 +218,24 @@ void PanneauDuPlus::paintEvent(QPaintEvent*) {
 
 MenuDuPlusAccroche::MenuDuPlusAccroche(QWidget* hote, ComposeurDeDiscussion* composeur, Session* session,
                                        FilDeDiscussion* fil, PiecesDuComposeur& pieces)
-    : QObject(hote), hote_(hote), composeur_(composeur), session_(session), fil_(fil), pieces_(pieces) {
+    : QObject(hote),
+      hote_(hote),
+      composeur_(composeur),
+      session_(session),
+      fil_(fil),
+      pieces_(pieces),
+      venue_(new Animateur(1, this)) {
     panneau_ = new PanneauDuPlus(hote);
+    connect(venue_, &Animateur::change, this, [this](double v) {
+        auto* effet = dynamic_cast<VenueDuPanneau*>(panneau_->graphicsEffect());
+        if (!effet)
+            return;
+        if (v >= 1) {
+            panneau_->setGraphicsEffect(nullptr);  // une opacité pleine se dessine mieux sans effet
+            return;
+        }
+        effet->poser(v, panneau_->height() * (1 - v));
+    });
     panneau_->hide();
     connect(panneau_, &PanneauDuPlus::choisie, this, &MenuDuPlusAccroche::choisir);
     connect(&composeur_->menuPlus(), &LiaisonBase::change, this, &MenuDuPlusAccroche::suivre);
@@ -169,12 +252,18 @@ void MenuDuPlusAccroche::definirOuvrir(std::function<void(FeuilleDuComposeur)> o
     suivre();
 }
 
+void MenuDuPlusAccroche::definirDefilable(bool defilable) {
+    defilable_ = defilable;
+    if (panneau_->isVisible())
+        placer();
+}
+
 void MenuDuPlusAccroche::suivre() {
     if (!composeur_ || !hote_)
         return;
     const bool ouvert = composeur_->menuPlus().valeur() && composeur_->isVisible();
     if (!ouvert) {
-        panneau_->hide();
+        partir();
         return;
     }
     MenuPlus menu;
@@ -184,18 +273,63 @@ void MenuDuPlusAccroche::suivre() {
     panneau_->definirMenu(menu, bool(ouvrir_));
     const bool etaitCache = panneau_->isHidden();
     placer();
+    if (etaitCache)
+        venir();
     panneau_->show();
     panneau_->raise();
     if (etaitCache && !panneau_->lignes().isEmpty())
         panneau_->lignes().first()->setFocus(Qt::PopupFocusReason);
 }
 
+void MenuDuPlusAccroche::venir() {
+    delete depart_.data();
+    if (Theme::mouvementReduit()) {
+        venue_->viser(1, 0);
+        panneau_->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* effet = new VenueDuPanneau(panneau_);
+    effet->poser(0, panneau_->height());
+    panneau_->setGraphicsEffect(effet);
+    venue_->viser(0, 0);
+    venue_->viser(1, dureeDuMouvement);
+}
+
+void MenuDuPlusAccroche::partir() {
+    if (panneau_->isHidden())
+        return;
+    const double depuis = panneau_->graphicsEffect() ? venue_->valeur() : 1;
+    panneau_->setGraphicsEffect(nullptr);
+    venue_->viser(1, 0);
+    if (!Theme::mouvementReduit() && hote_) {
+        // L'image part à la place du panneau, caché tout de suite : plus rien ne s'y choisit.
+        auto* image = new DepartDuPanneau(panneau_->grab(), hote_);
+        const QRect g = panneau_->geometry();
+        image->setGeometry(g.x(), g.y(), g.width(), 2 * g.height());
+        image->poser(depuis);
+        image->show();
+        image->raise();
+        auto* pas = new Animateur(depuis, image);
+        connect(pas, &Animateur::change, image, [image](double v) {
+            image->poser(v);
+            if (v <= 0)
+                image->deleteLater();
+        });
+        pas->viser(0, int(dureeDuMouvement * depuis));
+        delete depart_.data();
+        depart_ = image;
+    }
+    panneau_->hide();
+}
+
 void MenuDuPlusAccroche::placer() {
     QWidget* plus = composeur_->barre()->boutonPlus();
     const QRect bouton(plus->mapTo(hote_, QPoint(0, 0)), plus->size());
     const int largeur = std::min(largeurDuPanneauDuPlus, std::max(0, hote_->width() - bouton.left() - 3));
-    const int hauteur = panneau_->sizeHint().height();
     const int bas = std::max(0, bouton.top() - 3);
+    // Hors défilement, le panneau garde sa hauteur et dépasse le haut de l'hôte.
+    const int naturelle = panneau_->hauteurNaturelle();
+    const int hauteur = defilable_ ? std::min(naturelle, bas) : naturelle;
     panneau_->setGeometry(bouton.left() + 3, bas - hauteur, largeur, hauteur);
 }
 

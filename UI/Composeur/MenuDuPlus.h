@@ -3,7 +3,9 @@
 // son accroche juste au-dessus du bouton, décalé de 3 points, large de 320.
 // L'accroche suit le drapeau du composeur : elle montre le panneau tant qu'il
 // est levé, le rebâtit à chaque changement de réglages, et le referme sur un
-// choix, sur Échap ou sur un clic ailleurs dans l'hôte.
+// choix, sur Échap ou sur un clic ailleurs dans l'hôte. Défilable, le panneau
+// qui ne tient pas au-dessus du bouton défile ; sinon il garde sa hauteur. Il
+// vient et part en fondu, glissant depuis le bas, au pas de la bascule du « + ».
 
 #include "Core/Composeur/MenuPlus.h"
 #include "UI/Composants/Boutons.h"
@@ -13,9 +15,11 @@
 
 #include <functional>
 
+class Animateur;
 class ComposeurDeDiscussion;
 class FilDeDiscussion;
 class PiecesDuComposeur;
+class QScrollArea;
 class QVBoxLayout;
 class Session;
 
@@ -41,6 +45,9 @@ public:
     // `avecFeuilles` faux : seules les rangées qui agissent d'elles-mêmes.
     void definirMenu(const MenuPlus& menu, bool avecFeuilles);
     QList<LigneDuMenuPlus*> lignes() const;
+    // La hauteur de toutes les rangées, marges comprises.
+    int hauteurNaturelle() const;
+    QScrollArea* defilement() const { return defile_; }
 
 signals:
     void choisie(const MenuPlus::Ligne& ligne);
@@ -49,6 +56,8 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    QScrollArea* defile_;
+    QWidget* contenu_;
     QVBoxLayout* pile_;
     MenuPlus menu_;
     bool avecFeuilles_ = false;
@@ -63,8 +72,14 @@ public:
                        PiecesDuComposeur& pieces);
 
     PanneauDuPlus* panneau() const { return panneau_; }
+    // L'image du panneau qui part, le temps de son départ.
+    QWidget* depart() const { return depart_; }
+    // La durée de la venue et du départ, celle de la bascule du « + ».
+    static constexpr int dureeDuMouvement = 180;
     // Ce que font les rangées des feuilles ; sans elle, ces rangées ne se montrent pas.
     void definirOuvrir(std::function<void(FeuilleDuComposeur)> ouvrir);
+    // Vrai dans le volet d'une note : les rangées qui ne tiennent pas défilent.
+    void definirDefilable(bool defilable);
 
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override;
@@ -73,6 +88,8 @@ private:
     void suivre();
     void placer();
     void choisir(const MenuPlus::Ligne& ligne);
+    void venir();
+    void partir();
     QPointer<QWidget> hote_;
     QPointer<ComposeurDeDiscussion> composeur_;
     QPointer<Session> session_;
@@ -80,4 +97,7 @@ private:
     PiecesDuComposeur& pieces_;
     PanneauDuPlus* panneau_;
     std::function<void(FeuilleDuComposeur)> ouvrir_;
+    bool defilable_ = false;
+    Animateur* venue_;
+    QPointer<QWidget> depart_;
 };

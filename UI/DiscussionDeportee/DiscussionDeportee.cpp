@@ -307,8 +307,7 @@ QWidget* DiscussionDeportee::entete() {
     ligne->addStretch(1);
 
     const auto bouton = [&](Picto picto, const QString& libelle, std::function<void()> action) {
-        auto* b = new BarreBasseNote::BoutonIconeDePanneau(picto, libelle, false, 17, rangee);
-        connect(b, &QAbstractButton::clicked, this, std::move(action));
+        auto* b = new BoutonDePanneau(picto, libelle, std::move(action), rangee);
         ligne->addWidget(b);
         return b;
     };

@@ -1,5 +1,6 @@
 #include "UI/DiscussionDeportee/PastilleDeRelance.h"
 
+#include "UI/Composants/Animateur.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
@@ -46,8 +47,9 @@ void PastilleDeRelance::paintEvent(QPaintEvent*) {
     QPainterPath capsule;
     capsule.addRoundedRect(r, r.height() / 2, r.height() / 2);
     p.fillPath(capsule, Theme::couleur(&Palette::carte, this));
-    if (survole() && isEnabled())
-        p.fillPath(capsule, Theme::couleur(&Palette::champ, this));
+    // Le fond du survol se fond en 0,12 s.
+    if (isEnabled() && survolAnime_->valeur() > 0)
+        p.fillPath(capsule, Theme::avecOpacite(Theme::couleur(&Palette::champ, this), survolAnime_->valeur()));
     p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
     p.drawPath(capsule);
     p.setPen(Theme::couleur(&Palette::encre, this));
@@ -87,4 +89,33 @@ void BoutonDeRecette::paintEvent(QPaintEvent*) {
                text());
     if (focusClavier())
         dessinerFocus(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6);
+}
+
+BoutonDePanneau::BoutonDePanneau(Picto picto, const QString& libelle, std::function<void()> action, QWidget* parent)
+    : BoutonBase(parent), picto_(picto) {
+    BoutonNu::habiller(this);
+    setToolTip(libelle);
+    setAccessibleName(libelle);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Le lavis au survol, rayon 8, en fondu.
+    new SurvolQuorel(this, false, 8);
+    connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
+        if (action)
+            action();
+    });
+}
+
+void BoutonDePanneau::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor encre = Theme::couleur(isEnabled() ? &Palette::encreAttenuee : &Palette::encreTertiaire, this);
+    PictoVue::dessiner(p, picto_, QPointF((width() - 17) / 2.0, (height() - 17) / 2.0), 17, encre);
+    if (focusClavier())
+        dessinerFocus(p, QRectF(rect()), 8);
+}
+
+void BoutonDePanneau::changeEvent(QEvent* e) {
+    BoutonBase::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange)
+        update();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Les pastilles du panneau d'une note : la relance sous la dernière réponse
 // (un titre dans une capsule bordée, 32 points de haut, le champ au survol) et
-// le bouton d'une recette de la rangée (un pictogramme et un libellé atténués).
+// le bouton d'une recette de la rangée (un pictogramme et un libellé atténués),
+// et le bouton de l'en-tête (un pictogramme de 17 dans un carré de 32, le lavis
+// au survol).
 
 #include "Core/Apparence/Picto.h"
 #include "UI/Composants/Boutons.h"
@@ -30,6 +32,21 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+
+private:
+    Picto picto_;
+};
+
+class BoutonDePanneau final : public BoutonBase {
+    Q_OBJECT
+public:
+    BoutonDePanneau(Picto picto, const QString& libelle, std::function<void()> action, QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {32, 32}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent*) override;
 
 private:
     Picto picto_;

@@ -70,6 +70,7 @@ QWidget* creer(DiscussionVue& vue, SaisieDuFil& saisie) {
     auto* menu = new MenuDuPlusAccroche(&vue, composeur, vue.session(), vue.fil(), *pieces);
     QObject::connect(composeur, &QObject::destroyed, menu, &QObject::deleteLater);
     menu->panneau()->installEventFilter(new EchapDuMenuPlus(menu));
+    menu->definirDefilable(vue.variante() == VarianteDuFil::panneau);
     QPointer<DiscussionVue> v(&vue);
     menu->definirOuvrir([v](FeuilleDuComposeur f) {
         if (v)

@@ -778,8 +778,11 @@ void DiscussionVue::reprendre(Message m) {
         return;
     revelation_->definir(std::nullopt);
     if (saisie_) {
-        saisie_->definirTexte(m.recette ? m.recette->texte : m.content);
-        saisie_->definirPieces({});
+        // La question reprise revient au composeur ; ce que l'utilisateur y
+        // avait écrit et joint reste, après elle.
+        const QString question = m.recette ? m.recette->texte : m.content;
+        const QString brouillon = saisie_->texte();
+        saisie_->definirTexte(brouillon.trimmed().isEmpty() ? question : question + u"\n\n"_qs + brouillon);
     }
     if (composeur_)
         composeur_->setFocus();
@@ -790,7 +793,7 @@ void DiscussionVue::reprendre(Message m) {
             co_return;
         const QList<PieceJointe> images = co_await fil->imagesAReprendre(q);
         if (saisie && !images.isEmpty())
-            saisie->definirPieces(images);
+            saisie->definirPieces(saisie->pieces() + images);
     }(fil_, saisie_, m));
 }
 

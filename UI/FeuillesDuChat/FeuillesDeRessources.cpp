@@ -54,7 +54,8 @@ FeuilleRessources::FeuilleRessources(QString titre, QString note, QList<Resource
                   cles << r.slug;
               cochees_->definir(R::toutOuRien(cochees_->valeur(), cles));
           },
-          std::nullopt, TailleDeFeuille::etroite, true, Detentes{Detente::grande()}, new QWidget, parent),
+          std::nullopt, TailleDeFeuille::etroite, true, Detentes{Detente::moyenne(), Detente::grande()}, new QWidget,
+          parent),
       ressources_(std::move(ressources)),
       cochees_(&cochees) {
     setObjectName(QStringLiteral("FeuilleRessources"));
@@ -130,7 +131,7 @@ FeuilleCompte::FeuilleCompte(RessourceCompte compte, Liaison<QSet<QString>>& coc
               cochees_->definir(R::toutOuRien(cochees_->valeur(), cles));
           },
           confirmationDuCompte(compte, std::move(connecter)), TailleDeFeuille::etroite, true,
-          Detentes{Detente::grande()}, new QWidget, parent),
+          Detentes{Detente::moyenne(), Detente::grande()}, new QWidget, parent),
       compte_(std::move(compte)),
       cochees_(&cochees) {
     setObjectName(QStringLiteral("FeuilleCompte"));

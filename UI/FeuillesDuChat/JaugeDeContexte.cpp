@@ -166,7 +166,7 @@ QWidget* rangee(const JC::Rangee& r, QWidget* parent) {
 
 FeuilleDeContexte::FeuilleDeContexte(FilDeDiscussion& fil, QWidget* parent)
     : FeuilleQuorel(titre, std::nullopt, std::nullopt, nullptr, std::nullopt, nullptr, std::nullopt,
-                    TailleDeFeuille::etroite, true, Detentes{Detente::grande()}, new QWidget, parent),
+                    TailleDeFeuille::etroite, true, Detentes{Detente::moyenne()}, new QWidget, parent),
       fil_(&fil) {
     setObjectName(QStringLiteral("FeuilleDeContexte"));
     pile_ = new QVBoxLayout(contenu());

@@ -43,8 +43,7 @@ CarteDeRecette::CarteDeRecette(RecetteDeMessage recette, VarianteDuFil variante,
     ligne->addWidget(titre);
     if (corps) {
         ligne->addStretch(1);
-        chevron_ = new PictoVue(Picto::chevronBas, 13, std::nullopt, std::nullopt, entete);
-        chevron_->definirRole(&Palette::encreTertiaire);
+        chevron_ = new ChevronDeCarte(Picto::chevronBas, 13, &Palette::encreTertiaire, entete);
         ligne->addWidget(chevron_);
         bouton_ = static_cast<QAbstractButton*>(entete);
         bouton_->setAccessibleName(QStringLiteral("Voir la consigne de la recette"));
@@ -108,14 +107,17 @@ int CarteDeRecette::hauteurDeLaConsigne() const {
 void CarteDeRecette::basculer() {
     depliee_ = !depliee_;
     poser();
+    if (corps_)
+        PliDeCarte::basculer(this, corps_, depliee_);
 }
 
 void CarteDeRecette::poser() {
     if (bouton_)
         bouton_->setAccessibleDescription(etatAnnonce());
+    // Un demi-tour vers le haut, dépliée.
     if (chevron_)
-        chevron_->definirPicto(depliee_ ? Picto::chevronHaut : Picto::chevronBas);
-    if (corps_)
+        chevron_->tourner(depliee_ ? 180 : 0);
+    if (corps_ && !PliDeCarte::enCours(this))
         corps_->setVisible(depliee_);
     // Déplié : toute la largeur, au plus 80 % de la colonne (la rangée de la
     // question, qui tient dans la place offerte) ; replié : la largeur naturelle de l'en-tête.

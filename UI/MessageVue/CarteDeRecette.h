@@ -11,7 +11,7 @@
 
 class QAbstractButton;
 class QScrollArea;
-class PictoVue;
+class ChevronDeCarte;
 class VueMarkdown;
 
 // Où le fil se montre : l'écran de discussion ou le panneau à côté d'une note.
@@ -53,7 +53,7 @@ private:
     double colonne_;
     bool depliee_ = false;
     QAbstractButton* bouton_ = nullptr;
-    PictoVue* chevron_ = nullptr;
+    ChevronDeCarte* chevron_ = nullptr;
     QWidget* corps_ = nullptr;
     QScrollArea* defilement_ = nullptr;
     VueMarkdown* consigne_ = nullptr;

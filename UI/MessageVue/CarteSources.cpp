@@ -59,8 +59,7 @@ CarteSources::CarteSources(QList<SourceKb> sources, Ouvrir ouvrir, QWidget* pare
     auto* ligne = new QHBoxLayout(entete_);
     ligne->setContentsMargins(10, 6, 10, 6);
     ligne->setSpacing(6);
-    chevron_ = new PictoVue(Picto::chevronDroit, 14, std::nullopt, std::nullopt, entete_);
-    chevron_->definirRole(&Palette::encreAttenuee);
+    chevron_ = new ChevronDeCarte(Picto::chevronDroit, 14, &Palette::encreAttenuee, entete_);
     ligne->addWidget(chevron_);
     auto* couches = new PictoVue(Picto::couches, 14, std::nullopt, std::nullopt, entete_);
     couches->definirRole(&Palette::encreAttenuee);
@@ -136,11 +135,11 @@ QList<QWidget*> CarteSources::rangees() const {
 
 void CarteSources::basculer() {
     ouverte_ = !ouverte_;
-    chevron_->definirPicto(ouverte_ ? Picto::chevronBas : Picto::chevronDroit);
+    // Un quart de tour vers le bas, ouverte.
+    chevron_->tourner(ouverte_ ? 90 : 0);
     entete_->setAccessibleDescription(ouverte_ ? QStringLiteral("Replier la liste des documents")
                                                : QStringLiteral("Déplier la liste des documents"));
-    liste_->setVisible(ouverte_);
-    updateGeometry();
+    PliDeCarte::basculer(this, liste_, ouverte_);
 }
 
 void CarteSources::paintEvent(QPaintEvent*) {

@@ -11,7 +11,7 @@
 #include <functional>
 
 class QAbstractButton;
-class PictoVue;
+class ChevronDeCarte;
 
 class CarteSources final : public QWidget {
     Q_OBJECT
@@ -35,6 +35,6 @@ private:
     Ouvrir ouvrir_;
     bool ouverte_ = false;
     QAbstractButton* entete_;
-    PictoVue* chevron_;
+    ChevronDeCarte* chevron_;
     QWidget* liste_;
 };

@@ -83,7 +83,8 @@ void MessageVue::construireQuestion(Session* session) {
     if (contexte_.attente) {
         attente_ = new AttenteDeQuestion(*contexte_.attente, contexte_.attenteEnVol, contexte_.prendreMaintenant,
                                          contexte_.retirerDeLAttente, rangee_);
-        rangee_->ajouter(attente_);
+        // Remontée de 2 points vers la bulle.
+        rangee_->ajouter(attente_, 4);
     }
     std::function<void()> reprendre;
     if (contexte_.reprendre)

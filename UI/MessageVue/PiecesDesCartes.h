@@ -4,8 +4,11 @@
 // (l'en-tête d'une carte, une rangée qui s'ouvre), qui ne dessine que
 // l'anneau du focus clavier.
 
+#include "Core/Apparence/Picto.h"
+#include "Core/Apparence/ThemeServi.h"
 #include "UI/Composants/Boutons.h"
 
+class Animateur;
 class QWidget;
 
 namespace CarteDuFil {
@@ -23,4 +26,33 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+};
+
+// Le pli d'une carte : sa hauteur glisse en 0,15 s (sortie) vers sa hauteur
+// naturelle ; la partie qui part reste, coupée par la carte, jusqu'au bout.
+// D'un coup sous le mouvement réduit ou pour une carte qu'on ne voit pas.
+namespace PliDeCarte {
+inline constexpr int duree = 150;
+void basculer(QWidget* carte, QWidget* corps, bool montre);
+bool enCours(const QWidget* carte);
+}  // namespace PliDeCarte
+
+// Le chevron d'une carte, qui tourne vers son angle (degrés, sens horaire) au
+// pas du pli ; d'un coup sous le mouvement réduit.
+class ChevronDeCarte final : public QWidget {
+    Q_OBJECT
+public:
+    ChevronDeCarte(Picto picto, double taille, Role role, QWidget* parent = nullptr);
+    void tourner(double angle);
+    double angle() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    Picto picto_;
+    double taille_;
+    Role role_;
+    Animateur* angle_;
 };

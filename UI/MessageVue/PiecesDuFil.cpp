@@ -1,18 +1,19 @@
 #include "UI/MessageVue/PiecesDuFil.h"
 
-#include "Core/Issue.h"
+#include "Core/Apparence/Format.h"
 #include "Core/FilDeDiscussion/CopieDuFil.h"
+#include "Core/Issue.h"
 #include "Core/Session/Session.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
-#include "Core/Apparence/Format.h"
+#include "UI/Composants/Animateur.h"
 #include "UI/Composants/DefilementCentre.h"
 #include "UI/Composants/PictoVue.h"
-#include "UI/Connexion/PiecesDEntree.h"
-#include "UI/DiscussionVue/ReglesDuFil.h"
 #include "UI/Composants/Rouet.h"
 #include "UI/Composants/Texte.h"
-#include "UI/Typographie.h"
+#include "UI/Connexion/PiecesDEntree.h"
+#include "UI/DiscussionVue/ReglesDuFil.h"
 #include "UI/Theme.h"
+#include "UI/Typographie.h"
 
 #include <QtCore/QPropertyAnimation>
 #include <QtGui/QPainter>
@@ -36,6 +37,8 @@ BoutonDeRangee::BoutonDeRangee(Picto picto, QString titre, std::function<void()>
     setCursor(Qt::PointingHandCursor);
     definir(picto, titre);
     teinter();
+    // Le survol se fond en 0,12 s : teinte du pictogramme et fond.
+    connect(survolAnime_, &Animateur::change, this, &BoutonDeRangee::teinter);
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
         if (action)
             action();
@@ -53,7 +56,13 @@ Picto BoutonDeRangee::picto() const {
 }
 
 void BoutonDeRangee::teinter() {
-    picto_->definirRole(survole() ? &Palette::encre : &Palette::encreAttenuee);
+    const double v = survolAnime_->valeur();
+    if (v <= 0 || v >= 1) {
+        picto_->definirRole(v >= 1 ? &Palette::encre : &Palette::encreAttenuee);
+    } else {
+        picto_->definirCouleur(
+            Theme::melanger(Theme::couleur(&Palette::encreAttenuee, this), Theme::couleur(&Palette::encre, this), v));
+    }
     update();
 }
 
@@ -68,13 +77,14 @@ void BoutonDeRangee::leaveEvent(QEvent* e) {
 }
 
 void BoutonDeRangee::paintEvent(QPaintEvent*) {
-    if (!survole())
+    const double v = survolAnime_->valeur();
+    if (v <= 0)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath rond;
     rond.addRoundedRect(QRectF(rect()), 12, 12);
-    p.fillPath(rond, Theme::avecOpacite(Theme::couleur(&Palette::champ, this), 0.6));
+    p.fillPath(rond, Theme::avecOpacite(Theme::couleur(&Palette::champ, this), 0.6 * v));
 }
 
 // ---- BoutonCopier ----
@@ -153,7 +163,8 @@ RangeeDeQuestion::RangeeDeQuestion(Session* session, QWidget* parent) : QWidget(
     ligne_->setSpacing(10);
     pieces_ = new QVBoxLayout;
     pieces_->setContentsMargins(0, 0, 0, 0);
-    pieces_->setSpacing(6);
+    // Les écarts entre pièces sont posés par `ajouter`.
+    pieces_->setSpacing(0);
     ligne_->addLayout(pieces_, 1);
     poserLAvatar();
     if (session_)
@@ -181,7 +192,9 @@ void RangeeDeQuestion::poserLAvatar() {
     ligne_->addLayout(colonne);
 }
 
-void RangeeDeQuestion::ajouter(QWidget* piece) {
+void RangeeDeQuestion::ajouter(QWidget* piece, int ecart) {
+    if (pieces_->count() > 0)
+        pieces_->addSpacing(ecart);
     pieces_->addWidget(piece, 0, Qt::AlignRight);
 }
 

@@ -86,7 +86,8 @@ class RangeeDeQuestion final : public QWidget {
     Q_OBJECT
 public:
     explicit RangeeDeQuestion(Session* session, QWidget* parent = nullptr);
-    void ajouter(QWidget* piece);
+    // `ecart` : la place au-dessus de la pièce, après la précédente.
+    void ajouter(QWidget* piece, int ecart = 6);
     AvatarVue* avatar() const { return avatar_; }
     double largeur() const { return largeur_; }
 

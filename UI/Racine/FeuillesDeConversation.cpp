@@ -145,8 +145,8 @@ FeuilleFormulaire* RenommerSheet::creer(Session& session, ConversationSummary co
         QStringLiteral("Renommer la discussion"),
         QStringLiteral("Le titre sert à la retrouver dans la liste et dans la recherche."), TailleDeFeuille::etroite,
         QStringLiteral("Renommer"), modele->valide(), false, QStringLiteral("Annuler"), std::nullopt, false, true,
-        Detentes{Detente::grande()}, [contenu] { Feuilles::fermer(contenu); }, [modele] { modele->enregistrer(); },
-        contenu, parent);
+        Detentes{Detente::moyenne(), Detente::grande()}, [contenu] { Feuilles::fermer(contenu); },
+        [modele] { modele->enregistrer(); }, contenu, parent);
     modele->setParent(f);
     modele->setObjectName(QStringLiteral("renommage"));
     feuille = f;
@@ -191,7 +191,7 @@ FeuilleQuorel* RangerSheet::creer(Session& session, ConversationSummary conversa
         QStringLiteral("Déplacer vers un projet"),
         QStringLiteral("Un projet apporte ses documents, ses consignes et sa mémoire aux discussions qu'il contient."),
         std::nullopt, nullptr, std::nullopt, nullptr, std::nullopt, TailleDeFeuille::etroite, true,
-        Detentes{Detente::grande()}, contenu, parent);
+        Detentes{Detente::moyenne(), Detente::grande()}, contenu, parent);
     QObject::connect(modele, &RangementDeFil::fermer, feuille, [feuille] { Feuilles::fermer(feuille); });
     return feuille;
 }

@@ -466,9 +466,10 @@ void EnteteDuGeste::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF cadre = QRectF(rect());
-    if (survole() && isEnabled()) {
+    // Le fond du survol se fond en 0,12 s.
+    if (isEnabled() && survolAnime_->valeur() > 0) {
         p.setPen(Qt::NoPen);
-        p.setBrush(Theme::avecOpacite(Theme::couleur(&Palette::champ, this), 0.5));
+        p.setBrush(Theme::avecOpacite(Theme::couleur(&Palette::champ, this), 0.5 * survolAnime_->valeur()));
         p.drawRoundedRect(cadre, 4, 4);
     }
     dessinerFocus(p, cadre, 4);

@@ -4,33 +4,34 @@
 // du contexte seulement quand elle n'est pas vide, les rangées qui mènent aux
 // actions de l'hôte ; rendus en clair et en sombre.
 
+#include "Plateforme/Bureau/OuvreurDeLiens.h"
 #include "UI/AccueilView/AccueilView.h"
+#include "UI/AccueilView/FeuillePreferencesDAgenda.h"
 #include "UI/AccueilView/PiecesDAccueil.h"
 #include "UI/AccueilView/SectionAVenir.h"
-#include "UI/AccueilView/FeuillePreferencesDAgenda.h"
 #include "UI/Application/EtatBarreDesMenus.h"
+#include "UI/Cadres/Chargement.h"
+#include "UI/Cadres/Chrome.h"
+#include "UI/Cadres/CommandesFlottantes.h"
+#include "UI/Cadres/EcranRacineFlottant.h"
+#include "UI/Cadres/Ecrans.h"
+#include "UI/Cadres/EnteteEcran.h"
 #include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/ChampFeuille.h"
 #include "UI/Composants/Dialogues.h"
-#include "Plateforme/Bureau/OuvreurDeLiens.h"
-#include "UI/Cadres/Chargement.h"
-#include "UI/Cadres/Chrome.h"
-#include "UI/Cadres/Ecrans.h"
-#include "UI/Cadres/EcranRacineFlottant.h"
-#include "UI/Cadres/EnteteEcran.h"
 #include "UI/Composants/IconeDeNoteVue.h"
+#include "UI/Composants/Lignes.h"
 #include "UI/Composants/MarqueQuorel.h"
+#include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Texte.h"
-#include "UI/Composants/Lignes.h"
-#include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/VoletDeMenu.h"
-#include "UI/Cadres/CommandesFlottantes.h"
 #include "UI/Racine/DestinationLaterale.h"
 #include "UI/RechercheGlobaleView/RechercheGlobaleView.h"
-#include "tests/Session/BancSession.h"
-#include "tests/UI/Rendus.h"
 #include "UI/Typographie.h"
+#include "tests/Session/BancSession.h"
+#include "tests/UI/FonduDuSurvol.h"
+#include "tests/UI/Rendus.h"
 
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
@@ -380,6 +381,59 @@ TEST_F(AccueilViewTest, lesBoutonsDeLEnteteSelonLaFenetre) {
         EXPECT_EQ(s->boutonDEntete(u"plusTot"_qs)->isEnabled(), c.plusTot) << c.fenetre.dump();
         EXPECT_EQ(s->boutonDEntete(u"plusTard"_qs)->isEnabled(), c.plusTard) << c.fenetre.dump();
     }
+}
+
+TEST_F(AccueilViewTest, leSurvolDesBoutonsDeLAgendaSeFond) {
+    J accueil = accueilPlein("tasse", "");
+    accueil["agenda"] = agendaDesJours(J{{"page", 2}, {"precedente", 1}, {"suivante", 3}});
+    serveur.deposer("/accueil", accueil.dump());
+    AccueilView* vue = ouvrir();
+    struct Cas {
+        const char* nom;
+        QAbstractButton* bouton;
+        QPoint fond;  // un point du fond, hors du pictogramme et du texte
+    };
+    const Cas cas[] = {
+        // Le haut du rond, au-dessus du pictogramme.
+        {"bouton de l'en-tête", vue->aVenir()->boutonDEntete(u"plusTot"_qs), QPoint(16, 3)},
+        // Le haut de la capsule d'accent, au-dessus du titre.
+        {"bouton d'une réunion", vue->aVenir()->findChild<BoutonDeBloc*>(u"Démarrer et rejoindre"_qs), QPoint(40, 2)},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_NE(c.bouton, nullptr);
+        ASSERT_TRUE(c.bouton->isEnabled());
+        Tests::verifierLeFonduDuSurvol(c.bouton, c.fond, horloge);
+    }
+}
+
+TEST_F(AccueilViewTest, unePageEnVolVoileLeContenuEnFondu) {
+    Theme::definirMouvementReduit(false);  // le banc le réduit pour ses rendus
+    J accueil = accueilPlein("tasse", "");
+    accueil["agenda"] = agendaDesJours(J{{"page", 0}, {"suivante", 1}});
+    serveur.deposer("/accueil", accueil.dump());
+    ReponseScriptee lente;
+    lente.corps = agendaDesJours(J{{"page", 1}, {"precedente", 0}, {"suivante", 2}}).dump();
+    lente.delai = 300ms;
+    serveur.scripter("GET", "/api/assistant/accueil/agenda", lente);
+    AccueilView* vue = ouvrir();
+    const auto opacite = [&] { return vue->aVenir()->opaciteDuContenu(); };
+    // Part de `depuis`, passe entre les deux à mi-chemin, finit à `vers`.
+    const auto glisse = [&](double depuis, double vers) {
+        EXPECT_DOUBLE_EQ(opacite(), depuis);
+        horloge.avancer(SectionAVenir::dureeDuVoile / 2);
+        EXPECT_GT(opacite(), std::min(depuis, vers));
+        EXPECT_LT(opacite(), std::max(depuis, vers));
+        horloge.avancer(SectionAVenir::dureeDuVoile);
+        EXPECT_DOUBLE_EQ(opacite(), vers);
+    };
+    EXPECT_EQ(opacite(), 1);
+    vue->aVenir()->boutonDEntete(u"plusTard"_qs)->click();
+    laisserTourner();
+    // Le voile descend de 1 à 0,6, puis remonte quand la page arrive.
+    glisse(1, 0.6);
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->aVenir()->boutonDEntete(u"aujourdhui"_qs) != nullptr; }));
+    glisse(0.6, 1);
 }
 
 TEST_F(AccueilViewTest, demarrerEtRejoindreTourneEtGeleLesAutresBoutons) {

@@ -10,6 +10,7 @@
 #include "UI/Composeur/ChampCitations.h"
 #include "UI/Composeur/ComposeurDeDiscussion.h"
 #include "UI/Composeur/MenuDuPlus.h"
+#include "UI/Theme.h"
 #include "tests/UI/Rendus.h"
 
 #include <QtCore/QBuffer>
@@ -17,6 +18,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -43,7 +46,7 @@ struct BancDuPlus : Rendus::AvecHorloge {
         Plateforme::ChoixDePhotos::installer(nullptr);
         Rendus::AvecHorloge::TearDown();
     }
-    void poser(Aspect aspect = Aspect::clair) {
+    void poser(Aspect aspect = Aspect::clair, int hauteur = 460) {
         delete hote;
         hote = new Rendus::Feuille(aspect);
         auto* l = new QVBoxLayout(hote);
@@ -52,7 +55,7 @@ struct BancDuPlus : Rendus::AvecHorloge {
         composeur = new ComposeurDeDiscussion(pieces, hote);
         l->addWidget(composeur);
         accroche = new MenuDuPlusAccroche(hote, composeur, nullptr, nullptr, pieces);
-        hote->resize(520, 460);
+        hote->resize(520, hauteur);
         hote->show();
         QApplication::processEvents();
     }
@@ -128,6 +131,75 @@ TEST_F(BancDuPlus, SeRefermeParEchapOuUnClicAilleurs) {
     EXPECT_FALSE(composeur->menuPlus().valeur());
 }
 
+TEST_F(BancDuPlus, DefileSeulementQuandIlEstDefilableEtNeTientPas) {
+    struct Cas {
+        bool defilable;
+        int hauteurDeLHote;
+        bool tient;
+    };
+    for (const Cas& cas :
+         {Cas{false, 460, true}, Cas{true, 460, true}, Cas{false, 190, false}, Cas{true, 190, false}}) {
+        SCOPED_TRACE(testing::Message() << "défilable " << cas.defilable << ", hôte de " << cas.hauteurDeLHote);
+        poser(Aspect::clair, cas.hauteurDeLHote);
+        accroche->definirOuvrir([](FeuilleDuComposeur) {});
+        accroche->definirDefilable(cas.defilable);
+        QTest::mouseClick(plus(), Qt::LeftButton);
+        PanneauDuPlus* p = accroche->panneau();
+        ASSERT_TRUE(p->isVisible());
+        QApplication::processEvents();
+        const int bas = plus()->mapTo(hote, QPoint(0, 0)).y() - 3;
+        ASSERT_EQ(p->hauteurNaturelle() <= bas, cas.tient);
+        EXPECT_EQ(p->geometry().bottom() + 1, bas);
+        const bool defile = cas.defilable && !cas.tient;
+        // Défilable et trop haut : il s'arrête au haut de l'hôte et défile ; sinon, toute sa hauteur.
+        EXPECT_EQ(p->height(), defile ? bas : p->hauteurNaturelle());
+        EXPECT_EQ(p->defilement()->verticalScrollBar()->maximum() > 0, defile);
+        EXPECT_EQ(p->defilement()->verticalScrollBar()->isVisible(), defile);
+    }
+}
+
+TEST_F(BancDuPlus, VientEtPartEnFonduDepuisLeBasSaufSousLeMouvementReduit) {
+    for (const bool reduit : {false, true}) {
+        SCOPED_TRACE(reduit ? "mouvement réduit" : "mouvement");
+        Theme::definirMouvementReduit(reduit);
+        poser();
+        const auto pixel = [&](QPoint point) { return hote->grab().toImage().pixelColor(point); };
+        const QImage avant = hote->grab().toImage();
+        QTest::mouseClick(plus(), Qt::LeftButton);
+        PanneauDuPlus* p = accroche->panneau();
+        ASSERT_TRUE(p->isVisible());
+        // Le fond de la carte, à droite de la dernière rangée : le panneau qui glisse y passe.
+        const QPoint point = p->geometry().bottomLeft() + QPoint(p->width() - 30, -20);
+        const QColor repos = avant.pixelColor(point);
+        QColor enChemin = repos;
+        if (!reduit) {
+            EXPECT_EQ(pixel(point), repos);  // encore transparent, tout en bas
+            horloge.avancer(MenuDuPlusAccroche::dureeDuMouvement / 2);
+            enChemin = pixel(point);
+            EXPECT_NE(enChemin, repos);
+            horloge.avancer(MenuDuPlusAccroche::dureeDuMouvement);
+        }
+        const QColor arrive = pixel(point);
+        EXPECT_NE(arrive, repos);
+        if (!reduit)
+            EXPECT_NE(enChemin, arrive);
+
+        QTest::mouseClick(plus(), Qt::LeftButton);
+        // Caché tout de suite : plus rien ne s'y choisit ; seule son image part.
+        EXPECT_FALSE(p->isVisible());
+        EXPECT_EQ(accroche->depart() != nullptr, !reduit);
+        if (!reduit) {
+            horloge.avancer(MenuDuPlusAccroche::dureeDuMouvement / 2);
+            EXPECT_NE(pixel(point), repos);
+            horloge.avancer(MenuDuPlusAccroche::dureeDuMouvement);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(accroche->depart(), nullptr);
+        }
+        EXPECT_EQ(pixel(point), repos);
+    }
+    Theme::definirMouvementReduit(false);
+}
+
 TEST_F(BancDuPlus, DocumentsDePartEtDAutreDeLaLimite) {
     poser();
     QSignalSpy refus(&pieces, &PiecesDuComposeur::refuse);
@@ -173,7 +245,16 @@ TEST_F(BancDuPlus, Rendus) {
         poser(aspect);
         accroche->definirOuvrir([](FeuilleDuComposeur) {});
         QTest::mouseClick(plus(), Qt::LeftButton);
+        horloge.avancer(MenuDuPlusAccroche::dureeDuMouvement);
         QApplication::processEvents();
         Rendus::ecrire(hote, QStringLiteral("menu-plus-") + Rendus::nomAspect(aspect));
+        // Dans un hôte trop bas, défilable : son fil de défilement.
+        poser(aspect, 190);
+        accroche->definirOuvrir([](FeuilleDuComposeur) {});
+        accroche->definirDefilable(true);
+        QTest::mouseClick(plus(), Qt::LeftButton);
+        horloge.avancer(MenuDuPlusAccroche::dureeDuMouvement);
+        QApplication::processEvents();
+        Rendus::ecrire(hote, QStringLiteral("menu-plus-defilant-") + Rendus::nomAspect(aspect));
     }
 }

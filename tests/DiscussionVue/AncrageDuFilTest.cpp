@@ -12,9 +12,10 @@
 #include "UI/DiscussionVue/ReglesDuFil.h"
 #include "UI/MessageVue/CarteDeRecette.h"
 #include "UI/MessageVue/CarteSources.h"
+#include "UI/MessageVue/PiecesDesCartes.h"
 #include "UI/Theme.h"
-#include "tests/UI/Rendus.h"
 #include "tests/Session/BancSession.h"
+#include "tests/UI/Rendus.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
@@ -551,6 +552,74 @@ TEST(CarteSourcesTest, compteRangeesEtClics) {
         carte.entete()->click();
         EXPECT_TRUE(carte.rangees().isEmpty());
     }
+}
+
+TEST(CarteSourcesTest, lePliDesCartesGlisseEtTourneLeChevronEnQuinzeCentiemes) {
+    Plateforme::HorlogeVirtuelle horloge;
+    Plateforme::Horloge::installer(&horloge);
+    const QList<SourceKb> sources = {source(1, u"guide"_qs, u"Guide interne"_qs, u"Guide"_qs, u"p3"_qs),
+                                     source(2, u"faq"_qs, u"FAQ"_qs, u"Accès"_qs, u"p4"_qs)};
+    struct Cas {
+        const char* nom;
+        std::function<QWidget*(QWidget*)> faire;
+        std::function<QAbstractButton*(QWidget*)> bouton;
+        double angleOuvert;
+    };
+    const Cas cas[] = {
+        {"recette : un demi-tour",
+         [](QWidget* h) {
+             return new CarteDeRecette(recetteDe(u"Synthèse"_qs, u"Un.\n\nDeux.\n\nTrois."_qs), VarianteDuFil::ecran,
+                                       500, h);
+         },
+         [](QWidget* c) { return static_cast<CarteDeRecette*>(c)->bouton(); }, 180},
+        {"sources : un quart de tour", [&](QWidget* h) { return new CarteSources(sources, {}, h); },
+         [](QWidget* c) { return static_cast<QAbstractButton*>(static_cast<CarteSources*>(c)->entete()); }, 90},
+    };
+    for (const Cas& c : cas) {
+        for (const bool reduit : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.nom << (reduit ? ", mouvement réduit" : ""));
+            Theme::definirMouvementReduit(reduit);
+            QWidget hote;
+            auto* pile = new QVBoxLayout(&hote);
+            QWidget* carte = c.faire(&hote);
+            pile->addWidget(carte, 0, Qt::AlignLeft);
+            pile->addStretch(1);
+            hote.resize(600, 600);
+            hote.show();
+            QApplication::processEvents();
+            auto* chevron = carte->findChild<ChevronDeCarte*>();
+            ASSERT_NE(chevron, nullptr);
+            const int replie = carte->height();
+            const auto avancer = [&](int ms) {
+                horloge.avancer(ms);
+                QApplication::processEvents();
+            };
+
+            c.bouton(carte)->click();
+            avancer(reduit ? 0 : 75);
+            if (!reduit) {
+                EXPECT_GT(carte->height(), replie);
+                EXPECT_GT(chevron->angle(), 0);
+                EXPECT_LT(chevron->angle(), c.angleOuvert);
+                avancer(100);
+            }
+            const int deplie = carte->height();
+            EXPECT_GT(deplie, replie);
+            EXPECT_EQ(chevron->angle(), c.angleOuvert);
+
+            c.bouton(carte)->click();
+            avancer(reduit ? 0 : 75);
+            if (!reduit) {
+                EXPECT_LT(carte->height(), deplie);
+                EXPECT_GT(carte->height(), replie);
+                avancer(100);
+            }
+            EXPECT_EQ(carte->height(), replie);
+            EXPECT_EQ(chevron->angle(), 0);
+        }
+    }
+    Theme::definirMouvementReduit(false);
+    Plateforme::Horloge::installer(nullptr);
 }
 
 TEST(CarteSourcesTest, planche) {

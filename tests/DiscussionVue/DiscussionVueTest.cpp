@@ -4,21 +4,22 @@
 // réponse en cours grandit à sa place puis cède la sienne au message, les
 // lignes d'échec, la place du composeur et les pièces de l'hôte ; rendus.
 
+#include "Core/Editeur/SignalementDeNote.h"
 #include "Core/Session/Session.h"
 #include "UI/Cadres/Chargement.h"
-#include "UI/DiscussionVue/AncrageDuFil.h"
 #include "UI/ChatView/BoutonDeLaNote.h"
+#include "UI/DiscussionVue/AncrageDuFil.h"
 #include "UI/DiscussionVue/DiscussionVue.h"
 #include "UI/Editeur/SignalementSheet.h"
-#include "Core/Editeur/SignalementDeNote.h"
 #include "UI/MessageVue/CarteSources.h"
 #include "UI/MessageVue/CorpsDeReponse.h"
 #include "UI/MessageVue/MessageVue.h"
 #include "UI/MessageVue/PiecesDeQuestion.h"
+#include "UI/MessageVue/PiecesDesCartes.h"
 #include "UI/MessageVue/PiedDeReponse.h"
+#include "UI/RecitDActivite/ActivityRecitView.h"
 #include "tests/Session/BancSession.h"
 #include "tests/UI/Rendus.h"
-#include "UI/RecitDActivite/ActivityRecitView.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QWindow>
@@ -416,7 +417,11 @@ TEST_F(DiscussionVueTest, unContenuQuiGranditSousLaVueNeRepeintPasLesRangeesMont
     haut->bulle()->installEventFilter(&peintures);
     const int hauteur = vue.zone()->widget()->height();
     bas->corps()->sources()->entete()->click();
-    laisserTourner();
+    // Le dépli glisse pas à pas jusqu'à sa hauteur.
+    for (int t = 0; t <= PliDeCarte::duree; t += 25) {
+        horloge.avancer(25);
+        laisserTourner();
+    }
     ASSERT_GT(vue.zone()->widget()->height(), hauteur) << "les sources dépliées font grandir le contenu";
     EXPECT_EQ(barre->value(), 0);
     EXPECT_EQ(peintures.n, 0) << "la bulle montrée, inchangée, ne se repeint pas";
@@ -532,16 +537,21 @@ TEST_F(DiscussionVueTest, ajoutALaNoteOffertEtRepriseDepuisUneQuestion) {
         fil.quitter();
     }
 
-    // Reprendre depuis une question : le fil s'arrête avant elle, son texte revient au composeur.
+    // Reprendre depuis une question : le fil s'arrête avant elle, son texte revient au composeur,
+    // devant ce que l'utilisateur y avait écrit et joint, qui reste.
     FilDeDiscussion fil(u"c1"_qs);
     SaisieDuFil saisie;
+    saisie.definirTexte(u"Et aussi le budget"_qs);
+    saisie.definirPieces({PieceJointe{QUuid::createUuid(), u"notes.txt"_qs, u"text/plain"_qs, "abc"}});
     DiscussionVue vue(&fil, &saisie, session.get(), VarianteDuFil::ecran);
     attendre(fil.ouvrirLeFil(session.get()));
     const auto boutons = vue.message(u"m2"_qs)->actionsDeQuestion()->boutons();
     ASSERT_EQ(boutons.size(), 2);
     EXPECT_EQ(boutons[1]->accessibleName(), u"Reprendre depuis ce message"_qs);
     boutons[1]->click();
-    EXPECT_EQ(saisie.texte(), u"Question 2"_qs);
+    EXPECT_EQ(saisie.texte(), u"Question 2\n\nEt aussi le budget"_qs);
+    ASSERT_EQ(saisie.pieces().size(), 1);
+    EXPECT_EQ(saisie.pieces()[0].nom, u"notes.txt"_qs);
     EXPECT_EQ(vue.ordre(), (QStringList{u"m0"_qs, u"m1"_qs}));
     ASSERT_TRUE(Tests::attendreQue([&] { return nombre("/api/assistant/conversations/c1/truncate") == 1; }));
 }

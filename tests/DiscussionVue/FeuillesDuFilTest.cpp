@@ -16,12 +16,14 @@
 #include "UI/DiscussionDeportee/DiscussionDeportee.h"
 #include "UI/DiscussionVue/ComposeurDuFil.h"
 #include "UI/DiscussionVue/DiscussionVue.h"
+#include "UI/FeuillesDuChat/FeuillesDeRessources.h"
 #include "UI/FeuillesDuChat/JaugeDeContexte.h"
 #include "UI/FichiersView/FeuilleLienDeFichier.h"
 #include "UI/MessageVue/CarteFichier.h"
 #include "UI/MessageVue/MessageVue.h"
 #include "UI/MessageVue/PiecesDuFil.h"
 #include "UI/MessageVue/ReglagesDeLaDiscussion.h"
+#include "UI/Racine/FeuillesDeConversation.h"
 #include "UI/Theme.h"
 #include "tests/Session/BancSession.h"
 #include "tests/UI/Rendus.h"
@@ -462,5 +464,40 @@ TEST_F(FeuillesDuFilTest, lesActionsDUnMessageViennentEnFondu) {
             auto* voile = qobject_cast<QGraphicsOpacityEffect*>(actions->graphicsEffect());
             return voile && voile->opacity() == 0 && !fondu(actions);
         }));
+    }
+}
+
+// Chaque feuille du fil offre ses détentes : à la moyenne et sans la grande
+// pour le contexte, à la moyenne et la grande offerte pour les ressources, le
+// compte, le renommage et le rangement.
+TEST_F(FeuillesDuFilTest, chaqueFeuilleOffreSesDetentes) {
+    connecter();
+    FilDeDiscussion fil(u"c1"_qs);
+    Liaison<QSet<QString>> cochees;
+    RessourceCompte compte;
+    compte.libelle = u"Mon compte"_qs;
+    compte.fournisseurLibelle = u"Google"_qs;
+    compte.etat = u"connecte"_qs;
+    ConversationSummary conversation;
+    conversation.id = u"c1"_qs;
+    conversation.title = u"Budget"_qs;
+    struct Cas {
+        const char* nom;
+        std::function<FeuilleDeDialogue*()> faire;
+        bool grandeOfferte;
+    };
+    const Cas cas[] = {
+        {"contexte", [&] { return new FeuilleDeContexte(fil); }, false},
+        {"bases", [&] { return new FeuilleRessources(u"Bases"_qs, u"Note"_qs, {}, cochees); }, true},
+        {"compte", [&] { return new FeuilleCompte(compte, cochees, [] {}); }, true},
+        {"renommer", [&] { return RenommerSheet::creer(*session, conversation, {}); }, true},
+        {"ranger", [&] { return RangerSheet::creer(*session, conversation, {}); }, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::unique_ptr<FeuilleDeDialogue> f(c.faire());
+        EXPECT_TRUE(f->aLaMoyenne());
+        f->agrandir();
+        EXPECT_EQ(f->aLaMoyenne(), !c.grandeOfferte);
     }
 }

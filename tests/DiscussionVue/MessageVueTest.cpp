@@ -101,6 +101,25 @@ TEST(MessageVueCotes, piecesDUneQuestion) {
     EXPECT_EQ(pp.texte(), u"/resume Fais le point"_qs);
 }
 
+TEST(MessageVueCotes, laLigneDAttenteRemonteVersLaBulle) {
+    // Les pièces d'une question sont à 6 points l'une de l'autre ; la ligne
+    // d'attente, à 4, sous la bulle.
+    Message q = message(u"q1"_qs, u"user"_qs, u"Résume la réunion"_qs);
+    ContexteDuMessage ctx;
+    ctx.attente =
+        MessageEnAttente{u"q1"_qs, u"En attente de la réponse en cours"_qs, u"Envoyer maintenant"_qs, std::nullopt};
+    QWidget fenetre;
+    auto* v = new MessageVue(q, ctx, VarianteDuFil::ecran, nullptr, nullptr, &fenetre);
+    fenetre.resize(600, 300);
+    v->resize(600, v->sizeHint().height());
+    fenetre.show();
+    QApplication::processEvents();
+    ASSERT_NE(v->bulle(), nullptr);
+    ASSERT_NE(v->attente(), nullptr);
+    EXPECT_EQ(v->attente()->geometry().top() - v->bulle()->geometry().bottom() - 1, 4);
+    EXPECT_EQ(v->actionsDeQuestion()->geometry().top() - v->attente()->geometry().bottom() - 1, 6);
+}
+
 TEST(MessageVueCotes, pastillesDesPiecesJointes) {
     Message q = message(u"q"_qs, u"user"_qs, u"Voici les pièces."_qs);
     q.attachments = QList<PieceJointeMessage>{{u"vide.txt"_qs, 0, std::nullopt}, {u"plan.pdf"_qs, 2048, std::nullopt}};

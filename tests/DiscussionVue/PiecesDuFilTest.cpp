@@ -4,8 +4,12 @@
 
 #include "Core/Session/Session.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
+#include "UI/ChatView/BoutonDeLaNote.h"
+#include "UI/DiscussionDeportee/PastilleDeRelance.h"
 #include "UI/MessageVue/PiecesDuFil.h"
+#include "UI/RecitDActivite/ActivityRecitView.h"
 #include "tests/Session/BancSession.h"
+#include "tests/UI/FonduDuSurvol.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -94,6 +98,45 @@ TEST_F(PiecesDuFilTest, leVoileGardeLaPlaceEtLaisseFilerLesClics) {
         QTest::mouseClick(vise, Qt::LeftButton, {}, vise->mapFrom(&hote, centre));
         EXPECT_EQ(copies, c.copies);
         EXPECT_EQ(rangeeClics, c.rangee);
+    }
+}
+
+TEST_F(PiecesDuFilTest, leSurvolDesPetitsBoutonsDuFilSeFondEnDouzeCentiemes) {
+    struct Cas {
+        const char* nom;
+        std::function<QAbstractButton*(QWidget*)> faire;
+        std::function<QPoint(const QWidget*)> fond;  // un point du fond, hors du pictogramme et du texte
+    };
+    const Cas cas[] = {
+        {"bouton de rangée",
+         [](QWidget* h) { return new BoutonDeRangee(Picto::copier, u"Copier le message"_qs, {}, h); },
+         [](const QWidget*) { return QPoint(3, 12); }},
+        {"lien vers la note",
+         [](QWidget* h) {
+             return new BoutonDeLaNote({u"n1"_qs, u"Note"_qs, u"Ouvrir la note"_qs}, {}, h);
+         },
+         [](const QWidget*) { return QPoint(20, 3); }},
+        {"pastille de relance", [](QWidget* h) { return new PastilleDeRelance(u"Développer"_qs, {}, h); },
+         [](const QWidget*) { return QPoint(20, 3); }},
+        {"bouton de l'en-tête du panneau",
+         [](QWidget* h) { return new BoutonDePanneau(Picto::jauge, u"Réglages de la discussion"_qs, {}, h); },
+         [](const QWidget*) { return QPoint(3, 3); }},
+        {"en-tête d'un geste du récit",
+         [](QWidget* h) {
+             return new RecitDActivite::EnteteDuGeste(Picto::loupe, false, u"Recherche dans les notes"_qs, h);
+         },
+         [](const QWidget* b) { return QPoint(b->width() / 2, 1); }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QWidget hote;
+        QAbstractButton* b = c.faire(&hote);
+        b->move(8, 8);
+        b->resize(b->sizeHint());
+        hote.resize(b->width() + 16, 48);
+        hote.show();
+        QApplication::processEvents();
+        Tests::verifierLeFonduDuSurvol(b, c.fond(b), horloge);
     }
 }
 
