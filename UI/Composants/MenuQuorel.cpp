@@ -184,7 +184,8 @@ PanneauDeMenu::PanneauDeMenu(ElementsMenu elements, Options options, QWidget* pa
         pile->addSpacing(4);
         connect(champ_, &QLineEdit::textChanged, this, [this](const QString& t) {
             // Une nouvelle recherche repart de la sélection initiale.
-            definirSelection(options_.selectionInitiale);
+            if (!options_.selectionFournie)
+                definirSelection(options_.selectionInitiale);
             emit rechercheChangee(t);
         });
     }
@@ -214,7 +215,7 @@ PanneauDeMenu::PanneauDeMenu(ElementsMenu elements, Options options, QWidget* pa
     }
     construire();
     Composition::suivre(this, [this] { majLargeur(); });
-    if (options_.selectionInitiale && *options_.selectionInitiale >= 0 &&
+    if (!options_.selectionFournie && options_.selectionInitiale && *options_.selectionInitiale >= 0 &&
         *options_.selectionInitiale < nettoyes_.size() && nettoyes_[*options_.selectionInitiale].choisissable())
         definirSelection(options_.selectionInitiale);
 }
@@ -375,13 +376,13 @@ bool PanneauDeMenu::clavier(QKeyEvent* e) {
 }
 
 void PanneauDeMenu::keyPressEvent(QKeyEvent* e) {
-    if (!champ_ && clavier(e))
+    if (!champ_ && !options_.selectionFournie && clavier(e))
         return;
     e->ignore();
 }
 
 bool PanneauDeMenu::eventFilter(QObject* objet, QEvent* e) {
-    if (objet == champ_ && e->type() == QEvent::KeyPress) {
+    if (objet == champ_ && e->type() == QEvent::KeyPress && !options_.selectionFournie) {
         auto* k = static_cast<QKeyEvent*>(e);
         const int t = k->key();
         if (t == Qt::Key_Down || t == Qt::Key_Up || t == Qt::Key_Return || t == Qt::Key_Enter || t == Qt::Key_Escape) {
@@ -396,6 +397,6 @@ void PanneauDeMenu::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (champ_)
         champ_->setFocus(Qt::PopupFocusReason);
-    else
+    else if (!options_.selectionFournie)
         setFocus(Qt::PopupFocusReason);
 }

@@ -107,6 +107,39 @@ TEST_F(MenuFixture, survolEtFermeLeMenu) {
     EXPECT_FALSE(menu.selection());
 }
 
+// La sélection de l'appelant : le panneau ne prend ni le focus ni les touches,
+// n'impose pas sa sélection initiale, et seul le pointeur y écrit.
+TEST_F(MenuFixture, selectionFournieLaisseLeClavierALAppelant) {
+    Rendus::Feuille f(Aspect::clair);
+    auto* saisie = new QLineEdit(&f);
+    PanneauDeMenu::Options o;
+    o.selectionFournie = true;
+    o.selectionInitiale = 1;
+    auto* menu = new PanneauDeMenu({action("Titre"), action("Liste"), action("Tableau")}, o, &f);
+    menu->move(0, 40);
+    f.resize(300, 260);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    saisie->setFocus();
+    menu->hide();
+    menu->show();
+    EXPECT_TRUE(saisie->hasFocus());
+    EXPECT_FALSE(menu->selection());
+    QKeyEvent bas(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(menu, &bas);
+    EXPECT_FALSE(bas.isAccepted());
+    EXPECT_FALSE(menu->selection());
+    int changements = 0;
+    QObject::connect(menu, &PanneauDeMenu::selectionChangee, [&] { ++changements; });
+    QEnterEvent entree(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(menu->lignes()[2], &entree);
+    EXPECT_EQ(menu->selection(), 2);
+    EXPECT_EQ(changements, 1);
+    menu->definirSelection(0);
+    EXPECT_TRUE(menu->lignes()[0]->retenue());
+    EXPECT_FALSE(menu->lignes()[2]->retenue());
+}
+
 TEST_F(MenuFixture, hauteursEtCouleurs) {
     ElementsMenu quarante;
     for (int i = 0; i < 40; ++i)
