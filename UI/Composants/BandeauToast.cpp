@@ -3,6 +3,7 @@
 #include "Animateur.h"
 #include "Boutons.h"
 #include "PictoVue.h"
+#include "Texte.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
@@ -53,17 +54,14 @@ CarteToast::CarteToast(QWidget* parent) : QWidget(parent) {
     rangee->setContentsMargins(13, 11, 13, 11);
     rangee->setSpacing(9);
     picto_ = new PictoVue(Picto::coche, 15, std::nullopt, std::nullopt, this);
-    texte_ = new QLabel(this);
-    texte_->setTextFormat(Qt::PlainText);
-    texte_->setWordWrap(true);
-    texte_->setFont(Typographie::texte(13, QFont::Medium));
-    texte_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    texte_->setAttribute(Qt::WA_TransparentForMouseEvents);
     // L'encre se relit à chaque dessin : la carte suit l'aspect de la fenêtre
     // qui la porte, même adoptée ou changée après que le message s'est posé.
-    Theme::suivrePalette(texte_, [](QPalette& pal, const QWidget* v) {
-        pal.setColor(QPalette::WindowText, Theme::couleur(&Palette::encre, v));
-    });
+    texte_ = new Texte(QString(), Typographie::texte(13, QFont::Medium), &Palette::encre, this);
+    texte_->setTextFormat(Qt::PlainText);
+    texte_->setWordWrap(true);
+    texte_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    texte_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    texte_->definirInterligne(2);
     action_ = new Lien(QString(), std::nullopt, this);
     action_->hide();
     connect(action_, &QAbstractButton::clicked, this, [] { Toasts::partage().agir(); });
@@ -116,7 +114,6 @@ void CarteToast::montrer(const Toasts::Message& m) {
     picto_->definirPicto(pictoDe(m.nature));
     picto_->definirRole(accentDe(m.nature));
     texte_->setText(m.texte);
-    texte_->setLineWidth(2);
     setAccessibleName(m.texte);
     if (m.action) {
         action_->setText(m.action->libelle);

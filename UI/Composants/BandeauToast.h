@@ -4,6 +4,7 @@
 // passer tous les clics vers le contenu.
 
 #include "Core/Apparence/Toasts.h"
+#include "Texte.h"
 
 #include <QtWidgets/QWidget>
 
@@ -37,7 +38,7 @@ private:
     Toasts::Nature nature_ = Toasts::Nature::succes;
     double opacite_ = 1;
     PictoVue* picto_;
-    QLabel* texte_;
+    Texte* texte_;
     Lien* action_;
     QPointF depart_;
     bool glisse_ = false;

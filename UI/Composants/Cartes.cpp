@@ -280,6 +280,7 @@ SectionDeFeuille::SectionDeFeuille(const QString& titre, std::optional<QString> 
         auto* d = etiquette(*description, Typographie::texte(12, QFont::Normal), &Palette::encreAttenuee, this);
         d->setWordWrap(true);
         d->setContentsMargins(2, 0, 0, 0);
+        d->definirInterligne(3);
         tete->addWidget(d);
     }
     pile->addLayout(tete);
