@@ -168,6 +168,28 @@ TEST_F(MenuFixture, hauteursEtCouleurs) {
     EXPECT_EQ(l3.couleurTitre(), QColor(0x95, 0x90, 0x8C));
 }
 
+// Le filet de la recherche se pose sur le bord bas de sa rangée de 32 points,
+// les filets des séparateurs ont un point de haut, dans chaque aspect.
+TEST_F(MenuFixture, filetsDeLaRechercheEtDesSeparateurs) {
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        SCOPED_TRACE(Rendus::nomAspect(aspect).toStdString());
+        Rendus::Feuille f(aspect);
+        PanneauDeMenu::Options o;
+        o.recherche = true;
+        auto* menu = new PanneauDeMenu({action("Renommer"), ElementMenu::separateur(), action("Supprimer")}, o, &f);
+        f.resize(300, 200);
+        f.show();
+        QWidget* rangee = menu->champ()->parentWidget();
+        EXPECT_EQ(rangee->height(), 32);
+        const QImage image = rangee->grab().toImage();
+        const QColor filet = Theme::couleur(&Palette::separateur, menu);
+        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() - 1), filet);
+        ASSERT_EQ(menu->lignes().size(), 2);
+        const int ecart = menu->lignes()[1]->y() - (menu->lignes()[0]->y() + menu->lignes()[0]->height());
+        EXPECT_EQ(ecart, 4 + 1 + 4);
+    }
+}
+
 TEST_F(MenuFixture, planche) {
     for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
         Rendus::Feuille f(aspect);
