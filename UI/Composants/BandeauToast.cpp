@@ -3,6 +3,7 @@
 #include "Animateur.h"
 #include "Boutons.h"
 #include "PictoVue.h"
+#include "Texte.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
@@ -10,6 +11,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QGraphicsDropShadowEffect>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 
@@ -52,17 +54,14 @@ CarteToast::CarteToast(QWidget* parent) : QWidget(parent) {
     rangee->setContentsMargins(13, 11, 13, 11);
     rangee->setSpacing(9);
     picto_ = new PictoVue(Picto::coche, 15, std::nullopt, std::nullopt, this);
-    texte_ = new QLabel(this);
-    texte_->setTextFormat(Qt::PlainText);
-    texte_->setWordWrap(true);
-    texte_->setFont(Typographie::texte(13, QFont::Medium));
-    texte_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    texte_->setAttribute(Qt::WA_TransparentForMouseEvents);
     // L'encre se relit à chaque dessin : la carte suit l'aspect de la fenêtre
     // qui la porte, même adoptée ou changée après que le message s'est posé.
-    Theme::suivrePalette(texte_, [](QPalette& pal, const QWidget* v) {
-        pal.setColor(QPalette::WindowText, Theme::couleur(&Palette::encre, v));
-    });
+    texte_ = new Texte(QString(), Typographie::texte(13, QFont::Medium), &Palette::encre, this);
+    texte_->setTextFormat(Qt::PlainText);
+    texte_->setWordWrap(true);
+    texte_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    texte_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    texte_->definirInterligne(2);
     action_ = new Lien(QString(), std::nullopt, this);
     action_->hide();
     connect(action_, &QAbstractButton::clicked, this, [] { Toasts::partage().agir(); });
@@ -82,6 +81,28 @@ CarteToast::CarteToast(QWidget* parent) : QWidget(parent) {
     ombre->setOffset(0, 6);
     ombre->setColor(QColor::fromRgbF(0.14f, 0.12f, 0.12f, 0.14f));
     setGraphicsEffect(ombre);
+    // Le contenu s'efface avec la carte ; l'effet ne sert que pendant le fondu.
+    for (QWidget* w : std::initializer_list<QWidget*>{picto_, texte_, action_}) {
+        if (w->graphicsEffect())
+            continue;
+        auto* fondu = new QGraphicsOpacityEffect(w);
+        fondu->setEnabled(false);
+        w->setGraphicsEffect(fondu);
+    }
+}
+
+void CarteToast::definirOpacite(double opacite) {
+    if (opacite == opacite_)
+        return;
+    opacite_ = opacite;
+    if (auto* ombre = qobject_cast<QGraphicsDropShadowEffect*>(graphicsEffect()))
+        ombre->setColor(QColor::fromRgbF(0.14f, 0.12f, 0.12f, float(0.14 * opacite)));
+    for (QWidget* w : std::initializer_list<QWidget*>{picto_, texte_, action_})
+        if (auto* fondu = qobject_cast<QGraphicsOpacityEffect*>(w->graphicsEffect())) {
+            fondu->setOpacity(opacite);
+            fondu->setEnabled(opacite < 1);
+        }
+    update();
 }
 
 QColor CarteToast::accent() const {
@@ -93,7 +114,6 @@ void CarteToast::montrer(const Toasts::Message& m) {
     picto_->definirPicto(pictoDe(m.nature));
     picto_->definirRole(accentDe(m.nature));
     texte_->setText(m.texte);
-    texte_->setLineWidth(2);
     setAccessibleName(m.texte);
     if (m.action) {
         action_->setText(m.action->libelle);
@@ -118,6 +138,7 @@ void CarteToast::montrer(const Toasts::Message& m) {
 void CarteToast::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(opacite_);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath forme;
     forme.addRoundedRect(r, 12, 12);
@@ -184,11 +205,10 @@ void BandeauToast::suivre() {
         carte()->montrer(*courant);
         carte_->show();
         raise();
-        entree_->viser(1, Theme::mouvementReduit() ? 0 : 220);
+        entree_->viser(1, Theme::mouvementReduit() ? 0 : dureeDuMouvement);
     } else {
-        if (carte_)
-            carte_->hide();
-        entree_->viser(0, 0);
+        // La carte redescend en s'effaçant, puis se cache (d'un coup sous mouvement réduit).
+        entree_->viser(0, carte_ && carte_->isVisible() && !Theme::mouvementReduit() ? dureeDuMouvement : 0);
     }
     placer();
 }
@@ -225,6 +245,9 @@ void BandeauToast::placer() {
         return;
     }
     const double e = entree_->valeur();
+    if (e <= 0 && !Toasts::partage().courant())
+        carte_->hide();
+    carte_->definirOpacite(e);
     const double marge = carte_->isVisible() ? margeEffective() : margeBasse_;
     const double decalage = (1 - e) * (carte_->height() + marge);
     carte_->move(int(std::lround(width() - 20 - carte_->width())),

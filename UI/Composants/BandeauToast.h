@@ -4,6 +4,7 @@
 // passer tous les clics vers le contenu.
 
 #include "Core/Apparence/Toasts.h"
+#include "Texte.h"
 
 #include <QtWidgets/QWidget>
 
@@ -21,6 +22,9 @@ public:
     Toasts::Nature nature() const { return nature_; }
     QLabel* texte() const { return texte_; }
     Lien* action() const { return action_; }
+    // L'opacité de l'entrée et de la sortie : le fond, l'ombre et le contenu.
+    double opacite() const { return opacite_; }
+    void definirOpacite(double opacite);
 
     static constexpr int largeurMax = 380;
 
@@ -32,8 +36,9 @@ protected:
 
 private:
     Toasts::Nature nature_ = Toasts::Nature::succes;
+    double opacite_ = 1;
     PictoVue* picto_;
-    QLabel* texte_;
+    Texte* texte_;
     Lien* action_;
     QPointF depart_;
     bool glisse_ = false;
@@ -49,6 +54,8 @@ public:
     // Une zone de l'hôte que le message ne couvre pas : il monte au-dessus.
     static void garderDegage(QWidget* zone);
     static constexpr const char* proprieteDegagee = "quorel.degageDesToasts";
+    // L'entrée et la sortie : la montée depuis le bas et le fondu.
+    static constexpr int dureeDuMouvement = 220;
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;

@@ -84,6 +84,8 @@ bool BoutonFeuille::avecHalo() const {
 void BoutonFeuille::majEtat() {
     setEnabled(actif_ && !enCours_);
     suivrePression(avecHalo());
+    // La capsule d'accent change de couleur comme les boutons d'action ; les autres en 0,12 s.
+    definirFonduSurvol(style() == StyleDeBoutonFeuille::StyleAction ? StyleAction::fonduSurvolMs : 120);
     if (halo_)
         halo_->definirActif(avecHalo());
     faireTourner(enCours_);

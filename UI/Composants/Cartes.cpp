@@ -168,10 +168,11 @@ CarteRangee::CarteRangee(Picto picto, QString titre, std::optional<QString> sous
     titre_ = etiquette(titre, Typographie::texte(14, QFont::Medium), &Palette::encre, this);
     colonne->addWidget(titre_);
     if (sousTitre) {
-        sousTitre_ = etiquette(*sousTitre, Typographie::texte(12, QFont::Normal), &Palette::encreAttenuee, this);
-        sousTitre_->setWordWrap(true);
-        // Au plus `lignesSousTitre` lignes : la hauteur est bornée, le reste coupé.
-        sousTitre_->setMaximumHeight(QFontMetrics(sousTitre_->font()).lineSpacing() * std::max(1, lignesSousTitre));
+        Texte* st = etiquette(*sousTitre, Typographie::texte(12, QFont::Normal), &Palette::encreAttenuee, this);
+        st->setWordWrap(true);
+        // Au plus `lignesSousTitre` lignes, la dernière coupée de points de suspension.
+        st->definirLignesMax(std::max(1, lignesSousTitre));
+        sousTitre_ = st;
         colonne->addWidget(sousTitre_);
         auto* colonnePicto = new QVBoxLayout;
         colonnePicto->setContentsMargins(0, 2, 0, 0);
@@ -280,6 +281,7 @@ SectionDeFeuille::SectionDeFeuille(const QString& titre, std::optional<QString> 
         auto* d = etiquette(*description, Typographie::texte(12, QFont::Normal), &Palette::encreAttenuee, this);
         d->setWordWrap(true);
         d->setContentsMargins(2, 0, 0, 0);
+        d->definirInterligne(3);
         tete->addWidget(d);
     }
     pile->addLayout(tete);

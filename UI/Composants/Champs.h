@@ -22,7 +22,8 @@ class Texte;
 class QPainter;
 
 // La surface en capsule d'un champ : l'aplat, et un filet intérieur d'un point
-// (un filet transparent ne se voit pas).
+// (un filet transparent ne se voit pas). Le bureau n'a pas de matière de verre :
+// une capsule qui la demande prend aussi son aplat et son filet.
 namespace FondCapsule {
 void dessiner(QPainter& p, const QRectF& r, const QColor& aplat, const QColor& filet);
 }
@@ -54,6 +55,9 @@ public:
     QLineEdit* saisie() const { return saisie_; }
     QAbstractButton* effacer() const { return effacer_; }
     PictoVue* loupe() const { return loupe_; }
+    // L'aspect de verre demandé : sans matière de verre ici, la capsule garde son aplat.
+    bool verre() const { return verre_; }
+    void definirVerre(bool verre) { verre_ = verre; }
     // Un compteur de l'appelant : chaque changement demande le focus.
     void definirTirageDeFocus(int tirage);
     // Le filet de la capsule : `bordure` sur une carte, aucun sinon, le lien au focus.
@@ -70,6 +74,7 @@ protected:
 
 private:
     bool enCarte_;
+    bool verre_ = false;
     bool compact_;
     double tailleDuTexte_;
     bool focaliseALOuverture_;

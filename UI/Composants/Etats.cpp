@@ -34,6 +34,7 @@ EtatVide::EtatVide(const QString& texte, std::optional<LienVide> lien, QWidget* 
     auto* t = new Texte(texte, Typographie::texte(14, QFont::Normal), &Palette::encreAttenuee, this);
     t->setWordWrap(true);
     t->setAlignment(Qt::AlignHCenter);
+    t->definirInterligne(4);
     l->addWidget(t);
     if (lien) {
         auto* b = new Lien(lien->titre, std::nullopt, this);

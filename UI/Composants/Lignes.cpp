@@ -174,6 +174,8 @@ LigneNavigation::LigneNavigation(std::optional<Picto> picto, QString titre, std:
     if (valeur) {
         auto* v = new Texte(*valeur, Typographie::texte(13, QFont::Normal), &Palette::encreAttenuee);
         v->setWordWrap(Typographie::tailleAccessible());
+        // Une ligne, deux aux tailles d'accessibilité, coupée au-delà.
+        v->definirLignesMax(Typographie::lignes(1));
         ligne->ajouter(v);
     }
     r->addWidget(ligne, 1);

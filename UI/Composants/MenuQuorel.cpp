@@ -31,6 +31,33 @@ QColor discret(const QWidget* w) {
     return couleurHex(Apparence::melange(&Palette::encreAttenuee, &Palette::fond, 0.42).hex(Theme::aspect(w)));
 }
 
+// Le filet d'un menu : un point de haut en `separateur`.
+class FiletDeMenu final : public QWidget {
+public:
+    explicit FiletDeMenu(QWidget* parent) : QWidget(parent) {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Theme::couleur(&Palette::separateur, this));
+    }
+};
+
+// La rangée de recherche : son filet d'un point se pose sur son bord bas.
+class RangeeDeRecherche final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(QRect(0, height() - 1, width(), 1), Theme::couleur(&Palette::separateur, this));
+    }
+};
+
 }  // namespace
 
 // ---- LigneDeMenu ----
@@ -159,7 +186,7 @@ PanneauDeMenu::PanneauDeMenu(ElementsMenu elements, Options options, QWidget* pa
     }
     pile->setSpacing(0);
     if (options_.recherche) {
-        auto* ligne = new QWidget(this);
+        auto* ligne = new RangeeDeRecherche(this);
         ligne->setFixedHeight(32);
         auto* l = new QHBoxLayout(ligne);
         l->setContentsMargins(10, 0, 10, 0);
@@ -180,11 +207,11 @@ PanneauDeMenu::PanneauDeMenu(ElementsMenu elements, Options options, QWidget* pa
         champ_->installEventFilter(this);
         l->addWidget(champ_, 1);
         pile->addWidget(ligne);
-        pile->addWidget(new Separateur(this));
         pile->addSpacing(4);
         connect(champ_, &QLineEdit::textChanged, this, [this](const QString& t) {
             // Une nouvelle recherche repart de la sélection initiale.
-            definirSelection(options_.selectionInitiale);
+            if (!options_.selectionFournie)
+                definirSelection(options_.selectionInitiale);
             emit rechercheChangee(t);
         });
     }
@@ -205,7 +232,7 @@ PanneauDeMenu::PanneauDeMenu(ElementsMenu elements, Options options, QWidget* pa
     pile->addWidget(defilement_);
     if (options_.pied) {
         pile->addSpacing(4);
-        pile->addWidget(new Separateur(this));
+        pile->addWidget(new FiletDeMenu(this));
         pile->addSpacing(4);
         auto* pied = new Texte(*options_.pied, Typographie::texte(11, QFont::Normal),
                                Apparence::melange(&Palette::encreAttenuee, &Palette::fond, 0.42), this);
@@ -214,7 +241,7 @@ PanneauDeMenu::PanneauDeMenu(ElementsMenu elements, Options options, QWidget* pa
     }
     construire();
     Composition::suivre(this, [this] { majLargeur(); });
-    if (options_.selectionInitiale && *options_.selectionInitiale >= 0 &&
+    if (!options_.selectionFournie && options_.selectionInitiale && *options_.selectionInitiale >= 0 &&
         *options_.selectionInitiale < nettoyes_.size() && nettoyes_[*options_.selectionInitiale].choisissable())
         definirSelection(options_.selectionInitiale);
 }
@@ -244,7 +271,7 @@ void PanneauDeMenu::construire() {
                 v = new QWidget(rangees_);
                 auto* l = new QVBoxLayout(v);
                 l->setContentsMargins(0, 4, 0, 4);
-                l->addWidget(new Separateur(v));
+                l->addWidget(new FiletDeMenu(v));
                 break;
             }
             case G::groupe: {
@@ -375,13 +402,13 @@ bool PanneauDeMenu::clavier(QKeyEvent* e) {
 }
 
 void PanneauDeMenu::keyPressEvent(QKeyEvent* e) {
-    if (!champ_ && clavier(e))
+    if (!champ_ && !options_.selectionFournie && clavier(e))
         return;
     e->ignore();
 }
 
 bool PanneauDeMenu::eventFilter(QObject* objet, QEvent* e) {
-    if (objet == champ_ && e->type() == QEvent::KeyPress) {
+    if (objet == champ_ && e->type() == QEvent::KeyPress && !options_.selectionFournie) {
         auto* k = static_cast<QKeyEvent*>(e);
         const int t = k->key();
         if (t == Qt::Key_Down || t == Qt::Key_Up || t == Qt::Key_Return || t == Qt::Key_Enter || t == Qt::Key_Escape) {
@@ -396,6 +423,6 @@ void PanneauDeMenu::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (champ_)
         champ_->setFocus(Qt::PopupFocusReason);
-    else
+    else if (!options_.selectionFournie)
         setFocus(Qt::PopupFocusReason);
 }

@@ -49,6 +49,10 @@ public:
         std::function<void()> validerRecherche;
         std::optional<QString> pied;
         std::optional<int> selectionInitiale;
+        // La sélection est à l'appelant (`definirSelection`, `selectionChangee`) : il la
+        // déplace et la choisit lui-même ; le panneau ne prend ni touche ni focus, et
+        // seul le pointeur y écrit.
+        bool selectionFournie = false;
         bool habille = true;
         double hauteurMax = 420;
         std::function<void()> fermer;

@@ -96,6 +96,8 @@ TEST(Informations, adresseDeContact) {
              {"a@.fr", nullptr},
              {"a@exemple.", nullptr},
              {"zoe martin@exemple.fr", nullptr},
+             {"zoe\u00a0martin@exemple.fr", nullptr},
+             {"zoe@exemple\u2003.fr", nullptr},
              {"@exemple.fr", nullptr},
              {"", nullptr},
          }) {

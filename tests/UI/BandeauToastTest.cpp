@@ -94,7 +94,50 @@ TEST_F(BandeauFixture, tapEtGlisses) {
     Toasts::partage().poser(message("Copié", Toasts::Nature::succes));
     glisser(0);
     EXPECT_FALSE(Toasts::partage().courant());
+    horloge.avancer(BandeauToast::dureeDuMouvement);
     EXPECT_FALSE(bandeau->carte()->isVisible());
+}
+
+// Le message monte du bas en apparaissant et y redescend en s'effaçant ; la
+// carte ne se cache qu'une fois sortie, sans plus prendre de clic en partant.
+TEST_F(BandeauFixture, entreeEtSortieGlissentEtSEstompent) {
+    Toasts::partage().poser(message("Note enregistrée", Toasts::Nature::succes));
+    CarteToast* c = bandeau->carte();
+    const int bas = hote->height() - 62 - c->height();
+    EXPECT_LT(c->opacite(), 0.01);
+    EXPECT_GT(c->y(), bas);
+    horloge.avancer(BandeauToast::dureeDuMouvement / 2);
+    EXPECT_GT(c->opacite(), 0.1);
+    EXPECT_LT(c->opacite(), 1);
+    horloge.avancer(BandeauToast::dureeDuMouvement);
+    EXPECT_DOUBLE_EQ(c->opacite(), 1);
+    EXPECT_EQ(c->y(), bas);
+    Toasts::partage().fermer();
+    EXPECT_TRUE(bandeau->testAttribute(Qt::WA_TransparentForMouseEvents));
+    horloge.avancer(BandeauToast::dureeDuMouvement / 2);
+    ASSERT_TRUE(c->isVisible());
+    EXPECT_LT(c->opacite(), 0.9);
+    EXPECT_GT(c->y(), bas);
+    horloge.avancer(BandeauToast::dureeDuMouvement);
+    EXPECT_FALSE(c->isVisible());
+    // Un message posé pendant la sortie remonte aussitôt, entier.
+    Toasts::partage().poser(message("Lien copié", Toasts::Nature::succes));
+    horloge.avancer(BandeauToast::dureeDuMouvement / 2);
+    Toasts::partage().fermer();
+    Toasts::partage().poser(message("Copié", Toasts::Nature::succes));
+    horloge.avancer(2 * BandeauToast::dureeDuMouvement);
+    EXPECT_TRUE(c->isVisible());
+    EXPECT_DOUBLE_EQ(c->opacite(), 1);
+    EXPECT_EQ(c->accessibleName(), "Copié");
+    // À mi-sortie, dans chaque aspect : fond, ombre et contenu à demi effacés.
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        Theme::imposerAspect(hote.get(), aspect);
+        Toasts::partage().poser(message("Impossible d'enregistrer la note."));
+        horloge.avancer(2 * BandeauToast::dureeDuMouvement);
+        Toasts::partage().fermer();
+        horloge.avancer(BandeauToast::dureeDuMouvement / 3);
+        Rendus::ecrire(hote.get(), "toast-sortie-" + Rendus::nomAspect(aspect));
+    }
 }
 
 TEST_F(BandeauFixture, lActionFermeEtTourneUneFois) {
@@ -126,7 +169,7 @@ TEST_F(BandeauFixture, deuxBandeauxMontrentLeMemeMessage) {
     EXPECT_EQ(autre->carte()->accessibleName(), "Lien copié");
     EXPECT_EQ(bandeau->carte()->accessibleName(), "Lien copié");
     EXPECT_EQ(autre->carte()->geometry().bottom() + 1, 300 - 8);
-    horloge.avancer(3000);
+    horloge.avancer(3000 + BandeauToast::dureeDuMouvement);
     EXPECT_FALSE(autre->carte()->isVisible());
     EXPECT_FALSE(bandeau->carte()->isVisible());
 }

@@ -66,6 +66,26 @@ TEST_F(FeuilleFixture, survolEtVoileDestructif) {
     EXPECT_DOUBLE_EQ(s->voileDeSurvol(), 0);
 }
 
+// Sous le pointeur, la capsule d'accent d'un bouton principal passe à `actionSurvol`
+// en 0,2 s, le fond d'un bouton secondaire à `neutreSurvol` en 0,12 s.
+TEST_F(FeuilleFixture, fonduDuSurvolSelonLAllure) {
+    Rendus::Feuille f(Aspect::clair);
+    f.resize(300, 100);
+    f.show();
+    auto* p =
+        new BoutonFeuille("Enregistrer", std::nullopt, AllureBoutonFeuille::principal, false, true, false, {}, &f);
+    auto* s = new BoutonFeuille("Annuler", std::nullopt, AllureBoutonFeuille::secondaire, false, true, false, {}, &f);
+    p->show();
+    s->show();
+    Tests::entrer(p);
+    Tests::entrer(s);
+    horloge.avancer(130);
+    EXPECT_EQ(s->couleurFond(), Theme::couleur(&Palette::neutreSurvol, &f));
+    EXPECT_NE(p->couleurFond(), Theme::couleur(&Palette::actionSurvol, &f));
+    horloge.avancer(80);
+    EXPECT_EQ(p->couleurFond(), Theme::couleur(&Palette::actionSurvol, &f));
+}
+
 TEST_F(FeuilleFixture, tailles) {
     Rendus::Feuille f(Aspect::clair);
     const QFont n = Typographie::texte(13, QFont::DemiBold, Typographie::Dessin::defaut, 1.6);

@@ -53,6 +53,11 @@ TEST(Cartes, rangeeDeCarte) {
     EXPECT_EQ(longue->margeVerticale(), 12);
     const int ligne = QFontMetrics(longue->sousTitre()->font()).lineSpacing();
     EXPECT_LE(longue->sousTitre()->height(), 2 * ligne);
+    // Coupé après sa seconde ligne, d'une ellipse.
+    auto* sousTitre = qobject_cast<Texte*>(longue->sousTitre());
+    ASSERT_NE(sousTitre, nullptr);
+    EXPECT_EQ(sousTitre->lignesPosees(sousTitre->width()), 2);
+    EXPECT_TRUE(sousTitre->coupeA(sousTitre->width()));
     EXPECT_EQ(simple->cursor().shape(), Qt::PointingHandCursor);
     cliquer(simple);
     EXPECT_EQ(clics, 1);

@@ -212,3 +212,32 @@ TEST_F(ChampsFixture, uneFrappeMontreLaCapsuleEntiere) {
     }
     QApplication::setCursorFlashTime(clignotement);
 }
+
+// Sans matière de verre sur le bureau, une capsule de verre montre l'aplat et
+// le filet de sa surface, comme la capsule ordinaire, dans chaque aspect.
+TEST_F(ChampsFixture, verreSansMatiereMontreLAplatEtLeFilet) {
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        SCOPED_TRACE(Rendus::nomAspect(aspect).toStdString());
+        for (const bool enCarte : {false, true}) {
+            Rendus::Feuille f(aspect);
+            auto* col = new QVBoxLayout(&f);
+            col->setContentsMargins(16, 16, 16, 16);
+            auto* ordinaire = new ChampRecherche("Rechercher", enCarte, false, false);
+            auto* deVerre = new ChampRecherche("Rechercher", enCarte, false, false);
+            deVerre->definirVerre(true);
+            col->addWidget(ordinaire);
+            col->addWidget(deVerre);
+            f.resize(320, 130);
+            const QImage planche = Rendus::ecrire(
+                &f, QStringLiteral("champ-verre-%1-%2").arg(enCarte ? "carte" : "libre", Rendus::nomAspect(aspect)));
+            EXPECT_TRUE(deVerre->verre());
+            EXPECT_FALSE(ordinaire->verre());
+            const QImage a = ordinaire->grab().toImage();
+            const QImage b = deVerre->grab().toImage();
+            EXPECT_EQ(a, b);
+            const QColor aplat = Theme::couleur(enCarte ? &Palette::carte : &Palette::champ, deVerre);
+            EXPECT_EQ(b.pixelColor(b.width() / 2, 2), aplat);
+            EXPECT_FALSE(planche.isNull());
+        }
+    }
+}

@@ -1,10 +1,15 @@
 #include "Rendus.h"
+#include "UI/Composants/BandeauToast.h"
 #include "UI/Composants/Cartes.h"
 #include "UI/Composants/Etats.h"
+#include "UI/Composants/Texte.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QFontMetricsF>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 using EtatsFixture = Rendus::AvecHorloge;
@@ -116,5 +121,40 @@ TEST_F(EtatsFixture, planche) {
         f.show();
         horloge.avancer(500);
         Rendus::ecrire(&f, "planche-etats-" + Rendus::nomAspect(aspect));
+    }
+}
+
+// L'interligne des textes de plusieurs lignes de la trousse : l'écart qu'ajoute
+// une seconde ligne, au-delà de la hauteur de la ligne elle-même.
+TEST_F(EtatsFixture, interlignesDesTextesDePlusieursLignes) {
+    Rendus::Feuille f(Aspect::clair);
+    auto* vide = new EtatVide("Aucune note", std::nullopt, &f);
+    auto* section = new SectionDeFeuille("Compte", QString("Une description"), false, &f);
+    auto* carte = new CarteToast(&f);
+    auto texteDe = [](QWidget* w, const QString& contenu) -> Texte* {
+        for (Texte* t : w->findChildren<Texte*>())
+            if (t->text() == contenu)
+                return t;
+        return nullptr;
+    };
+    Toasts::Message m;
+    m.texte = QStringLiteral("Copié");
+    carte->montrer(m);
+    struct Cas {
+        const char* nom;
+        Texte* texte;
+        int ecart;
+    };
+    for (const Cas& c : {Cas{"état vide", texteDe(vide, "Aucune note"), 4},
+                         Cas{"description de section", texteDe(section, "Une description"), 3},
+                         Cas{"message passager", qobject_cast<Texte*>(carte->texte()), 2}}) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_NE(c.texte, nullptr);
+        c.texte->setText(QStringLiteral("un"));
+        const int une = c.texte->heightForWidth(300);
+        c.texte->setText(QStringLiteral("un\ndeux"));
+        const int deux = c.texte->heightForWidth(300);
+        const int ligne = int(std::ceil(QFontMetricsF(c.texte->font()).height()));
+        EXPECT_NEAR(deux - une, ligne + c.ecart, 1);
     }
 }

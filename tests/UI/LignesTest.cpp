@@ -1,6 +1,7 @@
 #include "Rendus.h"
 #include "UI/Composants/Cartes.h"
 #include "UI/Composants/Lignes.h"
+#include "UI/Composants/Texte.h"
 #include "UI/Typographie.h"
 
 #include <QtWidgets/QVBoxLayout>
@@ -178,4 +179,25 @@ TEST_F(LignesFixture, planche) {
         f.resize(440, 460);
         Rendus::ecrire(&f, "planche-rangees-" + Rendus::nomAspect(aspect));
     }
+}
+
+// La valeur d'une rangée de navigation : une ligne aux tailles ordinaires, deux
+// au plus aux tailles d'accessibilité, coupée au-delà.
+TEST_F(LignesFixture, valeurDeNavigationSurUneOuDeuxLignes) {
+    const QString longue = QStringLiteral("Modifié il y a trois mois depuis un autre appareil de la maison");
+    for (const auto& [echelle, lignes] : {std::pair{100.0, 1}, std::pair{200.0, 2}}) {
+        SCOPED_TRACE(echelle);
+        Typographie::definirEchelle(echelle);
+        Rendus::Feuille f(Aspect::clair);
+        LigneNavigation rangee(
+            Picto::cle, "Mot de passe", longue, false, true, [] {}, &f);
+        Texte* valeur = nullptr;
+        for (Texte* t : rangee.findChildren<Texte*>())
+            if (t->text() == longue)
+                valeur = t;
+        ASSERT_NE(valeur, nullptr);
+        EXPECT_EQ(valeur->lignesPosees(120), lignes);
+        EXPECT_TRUE(valeur->coupeA(120));
+    }
+    Typographie::definirEchelle(std::nullopt);
 }

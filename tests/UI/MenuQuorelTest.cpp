@@ -107,6 +107,39 @@ TEST_F(MenuFixture, survolEtFermeLeMenu) {
     EXPECT_FALSE(menu.selection());
 }
 
+// La sélection de l'appelant : le panneau ne prend ni le focus ni les touches,
+// n'impose pas sa sélection initiale, et seul le pointeur y écrit.
+TEST_F(MenuFixture, selectionFournieLaisseLeClavierALAppelant) {
+    Rendus::Feuille f(Aspect::clair);
+    auto* saisie = new QLineEdit(&f);
+    PanneauDeMenu::Options o;
+    o.selectionFournie = true;
+    o.selectionInitiale = 1;
+    auto* menu = new PanneauDeMenu({action("Titre"), action("Liste"), action("Tableau")}, o, &f);
+    menu->move(0, 40);
+    f.resize(300, 260);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    saisie->setFocus();
+    menu->hide();
+    menu->show();
+    EXPECT_TRUE(saisie->hasFocus());
+    EXPECT_FALSE(menu->selection());
+    QKeyEvent bas(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(menu, &bas);
+    EXPECT_FALSE(bas.isAccepted());
+    EXPECT_FALSE(menu->selection());
+    int changements = 0;
+    QObject::connect(menu, &PanneauDeMenu::selectionChangee, [&] { ++changements; });
+    QEnterEvent entree(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(menu->lignes()[2], &entree);
+    EXPECT_EQ(menu->selection(), 2);
+    EXPECT_EQ(changements, 1);
+    menu->definirSelection(0);
+    EXPECT_TRUE(menu->lignes()[0]->retenue());
+    EXPECT_FALSE(menu->lignes()[2]->retenue());
+}
+
 TEST_F(MenuFixture, hauteursEtCouleurs) {
     ElementsMenu quarante;
     for (int i = 0; i < 40; ++i)
@@ -133,6 +166,28 @@ TEST_F(MenuFixture, hauteursEtCouleurs) {
     EXPECT_EQ(l1.sizeHint().height(), 38);
     EXPECT_EQ(l2.sizeHint().height(), 32);
     EXPECT_EQ(l3.couleurTitre(), QColor(0x95, 0x90, 0x8C));
+}
+
+// Le filet de la recherche se pose sur le bord bas de sa rangée de 32 points,
+// les filets des séparateurs ont un point de haut, dans chaque aspect.
+TEST_F(MenuFixture, filetsDeLaRechercheEtDesSeparateurs) {
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        SCOPED_TRACE(Rendus::nomAspect(aspect).toStdString());
+        Rendus::Feuille f(aspect);
+        PanneauDeMenu::Options o;
+        o.recherche = true;
+        auto* menu = new PanneauDeMenu({action("Renommer"), ElementMenu::separateur(), action("Supprimer")}, o, &f);
+        f.resize(300, 200);
+        f.show();
+        QWidget* rangee = menu->champ()->parentWidget();
+        EXPECT_EQ(rangee->height(), 32);
+        const QImage image = rangee->grab().toImage();
+        const QColor filet = Theme::couleur(&Palette::separateur, menu);
+        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() - 1), filet);
+        ASSERT_EQ(menu->lignes().size(), 2);
+        const int ecart = menu->lignes()[1]->y() - (menu->lignes()[0]->y() + menu->lignes()[0]->height());
+        EXPECT_EQ(ecart, 4 + 1 + 4);
+    }
 }
 
 TEST_F(MenuFixture, planche) {

@@ -20,7 +20,9 @@ std::optional<QUrl> lienOuvrable(const QString& texte) {
 }
 
 std::optional<QString> adresseDeContact(const QString& texte) {
-    static const QRegularExpression forme(QStringLiteral("\\A[^\\s@?&#:/]+@[^\\s@?&#:/]+\\.[^\\s@?&#:/]+\\z"));
+    // Tout blanc Unicode compte, l'espace insécable aussi.
+    static const QRegularExpression forme(QStringLiteral("\\A[^\\s@?&#:/]+@[^\\s@?&#:/]+\\.[^\\s@?&#:/]+\\z"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
     const QString t = rogne(texte);
     if (!forme.match(t).hasMatch())
         return std::nullopt;
