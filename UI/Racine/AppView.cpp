@@ -1,10 +1,11 @@
 #include "AppView.h"
 
 #include "BarreLaterale.h"
+#include "Core/Projet/VoletCentral.h"
 #include "DetailLateral.h"
 #include "EcransDeDestination.h"
 #include "PlusView.h"
-#include "Core/Projet/VoletCentral.h"
+#include "UI/Composants/Animateur.h"
 
 #include "Core/Defauts.h"
 #include "Core/Diagnostics/PlantagePrecedent.h"
@@ -31,6 +32,7 @@
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QStackedLayout>
 #include <QtWidgets/QVBoxLayout>
+#include <cmath>
 
 using Cas = DestinationLaterale::Cas;
 
@@ -91,12 +93,20 @@ public:
         setAccessibleName(QStringLiteral("Fermer le volet"));
         BoutonNu::habiller(this);
     }
+    // 0 : effacé, 1 : le noir à 22 %.
+    void definirOpacite(double o) {
+        opacite_ = o;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.22));
+        p.fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.22 * opacite_));
     }
+
+private:
+    double opacite_ = 1;
 };
 
 class PanneauDuVolet final : public QWidget {
@@ -124,9 +134,27 @@ VoletEnSurimpression::VoletEnSurimpression(Session& session, std::function<void(
     : QWidget(parent), session_(&session), ouvrirConversation_(std::move(ouvrirConversation)) {
     setObjectName(QStringLiteral("volet"));
     fond_ = new FondDuVolet(this);
-    connect(fond_, &QAbstractButton::clicked, this, [] { VoletCentral::partage().fermer(); });
+    ouverture_ = new Animateur(0, this);
+    connect(fond_, &QAbstractButton::clicked, this, [] { VoletCentral::partage().fermer(true); });
     connect(&VoletCentral::partage(), &VoletCentral::change, this, &VoletEnSurimpression::suivre);
+    connect(ouverture_, &Animateur::change, this, [this](double o) {
+        if (o <= 0 && !(permis_ && VoletCentral::partage().ouvert()))
+            effacer();
+        else
+            resizeEvent(nullptr);
+    });
     suivre();
+}
+
+double VoletEnSurimpression::ouverture() const {
+    return ouverture_->valeur();
+}
+
+void VoletEnSurimpression::effacer() {
+    hide();
+    delete panneau_;
+    panneau_ = nullptr;
+    projetMontre_.clear();
 }
 
 void VoletEnSurimpression::definirPermis(bool permis) {
@@ -136,13 +164,20 @@ void VoletEnSurimpression::definirPermis(bool permis) {
 
 void VoletEnSurimpression::suivre() {
     const VoletCentral& v = VoletCentral::partage();
-    setVisible(permis_ && v.ouvert());
-    if (!permis_ || !v.ouvert()) {
-        delete panneau_;
-        panneau_ = nullptr;
-        projetMontre_.clear();
+    // Ouvert depuis la page du projet ou fermé par le fond : 0,18 s, accéléré puis ralenti.
+    const int duree = permis_ && v.changementAnime() ? 180 : 0;
+    const bool montre = permis_ && v.ouvert();
+    setAttribute(Qt::WA_TransparentForMouseEvents, !montre);
+    if (!montre) {
+        if (duree > 0 && isVisible() && ouverture_->valeur() > 0) {
+            ouverture_->viser(0, duree, Animateur::Courbe::entreeSortie);
+            return;
+        }
+        ouverture_->viser(0, 0);
+        effacer();
         return;
     }
+    setVisible(true);
     if (!panneau_ || projetMontre_ != *v.projetId()) {
         delete panneau_;
         panneau_ = new PanneauDuVolet(this);
@@ -154,13 +189,17 @@ void VoletEnSurimpression::suivre() {
         panneau_->show();
     }
     raise();
+    ouverture_->viser(1, duree, Animateur::Courbe::entreeSortie);
     resizeEvent(nullptr);
 }
 
 void VoletEnSurimpression::resizeEvent(QResizeEvent*) {
+    const double o = ouverture_->valeur();
     fond_->setGeometry(rect());
+    static_cast<FondDuVolet*>(fond_)->definirOpacite(o);
+    // Le volet glisse depuis le bord de fin.
     if (panneau_)
-        panneau_->setGeometry(width() - largeur, 0, largeur, height());
+        panneau_->setGeometry(width() - int(std::lround(largeur * o)), 0, largeur, height());
 }
 
 // ---- AppView ----

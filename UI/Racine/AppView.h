@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class Animateur;
 class BandeauToast;
 class BarreDeFenetre;
 class BarreLaterale;
@@ -52,15 +53,19 @@ public:
     // Hors de la largeur régulière, le volet ne se montre jamais.
     void definirPermis(bool permis);
     static constexpr int largeur = 400;
+    // 0 : fermé, 1 : ouvert ; le fond et le volet suivent son avancée.
+    double ouverture() const;
 
 protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
     void suivre();
+    void effacer();
     QPointer<Session> session_;
     std::function<void(const QString&)> ouvrirConversation_;
     QAbstractButton* fond_;
+    Animateur* ouverture_;
     QWidget* panneau_ = nullptr;
     QString projetMontre_;
     bool permis_ = true;

@@ -40,6 +40,47 @@ void attenuer(QWidget* w, double opacite) {
     w->setGraphicsEffect(e);
 }
 
+// Le titre d'un groupe et son compte : large d'une ligne tant que la bande le
+// laisse à côté des segments, replié sur plusieurs quand elle le ramène.
+class TitreDeGroupe final : public QWidget {
+public:
+    TitreDeGroupe(Texte* nom, Texte* compte) : nom_(nom), compte_(compte) {
+        nom_->setParent(this);
+        compte_->setParent(this);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largeur) const override {
+        return std::max(nom_->heightForWidth(largeurDuNom(largeur)), compte_->sizeHint().height());
+    }
+    QSize sizeHint() const override {
+        const int largeur = naturelle() + espace + compte_->sizeHint().width();
+        return {largeur, heightForWidth(largeur)};
+    }
+    QSize minimumSizeHint() const override { return {compte_->sizeHint().width() + espace + 1, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        const int l = largeurDuNom(width());
+        nom_->setGeometry(0, 0, l, nom_->heightForWidth(l));
+        // Le compte sur la première ligne du titre, 5 points après lui.
+        compte_->setGeometry(l + espace, 0, compte_->sizeHint().width(), compte_->sizeHint().height());
+    }
+
+private:
+    static constexpr int espace = 5;
+    int naturelle() const {
+        const QMargins m = nom_->contentsMargins();
+        return std::max(nom_->sizeHint().width(), QFontMetrics(nom_->font()).horizontalAdvance(nom_->text()) +
+                                                      m.left() + m.right() + 2 * nom_->margin() + 1);
+    }
+    int largeurDuNom(int largeur) const {
+        return std::max(1, std::min(naturelle(), largeur - espace - compte_->sizeHint().width()));
+    }
+    Texte* nom_;
+    Texte* compte_;
+};
+
 // Un segment se dit bouton, sélectionnable, et sélectionné quand il est retenu.
 class SegmentAccessible final : public QAccessibleWidget {
 public:
@@ -228,17 +269,19 @@ SegmentsDeComportement::SegmentsDeComportement(const QList<VueComportement>& cho
     : QWidget(parent) {
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(6);
+    // Côte à côte tant qu'ils tiennent, les uns sous les autres sinon.
+    auto* bande = new LigneAdaptative(6, 6, this);
+    l->addWidget(bande);
     setAccessibleName(etiquette);
     for (const VueComportement& c : choix) {
         const bool estRetenu = retenu && *retenu == c.code;
-        auto* s = new SegmentMcp(c, estRetenu, this);
+        auto* s = new SegmentMcp(c, estRetenu, bande);
         const QString code = c.code;
         connect(s, &QAbstractButton::clicked, this, [surChoix, code, estRetenu] {
             if (!estRetenu && surChoix)
                 surChoix(code);
         });
-        l->addWidget(s);
+        bande->ajouter(s);
         segments_ << s;
     }
     l->addStretch(1);
@@ -310,6 +353,8 @@ LigneDOutil::LigneDOutil(const VueOutil& o, const QList<VueComportement>& compor
         description_ = new DescriptionDOutil(o.description, descriptionOuverte, std::move(suivreDescription));
         infos->addWidget(description_);
     }
+    // Serrés en haut, même quand les segments passés en colonne font la ligne plus haute.
+    infos->addStretch(1);
     principale->addLayout(infos, 1);
     if (!horsService) {
         commande_ =
@@ -445,17 +490,9 @@ bool ListeDOutils::mettreAJour(const QList<VueOutil>& outils, const QList<VueCom
 
 QWidget* ListeDOutils::tete(const VueGroupe& g, const QList<VueOutil>& siens, QWidget* parent) {
     auto* bande = new LigneAdaptative(10, 8, parent);
-    auto* titre = new QWidget;
-    auto* lt = new QHBoxLayout(titre);
-    lt->setContentsMargins(0, 0, 0, 0);
-    lt->setSpacing(5);
-    auto* nom = texteOutil(g.titre, 13, QFont::DemiBold, &Palette::encre);
-    // Sur une ligne : la bande ne le replie pas tant que les segments tiennent à côté.
-    nom->setWordWrap(false);
-    lt->addWidget(nom);
-    lt->addWidget(texteOutil(u'(' + QString::number(siens.size()) + u')', 13, QFont::Normal, &Palette::encreAttenuee),
-                  0, Qt::AlignTop);
-    lt->addStretch(1);
+    auto* titre = new TitreDeGroupe(
+        texteOutil(g.titre, 13, QFont::DemiBold, &Palette::encre),
+        texteOutil(u'(' + QString::number(siens.size()) + u')', 13, QFont::Normal, &Palette::encreAttenuee));
     titre->setAccessibleName(g.titre + QStringLiteral(" (") + QString::number(siens.size()) + u')');
     bande->ajouter(titre);
     bool unReglable = false;

@@ -604,3 +604,50 @@ TEST_F(Vue_, unPlantagePrecedentOffreLeFormulaireServiQueIgnorerEfface) {
         return true;
     }));
 }
+
+// Ouvert depuis la page du projet, le volet glisse depuis le bord de fin et son
+// fond se fond en 0,18 s ; fermé par le fond, il repart de même, sans plus rien
+// prendre des clics. Tout autre changement s'applique d'un coup.
+TEST_F(Vue_, leVoletGlisseEtSonFondSeFondSeulementQuandCestDemande) {
+    connecter();
+    VoletEnSurimpression volet(*session, [](const QString&) {});
+    volet.resize(1200, 800);
+    const auto bordDuVolet = [&] { return volet.panneau() ? volet.panneau()->x() : -1; };
+    const int ouvert = 1200 - VoletEnSurimpression::largeur;
+
+    VoletCentral::partage().ouvrir(PanneauProjet::documents(), "p1", false, true);
+    tour();
+    ASSERT_TRUE(volet.isVisible());
+    EXPECT_EQ(bordDuVolet(), 1200) << "hors de la fenêtre au départ";
+    EXPECT_EQ(volet.ouverture(), 0);
+    horloge.avancer(96);
+    EXPECT_GT(bordDuVolet(), ouvert);
+    EXPECT_LT(bordDuVolet(), 1200);
+    EXPECT_GT(volet.ouverture(), 0);
+    EXPECT_LT(volet.ouverture(), 1);
+    horloge.avancer(100);
+    EXPECT_EQ(bordDuVolet(), ouvert);
+    EXPECT_EQ(volet.ouverture(), 1);
+
+    volet.fond()->click();
+    EXPECT_FALSE(VoletCentral::partage().ouvert());
+    EXPECT_TRUE(volet.isVisible()) << "il repart en glissant";
+    EXPECT_TRUE(volet.testAttribute(Qt::WA_TransparentForMouseEvents));
+    horloge.avancer(96);
+    EXPECT_GT(bordDuVolet(), ouvert);
+    horloge.avancer(100);
+    EXPECT_FALSE(volet.isVisible());
+    EXPECT_EQ(volet.panneau(), nullptr);
+
+    // Sans animation : en place d'un coup, et parti d'un coup.
+    VoletCentral::partage().ouvrir(PanneauProjet::documents(), "p1", false);
+    tour();
+    EXPECT_EQ(bordDuVolet(), ouvert);
+    EXPECT_EQ(volet.ouverture(), 1);
+    EXPECT_FALSE(volet.testAttribute(Qt::WA_TransparentForMouseEvents));
+    VoletCentral::partage().empiler(PanneauProjet::memoire());
+    EXPECT_EQ(bordDuVolet(), ouvert);
+    VoletCentral::partage().fermer();
+    EXPECT_FALSE(volet.isVisible());
+    EXPECT_EQ(volet.panneau(), nullptr);
+}
