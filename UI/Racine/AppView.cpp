@@ -165,7 +165,7 @@ void VoletEnSurimpression::definirPermis(bool permis) {
 void VoletEnSurimpression::suivre() {
     const VoletCentral& v = VoletCentral::partage();
     // Ouvert depuis la page du projet ou fermé par le fond : 0,18 s, accéléré puis ralenti.
-    const int duree = permis_ && v.changementAnime() ? 180 : 0;
+    const int duree = permis_ && v.changementAnime() && !Theme::mouvementReduit() ? 180 : 0;
     const bool montre = permis_ && v.ouvert();
     setAttribute(Qt::WA_TransparentForMouseEvents, !montre);
     if (!montre) {

@@ -127,7 +127,7 @@ void Depliable::basculer() {
         porte->show();
     }
     // Le texte se déplie et se replie en 0,15 s, accéléré puis ralenti.
-    ouverture_->viser(ouvert_ ? 1 : 0, 150, Animateur::Courbe::entreeSortie);
+    ouverture_->viser(ouvert_ ? 1 : 0, Theme::mouvementReduit() ? 0 : 150, Animateur::Courbe::entreeSortie);
 }
 
 void Depliable::suivreLOuverture(double o) {

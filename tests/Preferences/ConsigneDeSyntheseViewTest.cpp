@@ -95,6 +95,12 @@ TEST(Depliable, sOuvreEtSeReplieEnQuinzeCentiemes) {
         EXPECT_LT(porte->maximumHeight(), porte->heightForWidth(porte->width()));
         horloge.avancer(96);
         EXPECT_FALSE(porte->isVisibleTo(&f));
+        // Le bureau réduit les animations : déplié d'un coup.
+        Theme::definirMouvementReduit(true);
+        d->rangee()->click();
+        EXPECT_TRUE(porte->isVisibleTo(&f));
+        EXPECT_EQ(porte->maximumHeight(), QWIDGETSIZE_MAX);
+        Theme::definirMouvementReduit(false);
     }
     Plateforme::Horloge::installer(nullptr);
     QApplication::processEvents();

@@ -650,4 +650,13 @@ TEST_F(Vue_, leVoletGlisseEtSonFondSeFondSeulementQuandCestDemande) {
     VoletCentral::partage().fermer();
     EXPECT_FALSE(volet.isVisible());
     EXPECT_EQ(volet.panneau(), nullptr);
+
+    // Le bureau réduit les animations : même demandé, le volet est en place d'un coup.
+    Theme::definirMouvementReduit(true);
+    VoletCentral::partage().ouvrir(PanneauProjet::documents(), "p1", false, true);
+    tour();
+    EXPECT_EQ(bordDuVolet(), ouvert);
+    volet.fond()->click();
+    EXPECT_FALSE(volet.isVisible());
+    Theme::definirMouvementReduit(false);
 }
