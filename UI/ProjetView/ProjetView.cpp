@@ -362,6 +362,7 @@ QWidget* ProjetView::enTeteSection(Picto picto, const QString& titre, std::optio
     if (action)
         l->addWidget(action);
     w->setAccessibleName(titre);
+    w->setAccessibleDescription(QStringLiteral("En-tête"));
     return w;
 }
 

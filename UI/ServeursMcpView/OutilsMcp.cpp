@@ -494,6 +494,7 @@ QWidget* ListeDOutils::tete(const VueGroupe& g, const QList<VueOutil>& siens, QW
         texteOutil(g.titre, 13, QFont::DemiBold, &Palette::encre),
         texteOutil(u'(' + QString::number(siens.size()) + u')', 13, QFont::Normal, &Palette::encreAttenuee));
     titre->setAccessibleName(g.titre + QStringLiteral(" (") + QString::number(siens.size()) + u')');
+    titre->setAccessibleDescription(QStringLiteral("En-tête"));
     bande->ajouter(titre);
     bool unReglable = false;
     for (const VueOutil& o : siens)

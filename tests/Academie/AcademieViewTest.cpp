@@ -178,6 +178,16 @@ TEST_F(BancAcademieView, laListeMontreSesParcoursParRangeesDeDeux) {
     // La carte seule de sa rangée garde la largeur d'une colonne.
     EXPECT_NEAR(troisieme->width(), premiere->width(), 1);
     EXPECT_NE(premiere->findChild<QWidget*>(u"vignette"_qs), nullptr);
+    // Le titre de l'académie et celui de chaque parcours se disent en-têtes.
+    const J page = J::parse(serveur.lire("/rapports/academie/page"));
+    QStringList attendus{QString::fromStdString(page["titre"].get<std::string>())};
+    for (const J& p : page["parcours"])
+        attendus << QString::fromStdString(p["titre"].get<std::string>());
+    QStringList entetes;
+    for (const Texte* t : vue->findChildren<Texte*>())
+        if (t->accessibleDescription() == u"En-tête" && t->isVisibleTo(vue))
+            entetes << t->text();
+    EXPECT_EQ(entetes, attendus);
     EXPECT_EQ(deuxieme->findChild<QWidget*>(u"vignette"_qs), nullptr);
     EXPECT_NE(trouver("reprendre"), nullptr);
     EXPECT_NE(trouver("avancement"), nullptr);
@@ -315,6 +325,7 @@ TEST_F(BancAcademieView, laPageDUneVideoEtSonLecteur) {
     auto* voile = trouver<QAbstractButton>(u"lireLaVideo"_qs);
     ASSERT_NE(voile, nullptr);
     EXPECT_EQ(voile->accessibleName(), u"Lire la vidéo"_qs);
+    EXPECT_EQ(trouver<QWidget>(u"titre"_qs)->accessibleDescription(), u"En-tête"_qs);
     EXPECT_EQ(trouver<QAbstractButton>(u"suivante"_qs)->toolTip(), u"Partager une note"_qs);
     EXPECT_EQ(trouver(u"precedente"_qs), nullptr);
     Rendus::ecrire(fenetre.get(), u"academie-video-clair"_qs);

@@ -134,6 +134,12 @@ TEST_F(ProjetViewTest, lesSectionsMontrentQuatreCartesEtOuvrentLeVolet) {
     EXPECT_EQ(vue->findChild<QWidget*>("section:documents")->findChildren<CarteRangee*>().size(), 4);
     EXPECT_TRUE(montreLeTexte(vue->findChild<QWidget*>("section:memoire"), "(6)"));
     EXPECT_TRUE(montreLeTexte(vue->findChild<QWidget*>("section:documents"), "(5)"));
+    // Chaque en-tête de section se dit en-tête, sous son titre.
+    QStringList entetes;
+    for (const QWidget* w : vue->findChildren<QWidget*>())
+        if (w->accessibleDescription() == u"En-tête" && w->isVisibleTo(vue))
+            entetes << w->accessibleName();
+    EXPECT_EQ(entetes, (QStringList{u"Documents"_qs, u"Mémoire d'équipe"_qs, u"Mes conversations"_qs}));
     // Un résumé vide ne donne pas de sous-titre.
     EXPECT_FALSE(vue->findChild<CarteRangee*>("fait:f0")->sousTitre());
 

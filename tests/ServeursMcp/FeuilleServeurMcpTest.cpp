@@ -756,6 +756,7 @@ TEST_F(FeuilleServeurMcpTest, leTitreDUnGroupeSeReplieQuandLaBandeEstEtroite) {
         ASSERT_TRUE(bande);
         const QFontMetrics m(titre->font());
         const QRect cadre(titre->mapTo(bande, QPoint()), titre->size());
+        EXPECT_EQ(titre->parentWidget()->accessibleDescription(), u"En-tête") << "titre et compte, un en-tête";
         if (largeur < 400) {
             for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
                 Rendus::Feuille f(aspect);
