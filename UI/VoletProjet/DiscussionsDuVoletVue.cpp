@@ -70,7 +70,7 @@ void DiscussionsDuVoletVue::redessiner() {
     }
     suite_ = nullptr;
     if (!modele_->premiereFaite()) {
-        contenu_ = new FantomeCartes(4, 1);
+        contenu_ = new BalayageSquelette(new FantomeCartes(4, 1));
     } else if (modele_->items().isEmpty()) {
         contenu_ = new EtatVide(modele_->texteVide(), std::nullopt);
     } else {

@@ -301,6 +301,11 @@ TEST_F(VoletProjetTest, lesDiscussionsOuvrentLeurConversationParLaFenetre) {
         ouvrir(aspect);
         volet.ouvrir(PanneauProjet::discussions(), "p1", true);
         auto* v = fenetre->findChild<VoletProjet*>();
+        // Avant la première réponse : le squelette sous son reflet.
+        auto* avant = qobject_cast<DiscussionsDuVoletVue*>(v->page());
+        ASSERT_TRUE(avant);
+        ASSERT_FALSE(avant->modele().premiereFaite());
+        EXPECT_TRUE(avant->findChild<BalayageSquelette*>());
         tourner();
         auto* page = qobject_cast<DiscussionsDuVoletVue*>(v->page());
         ASSERT_TRUE(page);
