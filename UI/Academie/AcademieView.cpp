@@ -634,7 +634,10 @@ void LecteurAcademie::construire() {
             t->setObjectName(QStringLiteral("echec"));
             pile->addWidget(t);
         } else {
-            pile->addWidget(new BalayageSquelette(new FantomeCartes(2, 3)));
+            // Le reflet se pose par-dessus le squelette, qui reste dans la page.
+            auto* fantome = new FantomeCartes(2, 3);
+            new BalayageSquelette(fantome);
+            pile->addWidget(fantome);
         }
         return;
     }

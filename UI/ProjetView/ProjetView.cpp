@@ -373,6 +373,7 @@ QWidget* ProjetView::sectionEnAttente(Picto picto, const QString& titre) {
     l->addWidget(enTeteSection(picto, titre, std::nullopt, nullptr));
     l->addWidget(new FantomeCartes(2, 2, w));
     w->setAccessibleName(titre + QStringLiteral(", chargement"));
+    new BalayageSquelette(w);
     return w;
 }
 

@@ -234,6 +234,27 @@ TEST_F(BancAcademieView, ouvrirUneVideoPuisRevenirRelitLaListe) {
     ASSERT_TRUE(attendreListe());
 }
 
+// Pendant que la vidéo se lit : le retour « Académie » et le squelette, dans la
+// page, sous son reflet.
+TEST_F(BancAcademieView, laPageDUneVideoEnChargementMontreSonSquelette) {
+    ouvrir();
+    ASSERT_TRUE(attendreListe());
+    ReponseScriptee lente;
+    lente.statut = 200;
+    lente.corps = serveur.lire("/rapports/academie/videos/premiere-note");
+    lente.delai = std::chrono::milliseconds(800);
+    serveur.scripter("GET", routeVideo, lente);
+    cliquer(u"carte:premiere-note"_qs);
+    FantomeCartes* fantome = nullptr;
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        fantome = vue->lecteur() ? vue->lecteur()->findChild<FantomeCartes*>() : nullptr;
+        return fantome && fantome->isVisibleTo(vue);
+    })) << "le squelette est dans la page, montré";
+    EXPECT_TRUE(fantome->findChild<BalayageSquelette*>());
+    EXPECT_EQ(trouver<QAbstractButton>(u"retour"_qs)->text(), u"Académie"_qs);
+    ASSERT_TRUE(attendrePage());
+}
+
 // Deux lectures qui se chevauchent : la plus récente l'emporte, même quand
 // l'ancienne répond après elle.
 TEST_F(BancAcademieView, laLectureLaPlusRecenteLEmporte) {

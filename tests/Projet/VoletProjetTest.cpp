@@ -305,7 +305,9 @@ TEST_F(VoletProjetTest, lesDiscussionsOuvrentLeurConversationParLaFenetre) {
         auto* avant = qobject_cast<DiscussionsDuVoletVue*>(v->page());
         ASSERT_TRUE(avant);
         ASSERT_FALSE(avant->modele().premiereFaite());
-        EXPECT_TRUE(avant->findChild<BalayageSquelette*>());
+        auto* fantome = avant->findChild<FantomeCartes*>();
+        ASSERT_TRUE(fantome) << "le squelette est dans la page";
+        EXPECT_TRUE(fantome->findChild<BalayageSquelette*>());
         tourner();
         auto* page = qobject_cast<DiscussionsDuVoletVue*>(v->page());
         ASSERT_TRUE(page);
