@@ -9,11 +9,14 @@
 #include "UI/Typographie.h"
 
 #include <QtCore/QTextBoundaryFinder>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -112,6 +115,7 @@ QAccessibleInterface* fabriqueDeSegments(const QString& classe, QObject* objet) 
 }
 
 constexpr int hauteurSegment = 32;
+constexpr double reductionMax = 0.85;
 
 // La pile d'une rangée d'outil retient ses hauteurs pour chaque largeur
 // demandée : une mise en page de la feuille interroge les rangées à plusieurs
@@ -246,6 +250,24 @@ QSize SegmentMcp::sizeHint() const {
     return {fontMetrics().horizontalAdvance(text()) + 24, hauteurSegment};
 }
 
+QSize SegmentMcp::minimumSizeHint() const {
+    return {int(std::ceil(fontMetrics().horizontalAdvance(text()) * reductionMax)) + 24, hauteurSegment};
+}
+
+QFont SegmentMcp::policeA(int largeur) const {
+    QFont f = font();
+    const double naturelle = fontMetrics().horizontalAdvance(text());
+    const double place = largeur - 24;
+    if (naturelle <= 0 || place >= naturelle)
+        return f;
+    const double facteur = std::max(reductionMax, place / naturelle);
+    if (f.pixelSize() > 0)
+        f.setPixelSize(std::max(1, int(std::floor(f.pixelSize() * facteur))));
+    else if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * facteur);
+    return f;
+}
+
 void SegmentMcp::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -255,7 +277,7 @@ void SegmentMcp::paintEvent(QPaintEvent*) {
     p.setPen(retenu_ ? QPen(Qt::NoPen) : QPen(Theme::couleur(&Palette::bordure, this), 1));
     p.drawRoundedRect(r, rayon, rayon);
     p.setPen(Theme::couleur(retenu_ ? &Palette::fond : &Palette::encre, this));
-    p.setFont(font());
+    p.setFont(policeA(width()));
     p.drawText(rect().adjusted(12, 0, -12, 0), Qt::AlignCenter | Qt::TextSingleLine, text());
     if (hasFocus())
         dessinerFocus(p, r, rayon);

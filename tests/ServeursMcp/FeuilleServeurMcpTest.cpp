@@ -816,6 +816,22 @@ TEST_F(FeuilleServeurMcpTest, lesSegmentsPassentEnColonneQuandIlsNeTiennentPas) 
     }
 }
 
+// Un libellé de segment trop large pour sa place se réduit, jusqu'à 85 % de sa
+// taille et pas au-delà ; à sa largeur, il garde la sienne.
+TEST_F(FeuilleServeurMcpTest, leLibelleDUnSegmentSeReduitJusquAQuatreVingtCinqPourCent) {
+    SegmentMcp s({"autoriser", "Autoriser toujours sans demander", ""}, false);
+    const int naturelle = s.sizeHint().width();
+    const QFont police = s.font();
+    const auto taille = [](const QFont& f) { return f.pixelSize() > 0 ? double(f.pixelSize()) : f.pointSizeF(); };
+    EXPECT_EQ(taille(s.policeA(naturelle)), taille(police));
+    const int texte = naturelle - 24;
+    const double a90 = taille(s.policeA(24 + texte * 9 / 10));
+    EXPECT_LT(a90, taille(police));
+    EXPECT_GE(a90, taille(police) * 0.85 - 1);
+    EXPECT_GE(taille(s.policeA(24 + texte / 2)), taille(police) * 0.85 - 1) << "pas sous 85 %";
+    EXPECT_LT(s.minimumSizeHint().width(), naturelle);
+}
+
 // Chaque mode servi a sa rangée, avec ou sans aide : aucune n'est écrasée sous une autre.
 TEST_F(FeuilleServeurMcpTest, lesRangeesDesModesSansAideGardentLeurHauteur) {
     J modes = modesServis();
