@@ -113,12 +113,25 @@ QSize LigneAdaptative::minimumSizeHint() const {
     return {l, heightForWidth(l)};
 }
 
+namespace {
+
+// En colonne, un enfant plus large que la rangée y est ramené ; s'il se replie,
+// il prend la hauteur de ses lignes à cette largeur.
+QSize tailleEnColonne(const QWidget* e, int largeur) {
+    const QSize s = e->sizeHint();
+    if (s.width() <= largeur || !e->hasHeightForWidth())
+        return {std::min(s.width(), largeur), s.height()};
+    return {largeur, e->heightForWidth(largeur)};
+}
+
+}  // namespace
+
 int LigneAdaptative::heightForWidth(int largeur) const {
     if (largeur >= largeurIdeale())
         return sizeHint().height();
     int h = 0;
     for (const QWidget* e : enfants_)
-        h += e->sizeHint().height();
+        h += tailleEnColonne(e, largeur).height();
     return h + int(std::lround(espaceV_ * std::max<qsizetype>(0, enfants_.size() - 1)));
 }
 
@@ -131,11 +144,12 @@ void LigneAdaptative::disposer() {
     double x = 0, y = 0;
     const int hauteurLigne = sizeHint().height();
     for (QWidget* e : enfants_) {
-        const QSize s = e->sizeHint();
         if (colonne_) {
-            e->setGeometry(0, int(std::lround(y)), std::min(s.width(), width()), s.height());
-            y += s.height() + espaceV_;
+            const QSize c = tailleEnColonne(e, width());
+            e->setGeometry(0, int(std::lround(y)), c.width(), c.height());
+            y += c.height() + espaceV_;
         } else {
+            const QSize s = e->sizeHint();
             e->setGeometry(int(std::lround(x)), (std::max(hauteurLigne, height()) - s.height()) / 2, s.width(),
                            s.height());
             x += s.width() + espaceH_;

@@ -97,7 +97,7 @@ bool ProjetModele::modifiable() const {
 
 void ProjetModele::ouvrirLeVolet(const PanneauProjet& panneau) {
     if (volet_)
-        volet_->ouvrir(panneau, projetId_, modifiable());
+        volet_->ouvrir(panneau, projetId_, modifiable(), true);
 }
 
 QCoro::Task<> ProjetModele::supprimerConversation(QString id) {

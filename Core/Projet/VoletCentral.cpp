@@ -20,7 +20,8 @@ std::optional<PanneauProjet> VoletCentral::sommet() const {
     return pile_.last();
 }
 
-void VoletCentral::ouvrir(const PanneauProjet& page, const QString& projetId, bool modifiable) {
+void VoletCentral::ouvrir(const PanneauProjet& page, const QString& projetId, bool modifiable, bool anime) {
+    anime_ = anime;
     projetId_ = projetId;
     modifiable_ = modifiable;
     pile_ = {page};
@@ -28,6 +29,7 @@ void VoletCentral::ouvrir(const PanneauProjet& page, const QString& projetId, bo
 }
 
 void VoletCentral::empiler(const PanneauProjet& page) {
+    anime_ = false;
     pile_.append(page);
     emit change();
 }
@@ -37,13 +39,15 @@ void VoletCentral::depiler() {
         fermer();
         return;
     }
+    anime_ = false;
     pile_.removeLast();
     emit change();
 }
 
-void VoletCentral::fermer() {
+void VoletCentral::fermer(bool anime) {
     if (!projetId_ && pile_.isEmpty())
         return;
+    anime_ = anime;
     pile_.clear();
     projetId_.reset();
     emit change();

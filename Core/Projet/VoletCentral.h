@@ -42,12 +42,15 @@ public:
     bool ouvert() const { return projetId_.has_value() && !pile_.isEmpty(); }
     std::optional<PanneauProjet> sommet() const;
 
-    // Une pile neuve d'une seule page ; celle d'avant est oubliée.
-    void ouvrir(const PanneauProjet& page, const QString& projetId, bool modifiable);
+    // Une pile neuve d'une seule page ; celle d'avant est oubliée. `anime` : le
+    // volet glisse et son fond se fond (depuis la page du projet).
+    void ouvrir(const PanneauProjet& page, const QString& projetId, bool modifiable, bool anime = false);
     void empiler(const PanneauProjet& page);
     // Sous deux pages, ferme le volet ; sinon retire la page du dessus.
     void depiler();
-    void fermer();
+    void fermer(bool anime = false);
+    // Vrai quand le dernier changement s'anime (ouvert depuis la page du projet, fermé par le fond).
+    bool changementAnime() const { return anime_; }
     // Une page a changé le contenu du projet.
     void compterUnChangement();
 
@@ -60,6 +63,7 @@ private:
     QList<PanneauProjet> pile_;
     bool modifiable_ = false;
     int version_ = 0;
+    bool anime_ = false;
 };
 
 template <typename V>

@@ -412,6 +412,7 @@ QWidget* ListeAcademie::contenu(const VueAcademie& a) {
     lt->addWidget(camera);
     auto* titreTexte = texte(a.titre, 20, QFont::DemiBold, &Palette::encre, false);
     titreTexte->setAccessibleName(a.titre);
+    titreTexte->setAccessibleDescription(QStringLiteral("En-tête"));
     lt->addWidget(titreTexte, 1);
     pt->addWidget(titre);
     if (!a.intro.isEmpty())
@@ -471,6 +472,7 @@ QWidget* ListeAcademie::contenu(const VueAcademie& a) {
         titres->setSpacing(2);
         auto* tp = texte(p.titre, 16, QFont::DemiBold, &Palette::encre);
         tp->setAccessibleName(p.titre);
+        tp->setAccessibleDescription(QStringLiteral("En-tête"));
         titres->addWidget(tp);
         if (!p.description.isEmpty())
             titres->addWidget(texte(p.description, 14, QFont::Normal, &Palette::encreAttenuee));
@@ -632,7 +634,10 @@ void LecteurAcademie::construire() {
             t->setObjectName(QStringLiteral("echec"));
             pile->addWidget(t);
         } else {
-            pile->addWidget(new BalayageSquelette(new FantomeCartes(2, 3)));
+            // Le reflet se pose par-dessus le squelette, qui reste dans la page.
+            auto* fantome = new FantomeCartes(2, 3);
+            new BalayageSquelette(fantome);
+            pile->addWidget(fantome);
         }
         return;
     }
@@ -643,6 +648,7 @@ void LecteurAcademie::construire() {
     auto* titre = texte(v->titre, 20, QFont::DemiBold, &Palette::encre);
     titre->setObjectName(QStringLiteral("titre"));
     titre->setAccessibleName(v->titre);
+    titre->setAccessibleDescription(QStringLiteral("En-tête"));
     lt->addWidget(titre);
     auto* ligne = new QHBoxLayout;
     ligne->setSpacing(8);

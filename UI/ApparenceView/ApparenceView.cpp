@@ -83,7 +83,7 @@ ApparenceView::ApparenceView(Session& session, QWidget* parent) : QWidget(parent
     setObjectName(QStringLiteral("ApparenceView"));
     auto* corps = new QWidget;
     auto* colonne = new QVBoxLayout(corps);
-    colonne->setContentsMargins(0, 4, 0, 4);
+    colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(18);
     segments_ = new Segments({{QVariant::fromValue(int(ModeChoisi::automatique)), QStringLiteral("Automatique"), std::nullopt},
                               {QVariant::fromValue(int(ModeChoisi::clair)), QStringLiteral("Clair"), Picto::soleil},

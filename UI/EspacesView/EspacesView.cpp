@@ -85,7 +85,7 @@ FeuilleFormulaire* NouvelEspaceSheet::creer(Session& session, NouvelEspaceModele
         QStringLiteral("Créer une organisation"),
         QStringLiteral("Une organisation partage crédits, clés et ressources avec les personnes que vous invitez."),
         TailleDeFeuille::etroite, QStringLiteral("Créer l'organisation"), modele->actionActive(), false,
-        QStringLiteral("Annuler"), std::nullopt, false, true, Detentes{Detente::grande()},
+        QStringLiteral("Annuler"), std::nullopt, false, true, Detentes{Detente::moyenne(), Detente::grande()},
         [contenu] { Feuilles::fermer(contenu); }, creer, contenu, parent);
     f->setObjectName(QStringLiteral("nouvelEspaceSheet"));
     modele->setParent(f);

@@ -362,6 +362,7 @@ QWidget* ProjetView::enTeteSection(Picto picto, const QString& titre, std::optio
     if (action)
         l->addWidget(action);
     w->setAccessibleName(titre);
+    w->setAccessibleDescription(QStringLiteral("En-tête"));
     return w;
 }
 
@@ -372,6 +373,7 @@ QWidget* ProjetView::sectionEnAttente(Picto picto, const QString& titre) {
     l->addWidget(enTeteSection(picto, titre, std::nullopt, nullptr));
     l->addWidget(new FantomeCartes(2, 2, w));
     w->setAccessibleName(titre + QStringLiteral(", chargement"));
+    new BalayageSquelette(w);
     return w;
 }
 

@@ -1,10 +1,11 @@
 #include "AppView.h"
 
 #include "BarreLaterale.h"
+#include "Core/Projet/VoletCentral.h"
 #include "DetailLateral.h"
 #include "EcransDeDestination.h"
 #include "PlusView.h"
-#include "Core/Projet/VoletCentral.h"
+#include "UI/Composants/Animateur.h"
 
 #include "Core/Defauts.h"
 #include "Core/Diagnostics/PlantagePrecedent.h"
@@ -32,6 +33,7 @@
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QStackedLayout>
 #include <QtWidgets/QVBoxLayout>
+#include <cmath>
 
 #include <cmath>
 
@@ -94,14 +96,20 @@ public:
         setAccessibleName(QStringLiteral("Fermer le volet"));
         BoutonNu::habiller(this);
     }
-
-    double opacite = 0;
+    // 0 : effacé, 1 : le noir à 22 %.
+    void definirOpacite(double o) {
+        opacite_ = o;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.22 * opacite));
+        p.fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.22 * opacite_));
     }
+
+private:
+    double opacite_ = 1;
 };
 
 class PanneauDuVolet final : public QWidget {
@@ -128,19 +136,30 @@ VoletEnSurimpression::VoletEnSurimpression(Session& session, std::function<void(
                                            QWidget* parent)
     : QWidget(parent),
       session_(&session),
-      ouvrirConversation_(std::move(ouvrirConversation)),
-      venue_(new Animateur(0, this)) {
+      ouvrirConversation_(std::move(ouvrirConversation)) {
     setObjectName(QStringLiteral("volet"));
     fond_ = new FondDuVolet(this);
-    connect(fond_, &QAbstractButton::clicked, this, [] { VoletCentral::partage().fermer(); });
+    ouverture_ = new Animateur(0, this);
+    connect(fond_, &QAbstractButton::clicked, this, [] { VoletCentral::partage().fermer(true); });
     connect(&VoletCentral::partage(), &VoletCentral::change, this, &VoletEnSurimpression::suivre);
-    connect(venue_, &Animateur::change, this, &VoletEnSurimpression::appliquer);
-    setVisible(false);
+    connect(ouverture_, &Animateur::change, this, [this](double o) {
+        if (o <= 0 && !(permis_ && VoletCentral::partage().ouvert()))
+            effacer();
+        else
+            resizeEvent(nullptr);
+    });
     suivre();
 }
 
-double VoletEnSurimpression::venue() const {
-    return venue_->valeur();
+double VoletEnSurimpression::ouverture() const {
+    return ouverture_->valeur();
+}
+
+void VoletEnSurimpression::effacer() {
+    hide();
+    delete panneau_;
+    panneau_ = nullptr;
+    projetMontre_.clear();
 }
 
 void VoletEnSurimpression::definirPermis(bool permis) {
@@ -150,15 +169,20 @@ void VoletEnSurimpression::definirPermis(bool permis) {
 
 void VoletEnSurimpression::suivre() {
     const VoletCentral& v = VoletCentral::partage();
-    const bool ouvert = permis_ && v.ouvert();
-    // Pendant qu'il s'en va, les clics passent déjà à la disposition.
-    setAttribute(Qt::WA_TransparentForMouseEvents, !ouvert);
-    const int duree = Theme::mouvementReduit() ? 0 : dureeMs;
-    if (!ouvert) {
-        venue_->viser(0, permis_ ? duree : 0, Animateur::Courbe::entreeSortie);
-        appliquer();
+    // Ouvert depuis la page du projet ou fermé par le fond : 0,18 s, accéléré puis ralenti.
+    const int duree = permis_ && v.changementAnime() && !Theme::mouvementReduit() ? 180 : 0;
+    const bool montre = permis_ && v.ouvert();
+    setAttribute(Qt::WA_TransparentForMouseEvents, !montre);
+    if (!montre) {
+        if (duree > 0 && isVisible() && ouverture_->valeur() > 0) {
+            ouverture_->viser(0, duree, Animateur::Courbe::entreeSortie);
+            return;
+        }
+        ouverture_->viser(0, 0);
+        effacer();
         return;
     }
+    setVisible(true);
     if (!panneau_ || projetMontre_ != *v.projetId()) {
         delete panneau_;
         panneau_ = new PanneauDuVolet(this);
@@ -171,28 +195,17 @@ void VoletEnSurimpression::suivre() {
     }
     show();
     raise();
-    venue_->viser(1, duree, Animateur::Courbe::entreeSortie);
-    appliquer();
-}
-
-void VoletEnSurimpression::appliquer() {
-    const double v = venue_->valeur();
-    if (v <= 0 && !(permis_ && VoletCentral::partage().ouvert())) {
-        hide();
-        delete panneau_;
-        panneau_ = nullptr;
-        projetMontre_.clear();
-        return;
-    }
-    static_cast<FondDuVolet*>(fond_)->opacite = v;
-    fond_->update();
+    ouverture_->viser(1, duree, Animateur::Courbe::entreeSortie);
     resizeEvent(nullptr);
 }
 
 void VoletEnSurimpression::resizeEvent(QResizeEvent*) {
+    const double o = ouverture_->valeur();
     fond_->setGeometry(rect());
+    static_cast<FondDuVolet*>(fond_)->definirOpacite(o);
+    // Le volet glisse depuis le bord de fin.
     if (panneau_)
-        panneau_->setGeometry(width() - int(std::lround(largeur * venue_->valeur())), 0, largeur, height());
+        panneau_->setGeometry(width() - int(std::lround(largeur * o)), 0, largeur, height());
 }
 
 // ---- AppView ----

@@ -54,20 +54,19 @@ public:
     // Hors de la largeur régulière, le volet ne se montre jamais.
     void definirPermis(bool permis);
     static constexpr int largeur = 400;
-    static constexpr int dureeMs = 180;
-    // 0 fermé, 1 ouvert : l'opacité du fond et la part du panneau sortie.
-    double venue() const;
+    // 0 : fermé, 1 : ouvert ; le fond et le volet suivent son avancée.
+    double ouverture() const;
 
 protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
     void suivre();
-    void appliquer();
+    void effacer();
     QPointer<Session> session_;
     std::function<void(const QString&)> ouvrirConversation_;
     QAbstractButton* fond_;
-    Animateur* venue_;
+    Animateur* ouverture_;
     QWidget* panneau_ = nullptr;
     QString projetMontre_;
     bool permis_ = true;

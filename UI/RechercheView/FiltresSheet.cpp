@@ -32,7 +32,8 @@ FiltresSheet::FiltresSheet(FiltresDeRecherche* filtres, std::function<void()> ap
               if (apres_)
                   apres_();
           },
-          std::nullopt, TailleDeFeuille::moyenne, true, Detentes{Detente::grande()}, contenuDeFeuille(), parent),
+          std::nullopt, TailleDeFeuille::moyenne, true, Detentes{Detente::moyenne(), Detente::grande()},
+          contenuDeFeuille(), parent),
       filtres_(filtres),
       apres_(std::move(apres)) {
     setObjectName(QStringLiteral("FiltresSheet"));

@@ -37,9 +37,9 @@ FeuilleQuorel* creer(std::function<void()> activer) {
             Feuilles::fermer(*feuille);
     };
     *feuille = new FeuilleQuorel(QStringLiteral("Activer les fonctionnalités en bêta ?"),
-                                QStringLiteral("Ce qui part de cet ordinateur, et ce qui n'en part pas."), std::nullopt,
-                                nullptr, std::nullopt, nullptr, std::move(c), TailleDeFeuille::etroite, true,
-                                Detentes{Detente::grande()}, contenu);
+                                 QStringLiteral("Ce qui part de cet ordinateur, et ce qui n'en part pas."),
+                                 std::nullopt, nullptr, std::nullopt, nullptr, std::move(c), TailleDeFeuille::etroite,
+                                 true, Detentes{Detente::moyenne(), Detente::grande()}, contenu);
     (*feuille)->setObjectName(QStringLiteral("FeuilleDeConsentementBeta"));
     return *feuille;
 }

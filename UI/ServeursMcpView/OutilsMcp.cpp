@@ -9,11 +9,14 @@
 #include "UI/Typographie.h"
 
 #include <QtCore/QTextBoundaryFinder>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -39,6 +42,47 @@ void attenuer(QWidget* w, double opacite) {
     e->setOpacity(opacite);
     w->setGraphicsEffect(e);
 }
+
+// Le titre d'un groupe et son compte : large d'une ligne tant que la bande le
+// laisse à côté des segments, replié sur plusieurs quand elle le ramène.
+class TitreDeGroupe final : public QWidget {
+public:
+    TitreDeGroupe(Texte* nom, Texte* compte) : nom_(nom), compte_(compte) {
+        nom_->setParent(this);
+        compte_->setParent(this);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largeur) const override {
+        return std::max(nom_->heightForWidth(largeurDuNom(largeur)), compte_->sizeHint().height());
+    }
+    QSize sizeHint() const override {
+        const int largeur = naturelle() + espace + compte_->sizeHint().width();
+        return {largeur, heightForWidth(largeur)};
+    }
+    QSize minimumSizeHint() const override { return {compte_->sizeHint().width() + espace + 1, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        const int l = largeurDuNom(width());
+        nom_->setGeometry(0, 0, l, nom_->heightForWidth(l));
+        // Le compte sur la première ligne du titre, 5 points après lui.
+        compte_->setGeometry(l + espace, 0, compte_->sizeHint().width(), compte_->sizeHint().height());
+    }
+
+private:
+    static constexpr int espace = 5;
+    int naturelle() const {
+        const QMargins m = nom_->contentsMargins();
+        return std::max(nom_->sizeHint().width(), QFontMetrics(nom_->font()).horizontalAdvance(nom_->text()) +
+                                                      m.left() + m.right() + 2 * nom_->margin() + 1);
+    }
+    int largeurDuNom(int largeur) const {
+        return std::max(1, std::min(naturelle(), largeur - espace - compte_->sizeHint().width()));
+    }
+    Texte* nom_;
+    Texte* compte_;
+};
 
 // Un segment se dit bouton, sélectionnable, et sélectionné quand il est retenu.
 class SegmentAccessible final : public QAccessibleWidget {
@@ -71,6 +115,7 @@ QAccessibleInterface* fabriqueDeSegments(const QString& classe, QObject* objet) 
 }
 
 constexpr int hauteurSegment = 32;
+constexpr double reductionMax = 0.85;
 
 // La pile d'une rangée d'outil retient ses hauteurs pour chaque largeur
 // demandée : une mise en page de la feuille interroge les rangées à plusieurs
@@ -205,6 +250,24 @@ QSize SegmentMcp::sizeHint() const {
     return {fontMetrics().horizontalAdvance(text()) + 24, hauteurSegment};
 }
 
+QSize SegmentMcp::minimumSizeHint() const {
+    return {int(std::ceil(fontMetrics().horizontalAdvance(text()) * reductionMax)) + 24, hauteurSegment};
+}
+
+QFont SegmentMcp::policeA(int largeur) const {
+    QFont f = font();
+    const double naturelle = fontMetrics().horizontalAdvance(text());
+    const double place = largeur - 24;
+    if (naturelle <= 0 || place >= naturelle)
+        return f;
+    const double facteur = std::max(reductionMax, place / naturelle);
+    if (f.pixelSize() > 0)
+        f.setPixelSize(std::max(1, int(std::floor(f.pixelSize() * facteur))));
+    else if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * facteur);
+    return f;
+}
+
 void SegmentMcp::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -214,7 +277,7 @@ void SegmentMcp::paintEvent(QPaintEvent*) {
     p.setPen(retenu_ ? QPen(Qt::NoPen) : QPen(Theme::couleur(&Palette::bordure, this), 1));
     p.drawRoundedRect(r, rayon, rayon);
     p.setPen(Theme::couleur(retenu_ ? &Palette::fond : &Palette::encre, this));
-    p.setFont(font());
+    p.setFont(policeA(width()));
     p.drawText(rect().adjusted(12, 0, -12, 0), Qt::AlignCenter | Qt::TextSingleLine, text());
     if (hasFocus())
         dessinerFocus(p, r, rayon);
@@ -228,17 +291,19 @@ SegmentsDeComportement::SegmentsDeComportement(const QList<VueComportement>& cho
     : QWidget(parent) {
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(6);
+    // Côte à côte tant qu'ils tiennent, les uns sous les autres sinon.
+    auto* bande = new LigneAdaptative(6, 6, this);
+    l->addWidget(bande);
     setAccessibleName(etiquette);
     for (const VueComportement& c : choix) {
         const bool estRetenu = retenu && *retenu == c.code;
-        auto* s = new SegmentMcp(c, estRetenu, this);
+        auto* s = new SegmentMcp(c, estRetenu, bande);
         const QString code = c.code;
         connect(s, &QAbstractButton::clicked, this, [surChoix, code, estRetenu] {
             if (!estRetenu && surChoix)
                 surChoix(code);
         });
-        l->addWidget(s);
+        bande->ajouter(s);
         segments_ << s;
     }
     l->addStretch(1);
@@ -310,6 +375,8 @@ LigneDOutil::LigneDOutil(const VueOutil& o, const QList<VueComportement>& compor
         description_ = new DescriptionDOutil(o.description, descriptionOuverte, std::move(suivreDescription));
         infos->addWidget(description_);
     }
+    // Serrés en haut, même quand les segments passés en colonne font la ligne plus haute.
+    infos->addStretch(1);
     principale->addLayout(infos, 1);
     if (!horsService) {
         commande_ =
@@ -445,18 +512,11 @@ bool ListeDOutils::mettreAJour(const QList<VueOutil>& outils, const QList<VueCom
 
 QWidget* ListeDOutils::tete(const VueGroupe& g, const QList<VueOutil>& siens, QWidget* parent) {
     auto* bande = new LigneAdaptative(10, 8, parent);
-    auto* titre = new QWidget;
-    auto* lt = new QHBoxLayout(titre);
-    lt->setContentsMargins(0, 0, 0, 0);
-    lt->setSpacing(5);
-    auto* nom = texteOutil(g.titre, 13, QFont::DemiBold, &Palette::encre);
-    // Sur une ligne : la bande ne le replie pas tant que les segments tiennent à côté.
-    nom->setWordWrap(false);
-    lt->addWidget(nom);
-    lt->addWidget(texteOutil(u'(' + QString::number(siens.size()) + u')', 13, QFont::Normal, &Palette::encreAttenuee),
-                  0, Qt::AlignTop);
-    lt->addStretch(1);
+    auto* titre = new TitreDeGroupe(
+        texteOutil(g.titre, 13, QFont::DemiBold, &Palette::encre),
+        texteOutil(u'(' + QString::number(siens.size()) + u')', 13, QFont::Normal, &Palette::encreAttenuee));
     titre->setAccessibleName(g.titre + QStringLiteral(" (") + QString::number(siens.size()) + u')');
+    titre->setAccessibleDescription(QStringLiteral("En-tête"));
     bande->ajouter(titre);
     bool unReglable = false;
     for (const VueOutil& o : siens)

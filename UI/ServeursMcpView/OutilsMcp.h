@@ -53,7 +53,10 @@ public:
     const QString& code() const { return code_; }
     bool retenu() const { return retenu_; }
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // Le libellé peut se réduire jusqu'à 85 % de sa taille pour tenir.
+    QSize minimumSizeHint() const override;
+    // La police du libellé dessiné à cette largeur.
+    QFont policeA(int largeur) const;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -2,6 +2,7 @@
 
 #include "Core/Issue.h"
 #include "UI/Cadres/Chargement.h"
+#include "UI/Composants/Animateur.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/Cartes.h"
 #include "UI/Composants/Champs.h"
@@ -18,6 +19,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QVBoxLayout>
+#include <cmath>
 
 // ---- Depliable ----
 
@@ -111,13 +113,36 @@ Depliable::Depliable(QString titre, QString texte, QWidget* parent) : QWidget(pa
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(carte);
+    ouverture_ = new Animateur(0, this);
+    connect(ouverture_, &Animateur::change, this, &Depliable::suivreLOuverture);
     connect(rangee_, &QAbstractButton::clicked, this, [this] { basculer(); });
 }
 
 void Depliable::basculer() {
     ouvert_ = !ouvert_;
-    texte_->parentWidget()->setVisible(ouvert_);
     static_cast<RangeeDepliable*>(rangee_)->definirOuvert(ouvert_);
+    QWidget* porte = texte_->parentWidget();
+    if (ouvert_ && !porte->isVisibleTo(this)) {
+        porte->setMaximumHeight(0);
+        porte->show();
+    }
+    // Le texte se déplie et se replie en 0,15 s, accéléré puis ralenti.
+    ouverture_->viser(ouvert_ ? 1 : 0, Theme::mouvementReduit() ? 0 : 150, Animateur::Courbe::entreeSortie);
+}
+
+void Depliable::suivreLOuverture(double o) {
+    QWidget* porte = texte_->parentWidget();
+    if (o <= 0 && !ouvert_) {
+        porte->hide();
+        porte->setMaximumHeight(QWIDGETSIZE_MAX);
+        return;
+    }
+    if (o >= 1) {
+        porte->setMaximumHeight(QWIDGETSIZE_MAX);
+        return;
+    }
+    const int pleine = porte->hasHeightForWidth() ? porte->heightForWidth(porte->width()) : porte->sizeHint().height();
+    porte->setMaximumHeight(int(std::lround(pleine * o)));
 }
 
 // ---- ConsigneDeSyntheseSection ----

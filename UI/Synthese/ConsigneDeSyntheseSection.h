@@ -19,6 +19,8 @@ template <typename V>
 class ChargeDe;
 
 // Un bloc dépliable : la rangée titrée (« Déplié » ou « Replié ») et, ouvert, son texte.
+class Animateur;
+
 class Depliable final : public QWidget {
     Q_OBJECT
 public:
@@ -29,8 +31,10 @@ public:
     Texte* texte() const { return texte_; }
 
 private:
+    void suivreLOuverture(double ouverture);
     QAbstractButton* rangee_;
     Texte* texte_;
+    Animateur* ouverture_;
     bool ouvert_ = false;
 };
 

@@ -71,6 +71,8 @@ void DiscussionsDuVoletVue::redessiner() {
     suite_ = nullptr;
     if (!modele_->premiereFaite()) {
         contenu_ = new FantomeCartes(4, 1);
+        // Le reflet se pose par-dessus le squelette, qui reste dans la page.
+        new BalayageSquelette(contenu_);
     } else if (modele_->items().isEmpty()) {
         contenu_ = new EtatVide(modele_->texteVide(), std::nullopt);
     } else {

@@ -85,8 +85,11 @@ void PageDeVolet::keyPressEvent(QKeyEvent* e) {
 
 QWidget* PagesDeVolet::selonLEtat(const Chargement<bool>& etat, int cartes, std::function<QCoro::Task<>()> reessayer,
                                   const std::function<QWidget*()>& pret) {
-    if (etat.estEnCours())
-        return new FantomeCartes(cartes, 2);
+    if (etat.estEnCours()) {
+        auto* fantome = new FantomeCartes(cartes, 2);
+        new BalayageSquelette(fantome);
+        return fantome;
+    }
     if (const QString* m = etat.message())
         return new EcranEchec(*m, std::move(reessayer));
     return pret();

@@ -178,6 +178,16 @@ TEST_F(BancAcademieView, laListeMontreSesParcoursParRangeesDeDeux) {
     // La carte seule de sa rangée garde la largeur d'une colonne.
     EXPECT_NEAR(troisieme->width(), premiere->width(), 1);
     EXPECT_NE(premiere->findChild<QWidget*>(u"vignette"_qs), nullptr);
+    // Le titre de l'académie et celui de chaque parcours se disent en-têtes.
+    const J page = J::parse(serveur.lire("/rapports/academie/page"));
+    QStringList attendus{QString::fromStdString(page["titre"].get<std::string>())};
+    for (const J& p : page["parcours"])
+        attendus << QString::fromStdString(p["titre"].get<std::string>());
+    QStringList entetes;
+    for (const Texte* t : vue->findChildren<Texte*>())
+        if (t->accessibleDescription() == u"En-tête" && t->isVisibleTo(vue))
+            entetes << t->text();
+    EXPECT_EQ(entetes, attendus);
     EXPECT_EQ(deuxieme->findChild<QWidget*>(u"vignette"_qs), nullptr);
     EXPECT_NE(trouver("reprendre"), nullptr);
     EXPECT_NE(trouver("avancement"), nullptr);
@@ -222,6 +232,27 @@ TEST_F(BancAcademieView, ouvrirUneVideoPuisRevenirRelitLaListe) {
     ASSERT_TRUE(Tests::attendreQue([&] { return nombre(routeAcademie) == 2 && vue->liste(); }));
     EXPECT_FALSE(vue->videoOuverte());
     ASSERT_TRUE(attendreListe());
+}
+
+// Pendant que la vidéo se lit : le retour « Académie » et le squelette, dans la
+// page, sous son reflet.
+TEST_F(BancAcademieView, laPageDUneVideoEnChargementMontreSonSquelette) {
+    ouvrir();
+    ASSERT_TRUE(attendreListe());
+    ReponseScriptee lente;
+    lente.statut = 200;
+    lente.corps = serveur.lire("/rapports/academie/videos/premiere-note");
+    lente.delai = std::chrono::milliseconds(800);
+    serveur.scripter("GET", routeVideo, lente);
+    cliquer(u"carte:premiere-note"_qs);
+    FantomeCartes* fantome = nullptr;
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        fantome = vue->lecteur() ? vue->lecteur()->findChild<FantomeCartes*>() : nullptr;
+        return fantome && fantome->isVisibleTo(vue);
+    })) << "le squelette est dans la page, montré";
+    EXPECT_TRUE(fantome->findChild<BalayageSquelette*>());
+    EXPECT_EQ(trouver<QAbstractButton>(u"retour"_qs)->text(), u"Académie"_qs);
+    ASSERT_TRUE(attendrePage());
 }
 
 // Deux lectures qui se chevauchent : la plus récente l'emporte, même quand
@@ -315,6 +346,7 @@ TEST_F(BancAcademieView, laPageDUneVideoEtSonLecteur) {
     auto* voile = trouver<QAbstractButton>(u"lireLaVideo"_qs);
     ASSERT_NE(voile, nullptr);
     EXPECT_EQ(voile->accessibleName(), u"Lire la vidéo"_qs);
+    EXPECT_EQ(trouver<QWidget>(u"titre"_qs)->accessibleDescription(), u"En-tête"_qs);
     EXPECT_EQ(trouver<QAbstractButton>(u"suivante"_qs)->toolTip(), u"Partager une note"_qs);
     EXPECT_EQ(trouver(u"precedente"_qs), nullptr);
     Rendus::ecrire(fenetre.get(), u"academie-video-clair"_qs);

@@ -13,6 +13,7 @@
 
 #include <QtGui/QAccessible>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QVBoxLayout>
 
 class ConsigneDeSyntheseViewTest : public BancSession {
 protected:
@@ -53,9 +54,54 @@ TEST_F(ConsigneDeSyntheseViewTest, laSectionDansSaFeuille) {
     regles->rangee()->click();
     EXPECT_EQ(a->text(QAccessible::Value), u"Déplié"_qs);
     EXPECT_TRUE(regles->texte()->isVisibleTo(f.get()));
+    // Déplié en 0,15 s : le rendu attend la fin.
+    horloge.avancer(200);
+    EXPECT_EQ(regles->texte()->parentWidget()->maximumHeight(), QWIDGETSIZE_MAX);
     QApplication::processEvents();
     Rendus::ecrire(f.get(), u"compte-consigne-synthese-clair"_qs);
     Theme::imposerAspect(f.get(), Aspect::sombre);
     QApplication::processEvents();
     Rendus::ecrire(f.get(), u"compte-consigne-synthese-sombre"_qs);
+}
+
+// Le texte d'un dépliable s'ouvre et se referme en 0,15 s : la hauteur qu'il
+// peut prendre croît puis décroît d'un bout à l'autre ; refermé, il ne se montre plus.
+TEST(Depliable, sOuvreEtSeReplieEnQuinzeCentiemes) {
+    Plateforme::HorlogeVirtuelle horloge;
+    Plateforme::Horloge::installer(&horloge);
+    {
+        Rendus::Feuille f(Aspect::clair);
+        auto* l = new QVBoxLayout(&f);
+        auto* d = new Depliable(u"Règles"_qs, u"Une ligne.\nUne autre ligne.\nEt une troisième."_qs, &f);
+        l->addWidget(d);
+        l->addStretch(1);
+        f.resize(500, 600);
+        f.show();
+        QApplication::processEvents();
+        QWidget* porte = d->texte()->parentWidget();
+        d->rangee()->click();
+        EXPECT_TRUE(porte->isVisibleTo(&f));
+        EXPECT_EQ(porte->maximumHeight(), 0) << "au départ";
+        horloge.avancer(80);
+        const int mi = porte->maximumHeight();
+        EXPECT_GT(mi, 0);
+        EXPECT_LT(mi, porte->heightForWidth(porte->width()));
+        horloge.avancer(96);
+        EXPECT_EQ(porte->maximumHeight(), QWIDGETSIZE_MAX) << "déplié, sans borne";
+        d->rangee()->click();
+        EXPECT_TRUE(porte->isVisibleTo(&f)) << "il se replie d'abord";
+        horloge.avancer(80);
+        EXPECT_GT(porte->maximumHeight(), 0);
+        EXPECT_LT(porte->maximumHeight(), porte->heightForWidth(porte->width()));
+        horloge.avancer(96);
+        EXPECT_FALSE(porte->isVisibleTo(&f));
+        // Le bureau réduit les animations : déplié d'un coup.
+        Theme::definirMouvementReduit(true);
+        d->rangee()->click();
+        EXPECT_TRUE(porte->isVisibleTo(&f));
+        EXPECT_EQ(porte->maximumHeight(), QWIDGETSIZE_MAX);
+        Theme::definirMouvementReduit(false);
+    }
+    Plateforme::Horloge::installer(nullptr);
+    QApplication::processEvents();
 }

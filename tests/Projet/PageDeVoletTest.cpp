@@ -2,8 +2,10 @@
 // donné, Échap et la croix qui ferment, l'aide sur l'en-tête seulement quand
 // elle dit quelque chose, le pied seulement quand la page en a un.
 
+#include "UI/Cadres/Chargement.h"
 #include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/CadreDeFeuille.h"
+#include "UI/Composants/Etats.h"
 #include "UI/VoletProjet/PageDeVolet.h"
 #include "tests/UI/Clavier.h"
 
@@ -11,6 +13,8 @@
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+
+#include <memory>
 
 TEST(PageDeVolet, RetourAideEtPied) {
     struct Cas {
@@ -39,4 +43,19 @@ TEST(PageDeVolet, RetourAideEtPied) {
         Tests::touche(&page, Qt::Key_Escape);
         EXPECT_EQ(fermetures, 2);
     }
+}
+
+// Une page du volet en chargement montre ses cartes fantômes sous le reflet ;
+// en échec, l'écran d'échec ; prête, son contenu.
+TEST(PageDeVolet, leSqueletteDUnePageEnChargementEstSousLeReflet) {
+    const auto pret = [] { return new QLabel(QStringLiteral("prêt")); };
+    std::unique_ptr<QWidget> enCours(PagesDeVolet::selonLEtat(Chargement<bool>::enCours(), 3, {}, pret));
+    auto* fantome = qobject_cast<FantomeCartes*>(enCours.get());
+    ASSERT_TRUE(fantome);
+    EXPECT_TRUE(fantome->findChild<BalayageSquelette*>());
+    std::unique_ptr<QWidget> echec(
+        PagesDeVolet::selonLEtat(Chargement<bool>::echec(QStringLiteral("Le service n'a pas répondu.")), 3, {}, pret));
+    EXPECT_TRUE(qobject_cast<EcranEchec*>(echec.get()));
+    std::unique_ptr<QWidget> charge(PagesDeVolet::selonLEtat(Chargement<bool>::pret(true), 3, {}, pret));
+    EXPECT_TRUE(qobject_cast<QLabel*>(charge.get()));
 }

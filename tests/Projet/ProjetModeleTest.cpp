@@ -173,6 +173,7 @@ TEST_F(ProjetModeleTest, leVoletRecoitLeDroitDeModifierEtFaitRelireLaPage) {
         EXPECT_TRUE(volet.ouvert());
         EXPECT_EQ(volet.projetId(), QString("p1"));
         EXPECT_EQ(volet.modifiable(), c.modifiable);
+        EXPECT_TRUE(volet.changementAnime()) << "ouvert depuis la page : il glisse";
     }
     VoletCentral volet;
     ProjetModele m(*session, "p1", volet);

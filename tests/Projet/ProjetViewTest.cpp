@@ -5,22 +5,23 @@
 
 #include "Core/Session/Session.h"
 #include "UI/Cadres/Chrome.h"
-#include "UI/Cadres/EnteteEcran.h"
-#include "UI/Composants/Boutons.h"
-#include "UI/Composants/Cartes.h"
-#include "UI/Composants/Texte.h"
 #include "UI/Cadres/Ecrans.h"
+#include "UI/Cadres/EnteteEcran.h"
 #include "UI/Cadres/FeuilleQuorel.h"
+#include "UI/Composants/Boutons.h"
 #include "UI/Composants/CadreDeFeuille.h"
+#include "UI/Composants/Cartes.h"
 #include "UI/Composants/ChampFeuille.h"
+#include "UI/Composants/Etats.h"
 #include "UI/Composants/Lignes.h"
+#include "UI/Composants/Texte.h"
 #include "UI/ConversationsView/ConversationsView.h"
 #include "UI/ProjetView/ProjetView.h"
 #include "UI/ProjetView/SaisiesDuProjet.h"
 #include "UI/Racine/FeuillesDeConversation.h"
-#include "tests/UI/Clavier.h"
 #include "UI/Theme.h"
 #include "tests/Projets/BancProjets.h"
+#include "tests/UI/Clavier.h"
 #include "tests/UI/Rendus.h"
 
 #include <QtCore/QFile>
@@ -116,8 +117,11 @@ TEST_F(ProjetViewTest, avantLaReponseLaFicheDeLaSessionEtLesSquelettes) {
     ASSERT_TRUE(vue->boutonReglages());
     EXPECT_FALSE(vue->boutonReglages()->actif());
     QStringList attente;
-    for (QWidget* w : vue->findChildren<QWidget*>("enAttente"))
+    for (QWidget* w : vue->findChildren<QWidget*>("enAttente")) {
         attente << w->accessibleName();
+        // Toute la section sous le reflet des squelettes.
+        EXPECT_TRUE(w->findChild<BalayageSquelette*>(QString(), Qt::FindDirectChildrenOnly));
+    }
     EXPECT_EQ(attente, (QStringList{"Documents, chargement", "Mémoire d'équipe, chargement",
                                     "Mes conversations, chargement"}));
     ASSERT_TRUE(Tests::attendreQue([&] { return vue->modele().etat().valeur() != nullptr; }));
@@ -134,6 +138,12 @@ TEST_F(ProjetViewTest, lesSectionsMontrentQuatreCartesEtOuvrentLeVolet) {
     EXPECT_EQ(vue->findChild<QWidget*>("section:documents")->findChildren<CarteRangee*>().size(), 4);
     EXPECT_TRUE(montreLeTexte(vue->findChild<QWidget*>("section:memoire"), "(6)"));
     EXPECT_TRUE(montreLeTexte(vue->findChild<QWidget*>("section:documents"), "(5)"));
+    // Chaque en-tête de section se dit en-tête, sous son titre.
+    QStringList entetes;
+    for (const QWidget* w : vue->findChildren<QWidget*>())
+        if (w->accessibleDescription() == u"En-tête" && w->isVisibleTo(vue))
+            entetes << w->accessibleName();
+    EXPECT_EQ(entetes, (QStringList{u"Documents"_qs, u"Mémoire d'équipe"_qs, u"Mes conversations"_qs}));
     // Un résumé vide ne donne pas de sous-titre.
     EXPECT_FALSE(vue->findChild<CarteRangee*>("fait:f0")->sousTitre());
 

@@ -301,6 +301,13 @@ TEST_F(VoletProjetTest, lesDiscussionsOuvrentLeurConversationParLaFenetre) {
         ouvrir(aspect);
         volet.ouvrir(PanneauProjet::discussions(), "p1", true);
         auto* v = fenetre->findChild<VoletProjet*>();
+        // Avant la première réponse : le squelette sous son reflet.
+        auto* avant = qobject_cast<DiscussionsDuVoletVue*>(v->page());
+        ASSERT_TRUE(avant);
+        ASSERT_FALSE(avant->modele().premiereFaite());
+        auto* fantome = avant->findChild<FantomeCartes*>();
+        ASSERT_TRUE(fantome) << "le squelette est dans la page";
+        EXPECT_TRUE(fantome->findChild<BalayageSquelette*>());
         tourner();
         auto* page = qobject_cast<DiscussionsDuVoletVue*>(v->page());
         ASSERT_TRUE(page);

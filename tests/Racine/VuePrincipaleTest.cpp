@@ -207,24 +207,26 @@ TEST_F(Vue_, basculerLaBarreLaCacheEtLaRemet) {
 }
 
 TEST_F(Vue_, leVoletDUnProjetParaitGlisseEtSeFermeParSonFond) {
+    constexpr int dureeMs = 180;
     connecter();
     montrer(false);
     auto* volet = vue->findChild<VoletEnSurimpression*>();
     ASSERT_NE(volet, nullptr);
     EXPECT_TRUE(volet->isHidden());
-    VoletCentral::partage().ouvrir(PanneauProjet::documents(), "p1", false);
+    // Ouvert depuis la page du projet : animé.
+    VoletCentral::partage().ouvrir(PanneauProjet::documents(), "p1", false, true);
     tour();
     ASSERT_TRUE(volet->isVisible());
     ASSERT_NE(volet->panneau(), nullptr);
     // Il entre depuis le bord de fin, le fond en fondu.
-    horloge.avancer(VoletEnSurimpression::dureeMs / 2);
+    horloge.avancer(dureeMs / 2);
     tour();
-    EXPECT_GT(volet->venue(), 0);
-    EXPECT_LT(volet->venue(), 1);
+    EXPECT_GT(volet->ouverture(), 0);
+    EXPECT_LT(volet->ouverture(), 1);
     EXPECT_GT(volet->panneau()->x(), vue->width() - VoletEnSurimpression::largeur);
-    horloge.avancer(VoletEnSurimpression::dureeMs);
+    horloge.avancer(dureeMs);
     tour();
-    EXPECT_EQ(volet->venue(), 1);
+    EXPECT_EQ(volet->ouverture(), 1);
     EXPECT_EQ(volet->panneau()->geometry(),
               QRect(vue->width() - VoletEnSurimpression::largeur, 0, VoletEnSurimpression::largeur, vue->height()));
     EXPECT_EQ(volet->fond()->accessibleName(), "Fermer le volet");
@@ -233,10 +235,10 @@ TEST_F(Vue_, leVoletDUnProjetParaitGlisseEtSeFermeParSonFond) {
     EXPECT_FALSE(VoletCentral::partage().ouvert());
     // Il s'en va en 0,18 s ; les clics passent déjà.
     EXPECT_TRUE(volet->testAttribute(Qt::WA_TransparentForMouseEvents));
-    horloge.avancer(VoletEnSurimpression::dureeMs / 2);
+    horloge.avancer(dureeMs / 2);
     tour();
     EXPECT_TRUE(volet->isVisible());
-    horloge.avancer(VoletEnSurimpression::dureeMs);
+    horloge.avancer(dureeMs);
     tour();
     EXPECT_TRUE(volet->isHidden());
     EXPECT_EQ(volet->panneau(), nullptr);
@@ -661,4 +663,60 @@ TEST_F(Vue_, unPlantagePrecedentOffreLeFormulaireServiQueIgnorerEfface) {
                 return false;
         return true;
     }));
+}
+
+// Ouvert depuis la page du projet, le volet glisse depuis le bord de fin et son
+// fond se fond en 0,18 s ; fermé par le fond, il repart de même, sans plus rien
+// prendre des clics. Tout autre changement s'applique d'un coup.
+TEST_F(Vue_, leVoletGlisseEtSonFondSeFondSeulementQuandCestDemande) {
+    connecter();
+    VoletEnSurimpression volet(*session, [](const QString&) {});
+    volet.resize(1200, 800);
+    const auto bordDuVolet = [&] { return volet.panneau() ? volet.panneau()->x() : -1; };
+    const int ouvert = 1200 - VoletEnSurimpression::largeur;
+
+    VoletCentral::partage().ouvrir(PanneauProjet::documents(), "p1", false, true);
+    tour();
+    ASSERT_TRUE(volet.isVisible());
+    EXPECT_EQ(bordDuVolet(), 1200) << "hors de la fenêtre au départ";
+    EXPECT_EQ(volet.ouverture(), 0);
+    horloge.avancer(96);
+    EXPECT_GT(bordDuVolet(), ouvert);
+    EXPECT_LT(bordDuVolet(), 1200);
+    EXPECT_GT(volet.ouverture(), 0);
+    EXPECT_LT(volet.ouverture(), 1);
+    horloge.avancer(100);
+    EXPECT_EQ(bordDuVolet(), ouvert);
+    EXPECT_EQ(volet.ouverture(), 1);
+
+    volet.fond()->click();
+    EXPECT_FALSE(VoletCentral::partage().ouvert());
+    EXPECT_TRUE(volet.isVisible()) << "il repart en glissant";
+    EXPECT_TRUE(volet.testAttribute(Qt::WA_TransparentForMouseEvents));
+    horloge.avancer(96);
+    EXPECT_GT(bordDuVolet(), ouvert);
+    horloge.avancer(100);
+    EXPECT_FALSE(volet.isVisible());
+    EXPECT_EQ(volet.panneau(), nullptr);
+
+    // Sans animation : en place d'un coup, et parti d'un coup.
+    VoletCentral::partage().ouvrir(PanneauProjet::documents(), "p1", false);
+    tour();
+    EXPECT_EQ(bordDuVolet(), ouvert);
+    EXPECT_EQ(volet.ouverture(), 1);
+    EXPECT_FALSE(volet.testAttribute(Qt::WA_TransparentForMouseEvents));
+    VoletCentral::partage().empiler(PanneauProjet::memoire());
+    EXPECT_EQ(bordDuVolet(), ouvert);
+    VoletCentral::partage().fermer();
+    EXPECT_FALSE(volet.isVisible());
+    EXPECT_EQ(volet.panneau(), nullptr);
+
+    // Le bureau réduit les animations : même demandé, le volet est en place d'un coup.
+    Theme::definirMouvementReduit(true);
+    VoletCentral::partage().ouvrir(PanneauProjet::documents(), "p1", false, true);
+    tour();
+    EXPECT_EQ(bordDuVolet(), ouvert);
+    volet.fond()->click();
+    EXPECT_FALSE(volet.isVisible());
+    Theme::definirMouvementReduit(false);
 }

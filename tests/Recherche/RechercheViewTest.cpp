@@ -175,7 +175,13 @@ TEST_F(RechercheViewTest, lesPucesEtLeBoutonDesFacettes) {
     vue->boutonFiltres()->click();
     tours();
     ASSERT_NE(vue->feuilleDesFiltres()->dialogue(), nullptr);
-    EXPECT_NE(qobject_cast<FiltresSheet*>(vue->feuilleDesFiltres()->dialogue()), nullptr);
+    auto* filtres = qobject_cast<FiltresSheet*>(vue->feuilleDesFiltres()->dialogue());
+    ASSERT_NE(filtres, nullptr);
+    EXPECT_TRUE(filtres->aLaMoyenne()) << "la feuille s'ouvre à la hauteur moyenne";
+    Rendus::ecrire(filtres, u"recherche-filtres-feuille-clair"_qs);
+    Theme::imposerAspect(filtres, Aspect::sombre);
+    Rendus::ecrire(filtres, u"recherche-filtres-feuille-sombre"_qs);
+    Theme::imposerAspect(filtres, Aspect::clair);
     vue->feuilleDesFiltres()->feuille()->close();
     tours();
     ASSERT_TRUE(attendrePret(vue));

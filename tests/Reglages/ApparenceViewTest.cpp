@@ -108,6 +108,10 @@ TEST_F(ApparenceViewTest, lesFamillesServiesEtLesGestes) {
     // Automatique sur un bureau clair : l'aperçu est clair.
     EXPECT_FALSE(vue->sombre());
     EXPECT_EQ(texteDuMode(vue), ApparenceReglage::texteClair);
+    // La colonne est à 18 points du haut de la page défilante, comme les autres pages poussées.
+    auto* segments = vue->findChild<Segments*>();
+    ASSERT_TRUE(segments && segments->parentWidget() && segments->parentWidget()->parentWidget());
+    EXPECT_EQ(segments->mapTo(segments->parentWidget()->parentWidget(), QPoint()).y(), 18);
     Rendus::ecrire(fenetre.get(), u"reglages-apparence-clair"_qs);
 
     // Une famille touchée (même celle choisie) : la session l'applique et l'envoie.

@@ -100,12 +100,16 @@ TEST_F(EspacesViewTest, laCreationAuClavier) {
     tours();
     auto* feuille = qobject_cast<FeuilleFormulaire*>(vue->creation()->dialogue());
     ASSERT_NE(feuille, nullptr);
+    EXPECT_TRUE(feuille->aLaMoyenne()) << "la feuille s'ouvre à la hauteur moyenne";
     auto* saisie = feuille->findChild<SaisieDeFeuille*>(u"nom"_qs);
     ASSERT_NE(saisie, nullptr);
     auto* ligne = saisie->findChild<QLineEdit*>();
     ASSERT_NE(ligne, nullptr);
     ligne->setText(u" Atelier Lumière "_qs);
     Rendus::ecrire(feuille, u"reglages-espaces-nouvelle-clair"_qs);
+    Theme::imposerAspect(feuille, Aspect::sombre);
+    Rendus::ecrire(feuille, u"reglages-espaces-nouvelle-sombre"_qs);
+    Theme::imposerAspect(feuille, Aspect::clair);
     Tests::touche(ligne, Qt::Key_Return);
     ASSERT_TRUE(Tests::attendreQue([&] { return !vue->creation()->dialogue(); }, 5000));
     tours();

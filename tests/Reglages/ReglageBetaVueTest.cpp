@@ -101,6 +101,11 @@ TEST_F(ReglageBetaVueTest, allumerParLaFeuilleDAccord) {
     auto* feuille = qobject_cast<FeuilleQuorel*>(vue->consentement());
     ASSERT_NE(feuille, nullptr);
     EXPECT_GE(feuille->findChildren<Texte*>().size(), 5);
+    EXPECT_TRUE(feuille->aLaMoyenne()) << "la feuille s'ouvre à la hauteur moyenne";
+    Rendus::ecrire(feuille, u"reglages-beta-accord-clair"_qs);
+    Theme::imposerAspect(feuille, Aspect::sombre);
+    Rendus::ecrire(feuille, u"reglages-beta-accord-sombre"_qs);
+    Theme::imposerAspect(feuille, Aspect::clair);
     feuille->pied()->boutonAnnuler()->click();
     ASSERT_TRUE(Tests::attendreQue([&] { return vue->consentement() == nullptr; }));
     EXPECT_EQ(puts(), 0);

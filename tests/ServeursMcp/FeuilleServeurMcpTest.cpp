@@ -726,6 +726,112 @@ TEST_F(FeuilleServeurMcpTest, leResumeEtLesTitresDeGroupeTiennentSurUneLigne) {
     })) << resume->width() << "×" << resume->height() << ", " << titre->width() << "×" << titre->height();
 }
 
+// Un titre de groupe trop long pour sa bande passe au-dessus des segments et s'y
+// replie sur plusieurs lignes, entier et sans recouvrir les segments ; large, il
+// reste sur une ligne à côté d'eux.
+TEST_F(FeuilleServeurMcpTest, leTitreDUnGroupeSeReplieQuandLaBandeEstEtroite) {
+    const QString long_ = QStringLiteral("Outils de lecture des tickets, des commentaires et des pièces jointes");
+    VueOutil o;
+    o.nom = QStringLiteral("lire");
+    o.groupe = QStringLiteral("lecture_seule");
+    o.comportement = QStringLiteral("autoriser");
+    o.reglable = true;
+    o.etat = QStringLiteral("actif");
+    const QList<VueComportement> comportements{
+        {"autoriser", "Autoriser", ""}, {"demander", "Demander", ""}, {"bloquer", "Bloquer", ""}};
+    for (const int largeur : {320, 1400}) {
+        SCOPED_TRACE(largeur);
+        ListeDOutils liste({o}, comportements, {{"lecture_seule", long_}}, false, {}, {});
+        liste.resize(largeur, 600);
+        liste.show();
+        toursDeFeuille();
+        Texte* titre = nullptr;
+        for (Texte* t : liste.findChildren<Texte*>())
+            if (t->text() == long_)
+                titre = t;
+        ASSERT_TRUE(titre);
+        SegmentsDeComportement* segments = liste.commandeDuGroupe("lecture_seule");
+        ASSERT_TRUE(segments);
+        auto* bande = qobject_cast<LigneAdaptative*>(segments->parentWidget());
+        ASSERT_TRUE(bande);
+        const QFontMetrics m(titre->font());
+        const QRect cadre(titre->mapTo(bande, QPoint()), titre->size());
+        EXPECT_EQ(titre->parentWidget()->accessibleDescription(), u"En-tête") << "titre et compte, un en-tête";
+        if (largeur < 400) {
+            for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+                Rendus::Feuille f(aspect);
+                auto* rendue =
+                    new ListeDOutils({o}, comportements, {{"lecture_seule", long_}}, false, {}, {}, nullptr, &f);
+                const int interieur = largeur - 24;
+                rendue->setGeometry(12, 12, interieur, rendue->heightForWidth(interieur));
+                f.resize(largeur, rendue->height() + 24);
+                f.show();
+                toursDeFeuille();
+                Rendus::ecrire(&f, "outils-mcp-titre-replie-" + Rendus::nomAspect(aspect));
+            }
+            EXPECT_TRUE(bande->enColonne());
+            EXPECT_LE(cadre.right(), bande->width());
+            EXPECT_GE(titre->height(), 2 * m.height()) << "replié";
+            EXPECT_LE(cadre.bottom(), segments->geometry().top()) << "au-dessus des segments";
+            EXPECT_LE(segments->geometry().bottom(), bande->height());
+        } else {
+            EXPECT_FALSE(bande->enColonne());
+            EXPECT_GE(titre->width(), m.horizontalAdvance(long_));
+            EXPECT_LT(titre->height(), m.height() * 3 / 2);
+        }
+    }
+}
+
+// Les segments d'un comportement restent côte à côte tant qu'ils tiennent, et passent
+// les uns sous les autres, sans se chevaucher, quand la largeur manque.
+TEST_F(FeuilleServeurMcpTest, lesSegmentsPassentEnColonneQuandIlsNeTiennentPas) {
+    const QList<VueComportement> comportements{
+        {"autoriser", "Autoriser", ""}, {"demander", "Demander", ""}, {"bloquer", "Bloquer", ""}};
+    for (const bool etroit : {true, false}) {
+        SCOPED_TRACE(etroit ? "étroit" : "large");
+        QWidget hote;
+        auto* l = new QVBoxLayout(&hote);
+        auto* segments = new SegmentsDeComportement(comportements, QString("demander"), "Comportement", {}, &hote);
+        l->addWidget(segments);
+        l->addStretch(1);
+        const int naturel = segments->sizeHint().width();
+        hote.resize(etroit ? naturel / 2 : naturel + 100, 400);
+        hote.show();
+        toursDeFeuille();
+        const QList<SegmentMcp*> s = segments->segments();
+        ASSERT_EQ(s.size(), 3);
+        QRect avant;
+        for (SegmentMcp* x : s) {
+            const QRect r(x->mapTo(&hote, QPoint()), x->size());
+            EXPECT_LE(r.bottom(), segments->geometry().bottom()) << "dans la commande";
+            if (!avant.isNull()) {
+                EXPECT_FALSE(r.intersects(avant));
+                if (etroit)
+                    EXPECT_GT(r.top(), avant.top());
+                else
+                    EXPECT_EQ(r.top(), avant.top());
+            }
+            avant = r;
+        }
+    }
+}
+
+// Un libellé de segment trop large pour sa place se réduit, jusqu'à 85 % de sa
+// taille et pas au-delà ; à sa largeur, il garde la sienne.
+TEST_F(FeuilleServeurMcpTest, leLibelleDUnSegmentSeReduitJusquAQuatreVingtCinqPourCent) {
+    SegmentMcp s({"autoriser", "Autoriser toujours sans demander", ""}, false);
+    const int naturelle = s.sizeHint().width();
+    const QFont police = s.font();
+    const auto taille = [](const QFont& f) { return f.pixelSize() > 0 ? double(f.pixelSize()) : f.pointSizeF(); };
+    EXPECT_EQ(taille(s.policeA(naturelle)), taille(police));
+    const int texte = naturelle - 24;
+    const double a90 = taille(s.policeA(24 + texte * 9 / 10));
+    EXPECT_LT(a90, taille(police));
+    EXPECT_GE(a90, taille(police) * 0.85 - 1);
+    EXPECT_GE(taille(s.policeA(24 + texte / 2)), taille(police) * 0.85 - 1) << "pas sous 85 %";
+    EXPECT_LT(s.minimumSizeHint().width(), naturelle);
+}
+
 // Chaque mode servi a sa rangée, avec ou sans aide : aucune n'est écrasée sous une autre.
 TEST_F(FeuilleServeurMcpTest, lesRangeesDesModesSansAideGardentLeurHauteur) {
     J modes = modesServis();
