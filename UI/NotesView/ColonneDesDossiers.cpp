@@ -30,7 +30,7 @@ namespace {
 
 using Genre = RangeeDeDossiers::Genre;
 constexpr int hauteur = 32;
-constexpr int retrait = 14;  // par niveau de profondeur
+constexpr int retrait = 12;  // par niveau de profondeur
 constexpr int coteDuMenu = 20;
 
 QFont policeDuCompte() {
@@ -97,8 +97,9 @@ QVariant ModeleDesDossiers::data(const QModelIndex& index, int role) const {
 // ---- Le dessin ----
 
 QRect DelegueDesDossiers::triangle(const QRect& rangee, qint64 profondeur) {
+    // Le carré de 20 du bouton de dépli, 4 + 12 × profondeur du bord.
     const int x = rangee.left() + 4 + int(profondeur) * retrait;
-    return {x, rangee.center().y() - 8, 16, 16};
+    return {x, rangee.center().y() - 10, 20, 20};
 }
 
 void DelegueDesDossiers::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -111,10 +112,12 @@ void DelegueDesDossiers::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     const QColor tertiaire = Theme::couleur(&Palette::encreTertiaire, vue);
+    // Le lavis sous la rangée retenue, à 60 % sous celle qu'on survole.
     if ((r.genre == Genre::toutes || r.genre == Genre::dossier) &&
         (r.actif || (option.state & QStyle::State_MouseOver))) {
         p->setPen(Qt::NoPen);
-        p->setBrush(Theme::couleur(&Palette::champ, vue));
+        const QColor lavis = Theme::couleur(&Palette::lavis, vue);
+        p->setBrush(r.actif ? lavis : Theme::avecOpacite(lavis, 0.6));
         p->drawRoundedRect(QRectF(cadre).adjusted(0, 1, 0, -1), 12, 12);
     }
     // Le compte, à droite, à sa taille naturelle.
@@ -158,8 +161,9 @@ void DelegueDesDossiers::paint(QPainter* p, const QStyleOptionViewItem& option, 
                 const QRect t = triangle(cadre, r.dossier.depth);
                 if (r.aDesEnfants)
                     PictoVue::dessiner(*p, r.replie ? Picto::chevronDroit : Picto::chevronBas,
-                                       QPointF(t.left() + 3, t.top() + 3), 10, tertiaire, 1.5);
-                x = t.left() + 16 + 6;
+                                       QPointF(t.left() + 3, t.top() + 3), 14, tertiaire, 1.5);
+                // Après le carré du dépli, 4 points, puis l'icône.
+                x = t.left() + 20 + 4;
             }
             const QPointF coin(x, cadre.center().y() - 7);
             if (r.projet()) {

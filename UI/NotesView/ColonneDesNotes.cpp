@@ -396,10 +396,10 @@ void DelegueDeLaListe::paint(QPainter* p, const QStyleOptionViewItem& option, co
         p->setPen(Theme::couleur(&Palette::encreTertiaire, vue));
         p->drawText(interieur(option.rect).adjusted(8, 12, -8, -4), Qt::AlignLeft | Qt::AlignVCenter, texte.toUpper());
     } else if (r) {
-        // Le survol, ou la note retenue.
+        // Le lavis sous la note retenue, à 60 % sous celle qu'on survole.
         if (r->choisie || (option.state & QStyle::State_MouseOver)) {
             p->setPen(Qt::NoPen);
-            QColor fond = Theme::couleur(&Palette::champ, vue);
+            QColor fond = Theme::couleur(&Palette::lavis, vue);
             if (!r->choisie)
                 fond = Theme::avecOpacite(fond, 0.6);
             p->setBrush(fond);

@@ -3,6 +3,7 @@
 // paraît sans filtre), une page posée sans refaire les rangées déjà là, les
 // rangées lues par les aides techniques, le menu « … » d'une note ; rendus.
 
+#include "Core/Apparence/Apparence.h"
 #include "Core/NotesView/NotesView.h"
 #include "UI/Cadres/Chargement.h"
 #include "UI/Composants/MenuQuorel.h"
@@ -169,6 +170,17 @@ TEST_F(ColonneDesNotesTest, laColonneDesDossiersChoisitEtOuvre) {
         EXPECT_EQ(requetesSur(cheminArbre).front().requete, "racines=1&limit=60&dossier=f2");
         EXPECT_TRUE(colonne->liste()->selectionModel()->isSelected(rangees->index(2)));
         EXPECT_FALSE(colonne->liste()->selectionModel()->isSelected(rangees->index(0)));
+        // Le dossier retenu sur le lavis de l'aspect ; « Toutes les notes », qui ne l'est plus, sans fond.
+        {
+            const QImage image = colonne->liste()->viewport()->grab().toImage();
+            const double dpr = image.devicePixelRatio();
+            const auto pixel = [&](int rang) {
+                const QRect r = colonne->liste()->visualRect(rangees->index(rang));
+                return image.pixel(int((r.left() + 10) * dpr), int(r.center().y() * dpr));
+            };
+            EXPECT_EQ(pixel(2), Apparence::couleur(&Palette::lavis).resoudre(aspect).rgb());
+            EXPECT_NE(pixel(0), Apparence::couleur(&Palette::lavis).resoudre(aspect).rgb());
+        }
         // Une demande de défilement est servie une fois, puis effacée.
         m.montrerLeDossier(u"f3"_qs);
         ASSERT_TRUE(Tests::attendreQue([&] { return !m.dossierADefiler() && rangees->rowCount() == 5; }));
