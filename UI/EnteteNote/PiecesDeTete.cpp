@@ -458,6 +458,7 @@ CarteReunion::CarteReunion(const VueEvenementDeNote& e, bool repliee, std::funct
             connect(b, &QAbstractButton::clicked, this, [this] {
                 descriptionEntiere_ = !descriptionEntiere_;
                 actualiser();
+                animerLaDescription();
             });
             l->addWidget(b, 0, Qt::AlignLeft);
         }
@@ -485,6 +486,32 @@ void CarteReunion::fondre(double opacite) {
         details_->hide();
 }
 
+void CarteReunion::animerLaDescription() {
+    if (!description_ || !isVisible() || !details_->isVisible())
+        return;
+    // De la hauteur montrée à celle du texte entier, ou à ses six lignes ; entier, il n'a plus de plafond à la fin.
+    const int depart = description_->height();
+    const int fin = descriptionEntiere_ ? description_->heightForWidth(description_->width()) : plafondDeDescription();
+    if (fin <= 0 || fin == depart)
+        return;
+    if (!hauteur_) {
+        hauteur_ = new Animateur(depart, this);
+        connect(hauteur_, &Animateur::change, this, [this](double v) {
+            const bool fini = !hauteur_->enMouvement();
+            description_->setMaximumHeight(fini && descriptionEntiere_ ? QWIDGETSIZE_MAX : int(std::lround(v)));
+            updateGeometry();
+        });
+    }
+    hauteur_->viser(depart, 0);
+    description_->setMaximumHeight(depart);
+    hauteur_->viser(fin, dureeDuFondu);
+}
+
+int CarteReunion::plafondDeDescription() const {
+    const double ligne = QFontMetricsF(description_->font()).lineSpacing() + 3;
+    return int(std::ceil(ligne * CarteDeReunion::lignesDeDescription));
+}
+
 void CarteReunion::definirRepliee(bool repliee) {
     if (ouverte_ == !repliee)
         return;
@@ -501,11 +528,9 @@ void CarteReunion::actualiser() {
     fondu_->viser(ouverte_ ? 1 : 0, isVisible() ? dureeDuFondu : 0);
     if (!isVisible())
         fondre(fondu_->valeur());
-    if (description_) {
+    if (description_ && !(hauteur_ && hauteur_->enMouvement())) {
         const bool limitee = boutonDescription_ && !descriptionEntiere_;
-        const double ligne = QFontMetricsF(description_->font()).lineSpacing() + 3;
-        description_->setMaximumHeight(limitee ? int(std::ceil(ligne * CarteDeReunion::lignesDeDescription))
-                                               : QWIDGETSIZE_MAX);
+        description_->setMaximumHeight(limitee ? plafondDeDescription() : QWIDGETSIZE_MAX);
     }
     if (boutonDescription_)
         boutonDescription_->setText(descriptionEntiere_ ? QStringLiteral("Masquer") : QStringLiteral("Afficher tout"));

@@ -133,6 +133,8 @@ public:
 private:
     void actualiser();
     void fondre(double opacite);
+    void animerLaDescription();
+    int plafondDeDescription() const;
     VueEvenementDeNote evenement_;
     bool ouverte_;
     bool descriptionEntiere_ = false;
@@ -142,6 +144,8 @@ private:
     QAbstractButton* boutonDescription_ = nullptr;
     QGraphicsOpacityEffect* voile_ = nullptr;
     Animateur* fondu_ = nullptr;
+    // La hauteur de la description suit « Afficher tout » dans le même mouvement de 0,2 s.
+    Animateur* hauteur_ = nullptr;
 };
 
 // Les propriétés typées de la note : une rangée chacune, la rangée d'attente

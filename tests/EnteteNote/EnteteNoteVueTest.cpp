@@ -793,7 +793,16 @@ TEST_F(EnteteVue, laCarteDeLaReunionSePlieAuClavierEtGardeLaDescriptionEntiere) 
     carte->boutonDescription()->click();
     laisserPasser(50);
     EXPECT_EQ(carte->boutonDescription()->text(), u"Masquer"_qs);
-    EXPECT_GT(carte->description()->height(), repliee);
+    // La description s'ouvre dans le même mouvement de 0,2 s, puis n'a plus de plafond.
+    // (la mise en page suit chaque pas)
+    avancer(CarteReunion::dureeDuFondu / 2);
+    laisserPasser(20);
+    const int enCours = carte->description()->height();
+    EXPECT_GT(enCours, repliee);
+    avancer(CarteReunion::dureeDuFondu);
+    laisserPasser(20);
+    EXPECT_GT(carte->description()->height(), enCours);
+    EXPECT_EQ(carte->description()->maximumHeight(), QWIDGETSIZE_MAX);
 
     // Replier (les détails s'effacent, puis partent), déplier, et une reconstruction du haut :
     // « Afficher tout » reste choisi.
