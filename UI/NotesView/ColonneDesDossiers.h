@@ -17,7 +17,7 @@
 class QListView;
 class QMenu;
 class ColonneDesDossiers;
-class Animateur;
+class DefilementDeListe;
 namespace Plateforme {
 class Echeance;
 }
@@ -90,12 +90,9 @@ public:
     void viser(int i);
     const QString& visee() const { return visee_; }
     static constexpr qint64 attenteDuDepli = 700;
-    // Le défilement vers un dossier demandé, au tour suivant, avec la courbe ordinaire des animations.
-    static constexpr int dureeDuDefilement = 350;
 
 private:
     void suivre();
-    void defilerVers(const QString& identite);
 
     QPointer<NotesView> modele_;
     QListView* liste_;
@@ -104,5 +101,5 @@ private:
     QString menuDe_;
     QString visee_;
     std::unique_ptr<Plateforme::Echeance> depli_;
-    Animateur* defilement_;
+    DefilementDeListe* defilement_;
 };

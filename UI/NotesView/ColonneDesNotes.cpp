@@ -1,4 +1,6 @@
 #include "UI/NotesView/ColonneDesNotes.h"
+
+#include "UI/NotesView/DefilementDeListe.h"
 #include "UI/NotesView/GlisseurDeDossier.h"
 #include "UI/ValeursFocalisees.h"
 
@@ -916,6 +918,7 @@ ColonneDesNotes::ColonneDesNotes(NotesView* modele, QWidget* parent) : QWidget(p
     auto* l = new QVBoxLayout(cadreEchec_);
     l->setContentsMargins(0, 0, 0, 0);
     liste_ = new ListeDesNotes(this);
+    defilement_ = new DefilementDeListe(liste_);
     liste_->setFrameShape(QFrame::NoFrame);
     liste_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Theme::poserFilDeDefilement(liste_->verticalScrollBar());
@@ -1227,11 +1230,13 @@ void ColonneDesNotes::suivre() {
         liste_->selectionModel()->select(rangees_->index(choisie), QItemSelectionModel::ClearAndSelect);
     else
         liste_->selectionModel()->clearSelection();
-    // La rangée demandée : la liste y défile, une fois.
+    // La rangée demandée : la demande s'efface, la liste y glisse au tour suivant.
     if (const auto id = modele_->aDefiler()) {
-        if (const int rang = rangees_->rangDe(*id); rang >= 0)
-            liste_->scrollTo(rangees_->index(rang));
         modele_->defile();
+        defilement_->demander([this, id = *id] {
+            const int rang = rangees_->rangDe(id);
+            return rang >= 0 ? rangees_->index(rang) : QModelIndex();
+        });
     }
     suiteEnVue();
 }

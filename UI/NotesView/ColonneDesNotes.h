@@ -20,6 +20,7 @@
 class EcranEchec;
 class NotesView;
 class QListView;
+class DefilementDeListe;
 class QStackedLayout;
 
 // Le squelette de la liste : cinq rangées d'une tuile et d'une barre.
@@ -164,6 +165,7 @@ private:
     QWidget* cadreEchec_;
     QPointer<EcranEchec> echec_;
     QListView* liste_;
+    DefilementDeListe* defilement_;
     ModeleDeLaListe* rangees_;
     QWidget* cadreVide_;
     QPointer<QMenu> menuOuvert_;

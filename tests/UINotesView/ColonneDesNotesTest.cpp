@@ -9,6 +9,7 @@
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/NotesView/ColonneDesDossiers.h"
 #include "UI/NotesView/ColonneDesNotes.h"
+#include "UI/NotesView/DefilementDeListe.h"
 #include "tests/NotesCollab/BancBail.h"
 #include "tests/NotesView/NotesDeLaBibliotheque.h"
 #include "tests/UI/Rendus.h"
@@ -216,23 +217,46 @@ TEST_F(ColonneDesNotesTest, leDossierDemandeVientALaVueEnGlissant) {
     EXPECT_FALSE(m.dossierADefiler());
     EXPECT_EQ(barre->value(), 0);
     QApplication::processEvents();
-    avancer(ColonneDesDossiers::dureeDuDefilement / 2);
+    avancer(DefilementDeListe::duree / 2);
     EXPECT_GT(barre->value(), 0);
     EXPECT_LT(barre->value(), barre->maximum());
-    avancer(ColonneDesDossiers::dureeDuDefilement);
+    avancer(DefilementDeListe::duree);
     EXPECT_TRUE(montree(u"d-f30"_qs));
     // La même demande une seconde fois défile encore.
     barre->setValue(0);
     m.montrerLeDossier(u"f30"_qs);
     QApplication::processEvents();
-    avancer(ColonneDesDossiers::dureeDuDefilement * 2);
+    avancer(DefilementDeListe::duree * 2);
     EXPECT_TRUE(montree(u"d-f30"_qs));
     // Un dossier que la liste ne montre pas : rien ne bouge.
     barre->setValue(0);
     m.montrerLeDossier(u"inconnu"_qs);
     QApplication::processEvents();
-    avancer(ColonneDesDossiers::dureeDuDefilement * 2);
+    avancer(DefilementDeListe::duree * 2);
     EXPECT_EQ(barre->value(), 0);
+}
+
+TEST_F(ColonneDesNotesTest, laNoteReveleeVientALaVueEnGlissant) {
+    deposerNotes(30);
+    NotesView m(api1.get());
+    Ecran e(&m, Aspect::clair);
+    Tests::attendre(m.charger());
+    QApplication::processEvents();
+    QScrollBar* barre = e.colonne->liste()->verticalScrollBar();
+    ASSERT_GT(barre->maximum(), 0);
+    const QString derniere =
+        e.colonne->rangees()->index(e.colonne->rangees()->rowCount() - 1).data(ModeleDeLaListe::RoleId).toString();
+    ASSERT_FALSE(derniere.isEmpty());
+    // La demande s'efface aussitôt ; la liste part au tour suivant et glisse jusqu'à la note.
+    Tests::attendre(m.reveler(derniere));
+    EXPECT_FALSE(m.aDefiler());
+    EXPECT_EQ(barre->value(), 0);
+    QApplication::processEvents();
+    avancer(DefilementDeListe::duree / 2);
+    EXPECT_GT(barre->value(), 0);
+    EXPECT_LT(barre->value(), barre->maximum());
+    avancer(DefilementDeListe::duree);
+    EXPECT_EQ(barre->value(), barre->maximum());
 }
 
 TEST_F(ColonneDesNotesTest, lesSectionsLesSousPagesEtLeClavier) {
