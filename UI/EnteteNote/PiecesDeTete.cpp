@@ -504,7 +504,7 @@ void CarteReunion::animerLaDescription() {
     }
     hauteur_->viser(depart, 0);
     description_->setMaximumHeight(depart);
-    hauteur_->viser(fin, dureeDuFondu);
+    hauteur_->viser(fin, Theme::mouvementReduit() ? 0 : dureeDuFondu);
 }
 
 int CarteReunion::plafondDeDescription() const {
@@ -525,7 +525,7 @@ void CarteReunion::actualiser() {
     // À l'écran, le dépli et le repli passent par le fondu ; hors de l'écran, d'un coup.
     if (ouverte_ && details_->isHidden())
         details_->show();
-    fondu_->viser(ouverte_ ? 1 : 0, isVisible() ? dureeDuFondu : 0);
+    fondu_->viser(ouverte_ ? 1 : 0, isVisible() && !Theme::mouvementReduit() ? dureeDuFondu : 0);
     if (!isVisible())
         fondre(fondu_->valeur());
     if (description_ && !(hauteur_ && hauteur_->enMouvement())) {

@@ -1139,7 +1139,7 @@ void OngletCommentaires::servir() {
     if (cibleDuDefilement)
         if (CarteDeFil* c = cartes_.value(*cibleDuDefilement)) {
             defilementAnime_->viser(defilement_->verticalScrollBar()->value(), 0);
-            defilementAnime_->viser(c->y() - 16, dureeDuDefilement);
+            defilementAnime_->viser(c->y() - 16, Theme::mouvementReduit() ? 0 : dureeDuDefilement);
         }
 }
 

@@ -1,6 +1,7 @@
 #include "UI/NotesView/DefilementDeListe.h"
 
 #include "UI/Composants/Animateur.h"
+#include "UI/Theme.h"
 
 #include <QtWidgets/QListView>
 #include <QtWidgets/QScrollBar>
@@ -27,5 +28,6 @@ void DefilementDeListe::defiler(const QModelIndex& rangee) {
     const int cible = barre->value();
     barre->setValue(depart);
     anime_->viser(depart, 0);
-    anime_->viser(cible, duree, Animateur::Courbe::entreeSortie);
+    // D'un coup en mouvement réduit.
+    anime_->viser(cible, Theme::mouvementReduit() ? 0 : duree, Animateur::Courbe::entreeSortie);
 }

@@ -10,6 +10,7 @@
 #include "UI/NotesView/ColonneDesDossiers.h"
 #include "UI/NotesView/ColonneDesNotes.h"
 #include "UI/NotesView/DefilementDeListe.h"
+#include "UI/Theme.h"
 #include "tests/NotesCollab/BancBail.h"
 #include "tests/NotesView/NotesDeLaBibliotheque.h"
 #include "tests/UI/Rendus.h"
@@ -228,6 +229,13 @@ TEST_F(ColonneDesNotesTest, leDossierDemandeVientALaVueEnGlissant) {
     QApplication::processEvents();
     avancer(DefilementDeListe::duree * 2);
     EXPECT_TRUE(montree(u"d-f30"_qs));
+    // En mouvement réduit, le défilement est immédiat.
+    barre->setValue(0);
+    Theme::definirMouvementReduit(true);
+    m.montrerLeDossier(u"f30"_qs);
+    QApplication::processEvents();
+    EXPECT_TRUE(montree(u"d-f30"_qs));
+    Theme::definirMouvementReduit(false);
     // Un dossier que la liste ne montre pas : rien ne bouge.
     barre->setValue(0);
     m.montrerLeDossier(u"inconnu"_qs);
