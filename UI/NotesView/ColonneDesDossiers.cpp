@@ -6,6 +6,7 @@
 #include "Plateforme/Horloge.h"
 #include "UI/NotesView/DefilementDeListe.h"
 #include "UI/NotesView/GlisseurDeDossier.h"
+#include "UI/NotesView/SurvolDesRangees.h"
 #include "UI/ProjetsView/IconeDeProjet.h"
 
 #include "Core/Modeles/Notes/VueDeColonne.h"
@@ -111,11 +112,11 @@ void DelegueDesDossiers::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->setRenderHint(QPainter::Antialiasing);
     const QColor tertiaire = Theme::couleur(&Palette::encreTertiaire, vue);
     // Le lavis sous la rangée retenue, à 60 % sous celle qu'on survole.
-    if ((r.genre == Genre::toutes || r.genre == Genre::dossier) &&
-        (r.actif || (option.state & QStyle::State_MouseOver))) {
+    const double survol = colonne_ ? colonne_->survolDe(index) : 0;
+    if ((r.genre == Genre::toutes || r.genre == Genre::dossier) && (r.actif || survol > 0)) {
         p->setPen(Qt::NoPen);
         const QColor lavis = Theme::couleur(&Palette::lavis, vue);
-        p->setBrush(r.actif ? lavis : Theme::avecOpacite(lavis, 0.6));
+        p->setBrush(r.actif ? lavis : Theme::avecOpacite(lavis, 0.6 * survol));
         p->drawRoundedRect(QRectF(cadre).adjusted(0, 1, 0, -1), 12, 12);
     }
     // Le compte, à droite, à sa taille naturelle.
@@ -354,6 +355,7 @@ ColonneDesDossiers::ColonneDesDossiers(NotesView* modele, QWidget* parent) : QWi
     liste_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Theme::poserFilDeDefilement(liste_->verticalScrollBar());
     defilement_ = new DefilementDeListe(liste_);
+    survol_ = new SurvolDesRangees(liste_, ModeleDesDossiers::RoleIdentite);
     liste_->setMouseTracking(true);
     liste_->setAttribute(Qt::WA_TranslucentBackground);
     liste_->viewport()->setAutoFillBackground(false);
@@ -479,4 +481,8 @@ void ColonneDesDossiers::suivre() {
             return rang >= 0 ? rangees_->index(rang) : QModelIndex();
         });
     }
+}
+
+double ColonneDesDossiers::survolDe(const QModelIndex& rangee) const {
+    return survol_->niveau(rangee);
 }

@@ -18,6 +18,7 @@ class QListView;
 class QMenu;
 class ColonneDesDossiers;
 class DefilementDeListe;
+class SurvolDesRangees;
 namespace Plateforme {
 class Echeance;
 }
@@ -90,6 +91,8 @@ public:
     void viser(int i);
     const QString& visee() const { return visee_; }
     static constexpr qint64 attenteDuDepli = 700;
+    // Le survol de la rangée, de 0 à 1, qui s'anime en 0,12 s.
+    double survolDe(const QModelIndex& rangee) const;
 
 private:
     void suivre();
@@ -102,4 +105,5 @@ private:
     QString visee_;
     std::unique_ptr<Plateforme::Echeance> depli_;
     DefilementDeListe* defilement_;
+    SurvolDesRangees* survol_;
 };

@@ -2,6 +2,7 @@
 
 #include "UI/NotesView/DefilementDeListe.h"
 #include "UI/NotesView/GlisseurDeDossier.h"
+#include "UI/NotesView/SurvolDesRangees.h"
 #include "UI/ValeursFocalisees.h"
 
 #include "Core/Apparence/Format.h"
@@ -399,11 +400,12 @@ void DelegueDeLaListe::paint(QPainter* p, const QStyleOptionViewItem& option, co
         p->drawText(interieur(option.rect).adjusted(8, 12, -8, -4), Qt::AlignLeft | Qt::AlignVCenter, texte.toUpper());
     } else if (r) {
         // Le lavis sous la note retenue, à 60 % sous celle qu'on survole.
-        if (r->choisie || (option.state & QStyle::State_MouseOver)) {
+        const double survol = colonne_ ? colonne_->survolDe(index) : 0;
+        if (r->choisie || survol > 0) {
             p->setPen(Qt::NoPen);
             QColor fond = Theme::couleur(&Palette::lavis, vue);
             if (!r->choisie)
-                fond = Theme::avecOpacite(fond, 0.6);
+                fond = Theme::avecOpacite(fond, 0.6 * survol);
             p->setBrush(fond);
             p->drawRoundedRect(QRectF(interieur(option.rect)), 12, 12);
         }
@@ -919,6 +921,7 @@ ColonneDesNotes::ColonneDesNotes(NotesView* modele, QWidget* parent) : QWidget(p
     l->setContentsMargins(0, 0, 0, 0);
     liste_ = new ListeDesNotes(this);
     defilement_ = new DefilementDeListe(liste_);
+    survol_ = new SurvolDesRangees(liste_, ModeleDeLaListe::RoleIdentite);
     liste_->setFrameShape(QFrame::NoFrame);
     liste_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Theme::poserFilDeDefilement(liste_->verticalScrollBar());
@@ -1256,3 +1259,7 @@ void ColonneDesNotes::suiteEnVue() {
 
 #include "ColonneDesNotes.moc"
 #include "UI/Composants/MenuContextuel.h"
+
+double ColonneDesNotes::survolDe(const QModelIndex& rangee) const {
+    return survol_->niveau(rangee);
+}

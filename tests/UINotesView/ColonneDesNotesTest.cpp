@@ -10,12 +10,14 @@
 #include "UI/NotesView/ColonneDesDossiers.h"
 #include "UI/NotesView/ColonneDesNotes.h"
 #include "UI/NotesView/DefilementDeListe.h"
+#include "UI/NotesView/SurvolDesRangees.h"
 #include "UI/Theme.h"
 #include "tests/NotesCollab/BancBail.h"
 #include "tests/NotesView/NotesDeLaBibliotheque.h"
 #include "tests/UI/Rendus.h"
 
 #include <QtGui/QAccessible>
+#include <QtGui/QMouseEvent>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QListView>
@@ -25,6 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -265,6 +268,44 @@ TEST_F(ColonneDesNotesTest, laNoteReveleeVientALaVueEnGlissant) {
     EXPECT_LT(barre->value(), barre->maximum());
     avancer(DefilementDeListe::duree);
     EXPECT_EQ(barre->value(), barre->maximum());
+}
+
+TEST_F(ColonneDesNotesTest, leSurvolDUneRangeeSAnimeEnDouzeCentiemes) {
+    serveur.deposer("/arborescence", R"({"dossiers":{"f1":{"name":"Clients"},"f2":{"name":"Interne"}}})");
+    deposerNotes(5);
+    NotesView m(api1.get());
+    Ecran notes(&m, Aspect::clair);
+    Dossiers dossiers(&m, Aspect::clair);
+    Tests::attendre(m.charger());
+    QApplication::processEvents();
+    struct Cas {
+        const char* nom;
+        QListView* liste;
+        std::function<double(const QModelIndex&)> survol;
+    };
+    const Cas cas[] = {
+        {"notes", notes.colonne->liste(), [&](const QModelIndex& i) { return notes.colonne->survolDe(i); }},
+        {"dossiers", dossiers.colonne->liste(), [&](const QModelIndex& i) { return dossiers.colonne->survolDe(i); }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QModelIndex rangee = c.liste->model()->index(1, 0);
+        ASSERT_TRUE(rangee.isValid());
+        const QPointF point = c.liste->visualRect(rangee).center();
+        QMouseEvent bouge(QEvent::MouseMove, point, c.liste->viewport()->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(c.liste->viewport(), &bouge);
+        // À mi-course, déjà plus près de l'arrivée ; le dernier pas juste après l'échéance.
+        avancer(SurvolDesRangees::duree / 2);
+        EXPECT_GT(c.survol(rangee), 0.5);
+        EXPECT_LT(c.survol(rangee), 1);
+        avancer(SurvolDesRangees::duree);
+        EXPECT_EQ(c.survol(rangee), 1);
+        QEvent sort(QEvent::Leave);
+        QApplication::sendEvent(c.liste->viewport(), &sort);
+        avancer(SurvolDesRangees::duree * 2);
+        EXPECT_EQ(c.survol(rangee), 0);
+    }
 }
 
 TEST_F(ColonneDesNotesTest, lesSectionsLesSousPagesEtLeClavier) {
