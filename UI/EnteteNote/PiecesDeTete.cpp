@@ -2,32 +2,34 @@
 
 #include "Core/Issue.h"
 #include "Core/Modeles/NotesBlocs/SousPages.h"
-#include "Core/Notifications.h"
-#include "UI/EditeurBlocs/CartesDeBloc.h"
 #include "Core/NoteBarre/DatesDeNote.h"
+#include "Core/Notifications.h"
 #include "Core/PageNote/CarteDeReunion.h"
 #include "Core/PageNote/FeuillePropriete.h"
 #include "UI/Annonce/BanniereDeCommunication.h"
 #include "UI/Cadres/Ecrans.h"
-#include "UI/Composants/Dialogues.h"
+#include "UI/Composants/Animateur.h"
 #include "UI/Composants/Boutons.h"
+#include "UI/Composants/Dialogues.h"
 #include "UI/Composants/IconeDeNoteVue.h"
 #include "UI/Composants/PictoVue.h"
-#include "UI/Composants/Texte.h"
 #include "UI/Composants/Rouet.h"
+#include "UI/Composants/Surgissants.h"
+#include "UI/Composants/Texte.h"
+#include "UI/EditeurBlocs/CartesDeBloc.h"
 #include "UI/ReunionDeNote/ControlesDePropriete.h"
 #include "UI/ReunionDeNote/FeuillePropriete.h"
 #include "UI/ReunionDeNote/LigneDeProprietes.h"
 #include "UI/ReunionDeNote/LignePropriete.h"
 #include "UI/ReunionDeNote/MenuAjoutPropriete.h"
 #include "UI/SelecteurIconeNote/SelecteurIconeNote.h"
-#include "UI/Composants/Surgissants.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollArea>
@@ -456,13 +458,58 @@ CarteReunion::CarteReunion(const VueEvenementDeNote& e, bool repliee, std::funct
             connect(b, &QAbstractButton::clicked, this, [this] {
                 descriptionEntiere_ = !descriptionEntiere_;
                 actualiser();
+                animerLaDescription();
             });
             l->addWidget(b, 0, Qt::AlignLeft);
         }
         pile->addWidget(rangee(Picto::listeCochee, bloc, details_));
     }
     colonne->addWidget(details_);
+    voile_ = new QGraphicsOpacityEffect(details_);
+    voile_->setEnabled(false);
+    details_->setGraphicsEffect(voile_);
+    fondu_ = new Animateur(ouverte_ ? 1 : 0, this);
+    connect(fondu_, &Animateur::change, this, &CarteReunion::fondre);
+    details_->setVisible(ouverte_);
     actualiser();
+}
+
+double CarteReunion::opaciteDesDetails() const {
+    return details_->isHidden() ? 0 : fondu_->valeur();
+}
+
+void CarteReunion::fondre(double opacite) {
+    // Opaques, les détails se peignent sans l'effet ; effacés, ils partent.
+    voile_->setOpacity(opacite);
+    voile_->setEnabled(opacite < 1);
+    if (opacite <= 0 && fondu_->cible() <= 0)
+        details_->hide();
+}
+
+void CarteReunion::animerLaDescription() {
+    if (!description_ || !isVisible() || !details_->isVisible())
+        return;
+    // De la hauteur montrée à celle du texte entier, ou à ses six lignes ; entier, il n'a plus de plafond à la fin.
+    const int depart = description_->height();
+    const int fin = descriptionEntiere_ ? description_->heightForWidth(description_->width()) : plafondDeDescription();
+    if (fin <= 0 || fin == depart)
+        return;
+    if (!hauteur_) {
+        hauteur_ = new Animateur(depart, this);
+        connect(hauteur_, &Animateur::change, this, [this](double v) {
+            const bool fini = !hauteur_->enMouvement();
+            description_->setMaximumHeight(fini && descriptionEntiere_ ? QWIDGETSIZE_MAX : int(std::lround(v)));
+            updateGeometry();
+        });
+    }
+    hauteur_->viser(depart, 0);
+    description_->setMaximumHeight(depart);
+    hauteur_->viser(fin, Theme::mouvementReduit() ? 0 : dureeDuFondu);
+}
+
+int CarteReunion::plafondDeDescription() const {
+    const double ligne = QFontMetricsF(description_->font()).lineSpacing() + 3;
+    return int(std::ceil(ligne * CarteDeReunion::lignesDeDescription));
 }
 
 void CarteReunion::definirRepliee(bool repliee) {
@@ -475,12 +522,15 @@ void CarteReunion::definirRepliee(bool repliee) {
 void CarteReunion::actualiser() {
     static_cast<TeteDeCarte*>(bascule_)->definirOuverte(ouverte_);
     bascule_->setAccessibleDescription(CarteDeReunion::valeurAccessible(ouverte_));
-    details_->setVisible(ouverte_);
-    if (description_) {
+    // À l'écran, le dépli et le repli passent par le fondu ; hors de l'écran, d'un coup.
+    if (ouverte_ && details_->isHidden())
+        details_->show();
+    fondu_->viser(ouverte_ ? 1 : 0, isVisible() && !Theme::mouvementReduit() ? dureeDuFondu : 0);
+    if (!isVisible())
+        fondre(fondu_->valeur());
+    if (description_ && !(hauteur_ && hauteur_->enMouvement())) {
         const bool limitee = boutonDescription_ && !descriptionEntiere_;
-        const double ligne = QFontMetricsF(description_->font()).lineSpacing() + 3;
-        description_->setMaximumHeight(limitee ? int(std::ceil(ligne * CarteDeReunion::lignesDeDescription))
-                                               : QWIDGETSIZE_MAX);
+        description_->setMaximumHeight(limitee ? plafondDeDescription() : QWIDGETSIZE_MAX);
     }
     if (boutonDescription_)
         boutonDescription_->setText(descriptionEntiere_ ? QStringLiteral("Masquer") : QStringLiteral("Afficher tout"));

@@ -62,6 +62,8 @@ private:
 
 // Un bandeau de texte sur une carte aux bords arrondis, avec un bouton quand il en a un.
 class Texte;
+class Animateur;
+class QGraphicsOpacityEffect;
 
 class BandeauDeTete final : public QWidget {
     Q_OBJECT
@@ -124,9 +126,15 @@ public:
     bool ouverte() const { return ouverte_; }
     bool descriptionEntiere() const { return descriptionEntiere_; }
     void definirRepliee(bool repliee);
+    // Les détails paraissent et s'effacent en fondu, 0,2 s qui ralentissent à la fin.
+    static constexpr int dureeDuFondu = 200;
+    double opaciteDesDetails() const;
 
 private:
     void actualiser();
+    void fondre(double opacite);
+    void animerLaDescription();
+    int plafondDeDescription() const;
     VueEvenementDeNote evenement_;
     bool ouverte_;
     bool descriptionEntiere_ = false;
@@ -134,6 +142,10 @@ private:
     QWidget* details_ = nullptr;
     QLabel* description_ = nullptr;
     QAbstractButton* boutonDescription_ = nullptr;
+    QGraphicsOpacityEffect* voile_ = nullptr;
+    Animateur* fondu_ = nullptr;
+    // La hauteur de la description suit « Afficher tout » dans le même mouvement de 0,2 s.
+    Animateur* hauteur_ = nullptr;
 };
 
 // Les propriétés typées de la note : une rangée chacune, la rangée d'attente

@@ -8,6 +8,7 @@
 #include "Core/NotesCollab/HistoriqueNote.h"
 #include "Core/NotesCollab/Mentions.h"
 #include "Plateforme/Horloge.h"
+#include "UI/Composants/Animateur.h"
 #include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/Cartes.h"
@@ -32,8 +33,10 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
+
 #include <QtWidgets/QStackedLayout>
 #include <QtWidgets/QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -881,6 +884,9 @@ OngletCommentaires::OngletCommentaires(CommentairesDeNoteModele* modele, std::fu
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(0);
     defilement_ = new QScrollArea(contenu_);
+    defilementAnime_ = new Animateur(0, this);
+    connect(defilementAnime_, &Animateur::change, this,
+            [this](double v) { defilement_->verticalScrollBar()->setValue(int(std::lround(v))); });
     defilement_->setFrameShape(QFrame::NoFrame);
     defilement_->setWidgetResizable(true);
     defilement_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -1131,8 +1137,10 @@ void OngletCommentaires::servir() {
         }
     }
     if (cibleDuDefilement)
-        if (CarteDeFil* c = cartes_.value(*cibleDuDefilement))
-            defilement_->verticalScrollBar()->setValue(c->y() - 16);
+        if (CarteDeFil* c = cartes_.value(*cibleDuDefilement)) {
+            defilementAnime_->viser(defilement_->verticalScrollBar()->value(), 0);
+            defilementAnime_->viser(c->y() - 16, Theme::mouvementReduit() ? 0 : dureeDuDefilement);
+        }
 }
 
 QString OngletCommentaires::ligneDeCible() const {

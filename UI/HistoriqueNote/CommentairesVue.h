@@ -216,10 +216,14 @@ private:
     bool enCours_ = false;
 };
 
+class Animateur;
+
 class OngletCommentaires final : public QWidget {
     Q_OBJECT
 public:
     static inline const QString libelleAttente = QStringLiteral("Chargement des commentaires…");
+    // Le fil demandé vient en haut de la liste en 0,2 s, en ralentissant à l'arrivée.
+    static constexpr int dureeDuDefilement = 200;
 
     OngletCommentaires(CommentairesDeNoteModele* modele, std::function<QString()> noteId, std::function<API*()> api,
                        std::function<void(const QString&)> allerAuBloc = nullptr, QWidget* parent = nullptr);
@@ -254,6 +258,7 @@ private:
     QWidget* rien_;
     QWidget* contenu_;
     QScrollArea* defilement_;
+    Animateur* defilementAnime_;
     QVBoxLayout* liste_;
     Texte* vide_;
     QAbstractButton* enteteResolus_;

@@ -4,11 +4,12 @@
 #include "Core/NotesCollab/Rangement.h"
 #include "Core/Rognage.h"
 #include "Plateforme/Horloge.h"
+#include "UI/NotesView/DefilementDeListe.h"
 #include "UI/NotesView/GlisseurDeDossier.h"
+#include "UI/NotesView/SurvolDesRangees.h"
 #include "UI/ProjetsView/IconeDeProjet.h"
 
 #include "Core/Modeles/Notes/VueDeColonne.h"
-#include "UI/Composants/Animateur.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/MenuContextuel.h"
 #include "UI/Composants/PictoVue.h"
@@ -24,13 +25,11 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include <cmath>
-
 namespace {
 
 using Genre = RangeeDeDossiers::Genre;
 constexpr int hauteur = 32;
-constexpr int retrait = 14;  // par niveau de profondeur
+constexpr int retrait = 12;  // par niveau de profondeur
 constexpr int coteDuMenu = 20;
 
 QFont policeDuCompte() {
@@ -97,8 +96,9 @@ QVariant ModeleDesDossiers::data(const QModelIndex& index, int role) const {
 // ---- Le dessin ----
 
 QRect DelegueDesDossiers::triangle(const QRect& rangee, qint64 profondeur) {
+    // Le carré de 20 du bouton de dépli, 4 + 12 × profondeur du bord.
     const int x = rangee.left() + 4 + int(profondeur) * retrait;
-    return {x, rangee.center().y() - 8, 16, 16};
+    return {x, rangee.center().y() - 10, 20, 20};
 }
 
 void DelegueDesDossiers::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -111,10 +111,12 @@ void DelegueDesDossiers::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     const QColor tertiaire = Theme::couleur(&Palette::encreTertiaire, vue);
-    if ((r.genre == Genre::toutes || r.genre == Genre::dossier) &&
-        (r.actif || (option.state & QStyle::State_MouseOver))) {
+    // Le lavis sous la rangée retenue, à 60 % sous celle qu'on survole.
+    const double survol = colonne_ ? colonne_->survolDe(index) : 0;
+    if ((r.genre == Genre::toutes || r.genre == Genre::dossier) && (r.actif || survol > 0)) {
         p->setPen(Qt::NoPen);
-        p->setBrush(Theme::couleur(&Palette::champ, vue));
+        const QColor lavis = Theme::couleur(&Palette::lavis, vue);
+        p->setBrush(r.actif ? lavis : Theme::avecOpacite(lavis, 0.6 * survol));
         p->drawRoundedRect(QRectF(cadre).adjusted(0, 1, 0, -1), 12, 12);
     }
     // Le compte, à droite, à sa taille naturelle.
@@ -158,8 +160,9 @@ void DelegueDesDossiers::paint(QPainter* p, const QStyleOptionViewItem& option, 
                 const QRect t = triangle(cadre, r.dossier.depth);
                 if (r.aDesEnfants)
                     PictoVue::dessiner(*p, r.replie ? Picto::chevronDroit : Picto::chevronBas,
-                                       QPointF(t.left() + 3, t.top() + 3), 10, tertiaire, 1.5);
-                x = t.left() + 16 + 6;
+                                       QPointF(t.left() + 3, t.top() + 3), 14, tertiaire, 1.5);
+                // Après le carré du dépli, 4 points, puis l'icône.
+                x = t.left() + 20 + 4;
             }
             const QPointF coin(x, cadre.center().y() - 7);
             if (r.projet()) {
@@ -351,9 +354,8 @@ ColonneDesDossiers::ColonneDesDossiers(NotesView* modele, QWidget* parent) : QWi
     liste_->setFrameShape(QFrame::NoFrame);
     liste_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Theme::poserFilDeDefilement(liste_->verticalScrollBar());
-    defilement_ = new Animateur(0, this);
-    connect(defilement_, &Animateur::change, this,
-            [this](double v) { liste_->verticalScrollBar()->setValue(int(std::lround(v))); });
+    defilement_ = new DefilementDeListe(liste_);
+    survol_ = new SurvolDesRangees(liste_, ModeleDesDossiers::RoleIdentite);
     liste_->setMouseTracking(true);
     liste_->setAttribute(Qt::WA_TranslucentBackground);
     liste_->viewport()->setAutoFillBackground(false);
@@ -473,22 +475,14 @@ void ColonneDesDossiers::suivre() {
     if (const auto id = modele_->dossierADefiler()) {
         const QString identite = LigneNotes{DossierListe{*id}}.identite();
         modele_->dossierDefile();
-        QMetaObject::invokeMethod(
-            this, [this, identite] { defilerVers(identite); }, Qt::QueuedConnection);
+        // Sans rangée à ce nom au tour suivant (ancêtres fermés, liste pas lue) : rien.
+        defilement_->demander([this, identite] {
+            const int rang = rangees_->rangDe(identite);
+            return rang >= 0 ? rangees_->index(rang) : QModelIndex();
+        });
     }
 }
 
-void ColonneDesDossiers::defilerVers(const QString& identite) {
-    // Sans rangée à ce nom (ancêtres fermés, liste pas lue) : rien.
-    const int rang = rangees_->rangDe(identite);
-    if (rang < 0)
-        return;
-    // Le moindre défilement qui montre la rangée, mené pas à pas depuis la position actuelle.
-    QScrollBar* barre = liste_->verticalScrollBar();
-    const int depart = barre->value();
-    liste_->scrollTo(rangees_->index(rang));
-    const int cible = barre->value();
-    barre->setValue(depart);
-    defilement_->viser(depart, 0);
-    defilement_->viser(cible, dureeDuDefilement, Animateur::Courbe::entreeSortie);
+double ColonneDesDossiers::survolDe(const QModelIndex& rangee) const {
+    return survol_->niveau(rangee);
 }

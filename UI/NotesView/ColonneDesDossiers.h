@@ -17,7 +17,8 @@
 class QListView;
 class QMenu;
 class ColonneDesDossiers;
-class Animateur;
+class DefilementDeListe;
+class SurvolDesRangees;
 namespace Plateforme {
 class Echeance;
 }
@@ -90,12 +91,11 @@ public:
     void viser(int i);
     const QString& visee() const { return visee_; }
     static constexpr qint64 attenteDuDepli = 700;
-    // Le défilement vers un dossier demandé, au tour suivant, avec la courbe ordinaire des animations.
-    static constexpr int dureeDuDefilement = 350;
+    // Le survol de la rangée, de 0 à 1, qui s'anime en 0,12 s.
+    double survolDe(const QModelIndex& rangee) const;
 
 private:
     void suivre();
-    void defilerVers(const QString& identite);
 
     QPointer<NotesView> modele_;
     QListView* liste_;
@@ -104,5 +104,6 @@ private:
     QString menuDe_;
     QString visee_;
     std::unique_ptr<Plateforme::Echeance> depli_;
-    Animateur* defilement_;
+    DefilementDeListe* defilement_;
+    SurvolDesRangees* survol_;
 };

@@ -1,5 +1,8 @@
 #include "UI/NotesView/ColonneDesNotes.h"
+
+#include "UI/NotesView/DefilementDeListe.h"
 #include "UI/NotesView/GlisseurDeDossier.h"
+#include "UI/NotesView/SurvolDesRangees.h"
 #include "UI/ValeursFocalisees.h"
 
 #include "Core/Apparence/Format.h"
@@ -396,12 +399,13 @@ void DelegueDeLaListe::paint(QPainter* p, const QStyleOptionViewItem& option, co
         p->setPen(Theme::couleur(&Palette::encreTertiaire, vue));
         p->drawText(interieur(option.rect).adjusted(8, 12, -8, -4), Qt::AlignLeft | Qt::AlignVCenter, texte.toUpper());
     } else if (r) {
-        // Le survol, ou la note retenue.
-        if (r->choisie || (option.state & QStyle::State_MouseOver)) {
+        // Le lavis sous la note retenue, à 60 % sous celle qu'on survole.
+        const double survol = colonne_ ? colonne_->survolDe(index) : 0;
+        if (r->choisie || survol > 0) {
             p->setPen(Qt::NoPen);
-            QColor fond = Theme::couleur(&Palette::champ, vue);
+            QColor fond = Theme::couleur(&Palette::lavis, vue);
             if (!r->choisie)
-                fond = Theme::avecOpacite(fond, 0.6);
+                fond = Theme::avecOpacite(fond, 0.6 * survol);
             p->setBrush(fond);
             p->drawRoundedRect(QRectF(interieur(option.rect)), 12, 12);
         }
@@ -916,6 +920,8 @@ ColonneDesNotes::ColonneDesNotes(NotesView* modele, QWidget* parent) : QWidget(p
     auto* l = new QVBoxLayout(cadreEchec_);
     l->setContentsMargins(0, 0, 0, 0);
     liste_ = new ListeDesNotes(this);
+    defilement_ = new DefilementDeListe(liste_);
+    survol_ = new SurvolDesRangees(liste_, ModeleDeLaListe::RoleIdentite);
     liste_->setFrameShape(QFrame::NoFrame);
     liste_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Theme::poserFilDeDefilement(liste_->verticalScrollBar());
@@ -1227,11 +1233,13 @@ void ColonneDesNotes::suivre() {
         liste_->selectionModel()->select(rangees_->index(choisie), QItemSelectionModel::ClearAndSelect);
     else
         liste_->selectionModel()->clearSelection();
-    // La rangée demandée : la liste y défile, une fois.
+    // La rangée demandée : la demande s'efface, la liste y glisse au tour suivant.
     if (const auto id = modele_->aDefiler()) {
-        if (const int rang = rangees_->rangDe(*id); rang >= 0)
-            liste_->scrollTo(rangees_->index(rang));
         modele_->defile();
+        defilement_->demander([this, id = *id] {
+            const int rang = rangees_->rangDe(id);
+            return rang >= 0 ? rangees_->index(rang) : QModelIndex();
+        });
     }
     suiteEnVue();
 }
@@ -1251,3 +1259,7 @@ void ColonneDesNotes::suiteEnVue() {
 
 #include "ColonneDesNotes.moc"
 #include "UI/Composants/MenuContextuel.h"
+
+double ColonneDesNotes::survolDe(const QModelIndex& rangee) const {
+    return survol_->niveau(rangee);
+}

@@ -20,6 +20,8 @@
 class EcranEchec;
 class NotesView;
 class QListView;
+class DefilementDeListe;
+class SurvolDesRangees;
 class QStackedLayout;
 
 // Le squelette de la liste : cinq rangées d'une tuile et d'une barre.
@@ -131,6 +133,8 @@ public:
     explicit ColonneDesNotes(NotesView* modele, QWidget* parent = nullptr);
 
     QListView* liste() const { return liste_; }
+    // Le survol de la rangée, de 0 à 1, qui s'anime en 0,12 s.
+    double survolDe(const QModelIndex& rangee) const;
     ModeleDeLaListe* rangees() const { return rangees_; }
     // Un clic en ce point de la rangée : le triangle déplie, le reste ouvre la note.
     void cliquer(const QModelIndex& i, QPoint point);
@@ -164,6 +168,8 @@ private:
     QWidget* cadreEchec_;
     QPointer<EcranEchec> echec_;
     QListView* liste_;
+    DefilementDeListe* defilement_;
+    SurvolDesRangees* survol_;
     ModeleDeLaListe* rangees_;
     QWidget* cadreVide_;
     QPointer<QMenu> menuOuvert_;

@@ -112,12 +112,12 @@ PoigneeDeLargeur::PoigneeDeLargeur(NotesView* modele, QWidget* parent)
 
 void PoigneeDeLargeur::enterEvent(QEnterEvent*) {
     survol_ = true;
-    survolAnime_->viser(1, dureeDuSurvol);
+    survolAnime_->viser(1, Theme::mouvementReduit() ? 0 : dureeDuSurvol);
 }
 
 void PoigneeDeLargeur::leaveEvent(QEvent*) {
     survol_ = false;
-    survolAnime_->viser(0, dureeDuSurvol);
+    survolAnime_->viser(0, Theme::mouvementReduit() ? 0 : dureeDuSurvol);
 }
 
 double PoigneeDeLargeur::epaisseur() const {

@@ -777,9 +777,12 @@ TEST_F(EnteteVue, laCarteDeLaReunionSePlieAuClavierEtGardeLaDescriptionEntiere) 
     touche(carte->bascule(), Qt::Key_Space, u" "_qs);
     laisserPasser(50);
     EXPECT_EQ(Defauts::standard().texte(EnteteNoteModele::reglageCarte), std::optional(u"ouverte"_qs));
-    // La carte suit le réglage sans être rebâtie.
+    // La carte suit le réglage sans être rebâtie ; ses détails paraissent en fondu.
     ASSERT_EQ(tete->findChild<CarteReunion*>(), carte);
     EXPECT_TRUE(carte->details()->isVisible());
+    EXPECT_LT(carte->opaciteDesDetails(), 1);
+    avancer(CarteReunion::dureeDuFondu * 2);
+    EXPECT_EQ(carte->opaciteDesDetails(), 1);
     EXPECT_EQ(carte->bascule()->accessibleDescription(), u"Dépliée"_qs);
 
     // Sept morceaux : la description est longue, repliée sur six lignes.
@@ -790,11 +793,25 @@ TEST_F(EnteteVue, laCarteDeLaReunionSePlieAuClavierEtGardeLaDescriptionEntiere) 
     carte->boutonDescription()->click();
     laisserPasser(50);
     EXPECT_EQ(carte->boutonDescription()->text(), u"Masquer"_qs);
-    EXPECT_GT(carte->description()->height(), repliee);
+    // La description s'ouvre dans le même mouvement de 0,2 s, puis n'a plus de plafond.
+    // (la mise en page suit chaque pas)
+    avancer(CarteReunion::dureeDuFondu / 2);
+    laisserPasser(20);
+    const int enCours = carte->description()->height();
+    EXPECT_GT(enCours, repliee);
+    avancer(CarteReunion::dureeDuFondu);
+    laisserPasser(20);
+    EXPECT_GT(carte->description()->height(), enCours);
+    EXPECT_EQ(carte->description()->maximumHeight(), QWIDGETSIZE_MAX);
 
-    // Replier, déplier, et une reconstruction du haut : « Afficher tout » reste choisi.
+    // Replier (les détails s'effacent, puis partent), déplier, et une reconstruction du haut :
+    // « Afficher tout » reste choisi.
     carte->bascule()->click();
-    laisserPasser(50);
+    avancer(CarteReunion::dureeDuFondu / 2);
+    EXPECT_TRUE(carte->details()->isVisible());
+    EXPECT_GT(carte->opaciteDesDetails(), 0);
+    EXPECT_LT(carte->opaciteDesDetails(), 1);
+    avancer(CarteReunion::dureeDuFondu);
     EXPECT_FALSE(carte->details()->isVisible());
     EXPECT_EQ(Defauts::standard().texte(EnteteNoteModele::reglageCarte), std::optional(u"repliee"_qs));
     carte->bascule()->click();

@@ -322,6 +322,33 @@ TEST_F(OngletServi, uneReponseEnCoursSurvitALaRelectureDeSonFil) {
 }
 
 // Les fils dans tous leurs états, le pied sur un bloc : en clair et en sombre.
+TEST_F(OngletServi, leFilDemandeVientEnHautEnGlissant) {
+    std::string fils;
+    for (int i = 1; i <= 14; ++i)
+        fils += (i > 1 ? "," : "") + (R"({"id":"f)" + std::to_string(i) + R"(","bloc":"b)" + std::to_string(i) +
+                                      R"(","ancre":"presente","extrait":"Paragraphe","messages":[)" +
+                                      message("c" + std::to_string(i), "Un avis") + "]}");
+    deposer(fils);
+    OngletCommentaires* c = ouvrir();
+    ASSERT_TRUE(c);
+    QScrollBar* barre = c->defilement()->verticalScrollBar();
+    ASSERT_GT(barre->maximum(), 0);
+    CarteDeFil* douzieme = carte(c, u"f12"_qs);
+    ASSERT_TRUE(douzieme);
+    const int cible = std::min(barre->maximum(), douzieme->y() - 16);
+    ASSERT_GT(cible, 0);
+    // La demande du fil 12 : la liste glisse vers lui, puis l'y laisse.
+    commentaires.demander(CibleDeCommentaire::duBloc(u"b12"_qs), u"f12"_qs, false, false);
+    laisserPasser();
+    EXPECT_LT(barre->value(), cible);
+    avancer(OngletCommentaires::dureeDuDefilement / 2);
+    EXPECT_GT(barre->value(), 0);
+    EXPECT_LT(barre->value(), cible);
+    avancer(OngletCommentaires::dureeDuDefilement);
+    // (la carte demandée s'est remise en page entre-temps : sa place se relit)
+    EXPECT_EQ(barre->value(), std::min(barre->maximum(), carte(c, u"f12"_qs)->y() - 16));
+}
+
 TEST_F(OngletServi, rendus) {
     deposer(R"(
         {"id":"f1","bloc":"b1","ancre":"presente","extrait":"Le budget 2027 reste à valider avec la direction financière avant la fin du mois","messages":[

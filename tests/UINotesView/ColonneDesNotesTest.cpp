@@ -3,16 +3,21 @@
 // paraît sans filtre), une page posée sans refaire les rangées déjà là, les
 // rangées lues par les aides techniques, le menu « … » d'une note ; rendus.
 
+#include "Core/Apparence/Apparence.h"
 #include "Core/NotesView/NotesView.h"
 #include "UI/Cadres/Chargement.h"
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/NotesView/ColonneDesDossiers.h"
 #include "UI/NotesView/ColonneDesNotes.h"
+#include "UI/NotesView/DefilementDeListe.h"
+#include "UI/NotesView/SurvolDesRangees.h"
+#include "UI/Theme.h"
 #include "tests/NotesCollab/BancBail.h"
 #include "tests/NotesView/NotesDeLaBibliotheque.h"
 #include "tests/UI/Rendus.h"
 
 #include <QtGui/QAccessible>
+#include <QtGui/QMouseEvent>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QListView>
@@ -22,6 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -169,6 +175,17 @@ TEST_F(ColonneDesNotesTest, laColonneDesDossiersChoisitEtOuvre) {
         EXPECT_EQ(requetesSur(cheminArbre).front().requete, "racines=1&limit=60&dossier=f2");
         EXPECT_TRUE(colonne->liste()->selectionModel()->isSelected(rangees->index(2)));
         EXPECT_FALSE(colonne->liste()->selectionModel()->isSelected(rangees->index(0)));
+        // Le dossier retenu sur le lavis de l'aspect ; « Toutes les notes », qui ne l'est plus, sans fond.
+        {
+            const QImage image = colonne->liste()->viewport()->grab().toImage();
+            const double dpr = image.devicePixelRatio();
+            const auto pixel = [&](int rang) {
+                const QRect r = colonne->liste()->visualRect(rangees->index(rang));
+                return image.pixel(int((r.left() + 10) * dpr), int(r.center().y() * dpr));
+            };
+            EXPECT_EQ(pixel(2), Apparence::couleur(&Palette::lavis).resoudre(aspect).rgb());
+            EXPECT_NE(pixel(0), Apparence::couleur(&Palette::lavis).resoudre(aspect).rgb());
+        }
         // Une demande de défilement est servie une fois, puis effacée.
         m.montrerLeDossier(u"f3"_qs);
         ASSERT_TRUE(Tests::attendreQue([&] { return !m.dossierADefiler() && rangees->rowCount() == 5; }));
@@ -204,23 +221,91 @@ TEST_F(ColonneDesNotesTest, leDossierDemandeVientALaVueEnGlissant) {
     EXPECT_FALSE(m.dossierADefiler());
     EXPECT_EQ(barre->value(), 0);
     QApplication::processEvents();
-    avancer(ColonneDesDossiers::dureeDuDefilement / 2);
+    avancer(DefilementDeListe::duree / 2);
     EXPECT_GT(barre->value(), 0);
     EXPECT_LT(barre->value(), barre->maximum());
-    avancer(ColonneDesDossiers::dureeDuDefilement);
+    avancer(DefilementDeListe::duree);
     EXPECT_TRUE(montree(u"d-f30"_qs));
     // La même demande une seconde fois défile encore.
     barre->setValue(0);
     m.montrerLeDossier(u"f30"_qs);
     QApplication::processEvents();
-    avancer(ColonneDesDossiers::dureeDuDefilement * 2);
+    avancer(DefilementDeListe::duree * 2);
     EXPECT_TRUE(montree(u"d-f30"_qs));
+    // En mouvement réduit, le défilement est immédiat.
+    barre->setValue(0);
+    Theme::definirMouvementReduit(true);
+    m.montrerLeDossier(u"f30"_qs);
+    QApplication::processEvents();
+    EXPECT_TRUE(montree(u"d-f30"_qs));
+    Theme::definirMouvementReduit(false);
     // Un dossier que la liste ne montre pas : rien ne bouge.
     barre->setValue(0);
     m.montrerLeDossier(u"inconnu"_qs);
     QApplication::processEvents();
-    avancer(ColonneDesDossiers::dureeDuDefilement * 2);
+    avancer(DefilementDeListe::duree * 2);
     EXPECT_EQ(barre->value(), 0);
+}
+
+TEST_F(ColonneDesNotesTest, laNoteReveleeVientALaVueEnGlissant) {
+    deposerNotes(30);
+    NotesView m(api1.get());
+    Ecran e(&m, Aspect::clair);
+    Tests::attendre(m.charger());
+    QApplication::processEvents();
+    QScrollBar* barre = e.colonne->liste()->verticalScrollBar();
+    ASSERT_GT(barre->maximum(), 0);
+    const QString derniere =
+        e.colonne->rangees()->index(e.colonne->rangees()->rowCount() - 1).data(ModeleDeLaListe::RoleId).toString();
+    ASSERT_FALSE(derniere.isEmpty());
+    // La demande s'efface aussitôt ; la liste part au tour suivant et glisse jusqu'à la note.
+    Tests::attendre(m.reveler(derniere));
+    EXPECT_FALSE(m.aDefiler());
+    EXPECT_EQ(barre->value(), 0);
+    QApplication::processEvents();
+    avancer(DefilementDeListe::duree / 2);
+    EXPECT_GT(barre->value(), 0);
+    EXPECT_LT(barre->value(), barre->maximum());
+    avancer(DefilementDeListe::duree);
+    EXPECT_EQ(barre->value(), barre->maximum());
+}
+
+TEST_F(ColonneDesNotesTest, leSurvolDUneRangeeSAnimeEnDouzeCentiemes) {
+    serveur.deposer("/arborescence", R"({"dossiers":{"f1":{"name":"Clients"},"f2":{"name":"Interne"}}})");
+    deposerNotes(5);
+    NotesView m(api1.get());
+    Ecran notes(&m, Aspect::clair);
+    Dossiers dossiers(&m, Aspect::clair);
+    Tests::attendre(m.charger());
+    QApplication::processEvents();
+    struct Cas {
+        const char* nom;
+        QListView* liste;
+        std::function<double(const QModelIndex&)> survol;
+    };
+    const Cas cas[] = {
+        {"notes", notes.colonne->liste(), [&](const QModelIndex& i) { return notes.colonne->survolDe(i); }},
+        {"dossiers", dossiers.colonne->liste(), [&](const QModelIndex& i) { return dossiers.colonne->survolDe(i); }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QModelIndex rangee = c.liste->model()->index(1, 0);
+        ASSERT_TRUE(rangee.isValid());
+        const QPointF point = c.liste->visualRect(rangee).center();
+        QMouseEvent bouge(QEvent::MouseMove, point, c.liste->viewport()->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(c.liste->viewport(), &bouge);
+        // À mi-course, déjà plus près de l'arrivée ; le dernier pas juste après l'échéance.
+        avancer(SurvolDesRangees::duree / 2);
+        EXPECT_GT(c.survol(rangee), 0.5);
+        EXPECT_LT(c.survol(rangee), 1);
+        avancer(SurvolDesRangees::duree);
+        EXPECT_EQ(c.survol(rangee), 1);
+        QEvent sort(QEvent::Leave);
+        QApplication::sendEvent(c.liste->viewport(), &sort);
+        avancer(SurvolDesRangees::duree * 2);
+        EXPECT_EQ(c.survol(rangee), 0);
+    }
 }
 
 TEST_F(ColonneDesNotesTest, lesSectionsLesSousPagesEtLeClavier) {
