@@ -209,6 +209,26 @@ TEST_F(Service, auNiveauMesureLaSondeNoteChaqueObservationEtRetireSonDossierAuNi
     EXPECT_FALSE(QFileInfo::exists(racine));
 }
 
+// Un arbre qui revient après un autre a bougé, mais sa clé n'est plus neuve :
+// la sonde ne le relève pas une seconde fois.
+TEST_F(Service, unArbreQuiRevientNeRendPasSaCleNeuve) {
+    const QString racine = dossier.filePath(QStringLiteral("sonde"));
+    etat =
+        std::make_unique<EtatDuService>(ax, systeme, Processus(systeme), RegistreDArmement(reglages), embarquees,
+                                        EtatDuService::Horloges{[this] { return murale; }, [this] { return monotone; }},
+                                        EtatDuService::EmplacementDeSonde{racine, dossier.path(), {}});
+    ouvrir(1, "mesure");
+    for (const char* titre : {"Réunion", "Point", "Réunion"})
+        etat->relever(matiereAvecArbre(QString::fromUtf8(titre)));
+    const auto lignes = lignesDuJournal(racine);
+    ASSERT_EQ(lignes.size(), 3);
+    EXPECT_EQ(lignes[0].value("motif").toString(), QStringLiteral("cle"));
+    EXPECT_TRUE(lignes[2].contains("fabricationMs")) << "l'arbre a bougé depuis le précédent";
+    EXPECT_FALSE(lignes[2].contains("rang")) << "sa clé est déjà rangée";
+    EXPECT_FALSE(lignes[2].contains("motif"));
+    EXPECT_FALSE(lignes[2].contains("releve"));
+}
+
 // La version de l'application lue se joint au relevé quand le processus vit
 // encore (le même, né au même instant) et que sa forme est admise.
 TEST_F(Service, leReleveDitLaVersionDeLApplicationLue) {
