@@ -4,8 +4,13 @@
 #include "Core/API/Familles/Commentaires.h"
 #include "Core/Apparence/Toasts.h"
 #include "Core/Issue.h"
+#include "Core/Modeles/Texte/Hachage.h"
 
 #include <QtCore/QPointer>
+
+size_t qHash(const CibleDeCommentaire& c, size_t graine) {
+    return Hachage::champs(graine, c.genre, c.bloc, c.apercu);
+}
 
 namespace Commentaires {
 
