@@ -302,6 +302,7 @@ TEST_F(NoteEditeurVue, lEspaceSoupleDeLaBandeGardeHuitPoints) {
     editeur->setGeometry(0, 0, editeur->minimumSizeHint().width(), fenetre.height());
     laisserPasser(50);
     EXPECT_EQ(editeur->signe()->x() - editeur->capsule()->geometry().right() - 1, 8 + 8 + 8);
+    rendre(u"editeur-bande-serree"_qs);
 }
 
 TEST_F(NoteEditeurVue, laHauteurSuitLaPageAvecUnMinimum) {
