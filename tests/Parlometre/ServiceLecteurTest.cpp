@@ -29,6 +29,13 @@ struct Service : ::testing::Test {
             ax, systeme, Processus(systeme), RegistreDArmement(reglages), embarquees,
             EtatDuService::Horloges{[this] { return murale; }, [this] { return monotone; }});
     }
+    // Le service avec sa sonde sous `racine`, dans le dossier du test.
+    void refaireAvecSonde(const QString& racine) {
+        etat = std::make_unique<EtatDuService>(
+            ax, systeme, Processus(systeme), RegistreDArmement(reglages), embarquees,
+            EtatDuService::Horloges{[this] { return murale; }, [this] { return monotone; }},
+            EtatDuService::EmplacementDeSonde{racine, dossier.path(), {}});
+    }
     ReponseSeance ouvrir(std::int64_t jeton, const char* niveau = "beta", QStringList apps = {"Zoom"},
                          std::optional<QByteArray> regles = REGLES) {
         DemandeSeance d{2, apps, regles ? std::optional<Octets>(Octets{*regles}) : std::nullopt, niveau, std::nullopt};
@@ -171,10 +178,7 @@ QList<QJsonObject> lignesDuJournal(const QString& dossier) {
 
 TEST_F(Service, auNiveauMesureLaSondeNoteChaqueObservationEtRetireSonDossierAuNiveauBeta) {
     const QString racine = dossier.filePath(QStringLiteral("cache/fr.quorel.assistant.Parlometre/sonde"));
-    etat =
-        std::make_unique<EtatDuService>(ax, systeme, Processus(systeme), RegistreDArmement(reglages), embarquees,
-                                        EtatDuService::Horloges{[this] { return murale; }, [this] { return monotone; }},
-                                        EtatDuService::EmplacementDeSonde{racine, dossier.path(), {}});
+    refaireAvecSonde(racine);
     ouvrir(1, "mesure");
     ASSERT_TRUE(etat->sonde());
     EXPECT_TRUE(QFile::exists(racine + QStringLiteral("/CACHEDIR.TAG")));
@@ -213,10 +217,7 @@ TEST_F(Service, auNiveauMesureLaSondeNoteChaqueObservationEtRetireSonDossierAuNi
 // la sonde ne le relève pas une seconde fois.
 TEST_F(Service, unArbreQuiRevientNeRendPasSaCleNeuve) {
     const QString racine = dossier.filePath(QStringLiteral("sonde"));
-    etat =
-        std::make_unique<EtatDuService>(ax, systeme, Processus(systeme), RegistreDArmement(reglages), embarquees,
-                                        EtatDuService::Horloges{[this] { return murale; }, [this] { return monotone; }},
-                                        EtatDuService::EmplacementDeSonde{racine, dossier.path(), {}});
+    refaireAvecSonde(racine);
     ouvrir(1, "mesure");
     for (const char* titre : {"Réunion", "Point", "Réunion"})
         etat->relever(matiereAvecArbre(QString::fromUtf8(titre)));
