@@ -15,11 +15,7 @@ size_t qHash(const CibleDeCommentaire& c, size_t graine) {
 namespace Commentaires {
 
 QList<FilDeCommentaires> filsDu(const CommentairesVue& vue, const QString& bloc) {
-    QList<FilDeCommentaires> r;
-    for (const auto& f : vue.fils)
-        if (f.bloc == bloc)
-            r.append(f);
-    return r;
+    return vue.filsDu(bloc);
 }
 
 }  // namespace Commentaires
