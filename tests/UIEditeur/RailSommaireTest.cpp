@@ -10,6 +10,8 @@
 #include <QtCore/QDir>
 #include <QtWidgets/QApplication>
 
+#include <QtGui/QAccessible>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,6 +136,29 @@ TEST_F(RailSommaireTest, choisirUneRangeeFermeLaCarteAvantDAller) {
     rail->lignes()[3]->click();
     EXPECT_EQ(allees, QList<qint64>{3});
     EXPECT_EQ(ouverteAuSaut, false) << "le pointeur est encore sur la carte";
+}
+
+// La rangée courante se dit sélectionnée, les autres non ; presser une rangée y va.
+TEST_F(RailSommaireTest, laRangeeCouranteEstSelectionneePourLesLecteursDEcran) {
+    QWidget hote;
+    hote.resize(320, 240);
+    QList<qint64> allees;
+    auto* rail = new RailSommaire(
+        titres({1, 2, 2, 1}), 1, [&](qint64 rang) { allees.append(rang); }, &hote);
+    rail->move(320 - 24, 0);
+    rail->survolerLeRail(true);
+    const auto lignes = rail->lignes();
+    ASSERT_EQ(lignes.size(), 4);
+    for (qsizetype k = 0; k < lignes.size(); ++k) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(lignes[k]);
+        ASSERT_TRUE(a);
+        EXPECT_TRUE(a->state().selectable);
+        EXPECT_EQ(bool(a->state().selected), k == 1) << k;
+        EXPECT_EQ(a->text(QAccessible::Name), lignes[k]->text());
+    }
+    QAccessible::queryAccessibleInterface(lignes[2])->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(allees, QList<qint64>{2});
 }
 
 TEST_F(RailSommaireTest, rendus) {
