@@ -2,16 +2,15 @@
 
 #include "Core/Apparence/Apparence.h"
 #include "Plateforme/Horloge.h"
+#include "UI/Composants/BoutonAccessible.h"
 #include "UI/Composants/Cartes.h"
 #include "UI/Composants/VoletDeMenu.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
 #include <QtCore/QEvent>
-#include <QtGui/QAccessible>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
-#include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
@@ -21,31 +20,6 @@ constexpr double margeVerticale = 8;
 constexpr double margeLaterale = 4;
 constexpr double largeurDeCarte = 184;
 constexpr double hauteurMaxDeCarte = 420;
-
-// La rangée courante du sommaire se dit sélectionnée aux lecteurs d'écran.
-class LigneDeSommaireAccessible final : public QAccessibleWidget {
-public:
-    explicit LigneDeSommaireAccessible(LigneDeSommaire* l) : QAccessibleWidget(l, QAccessible::Button) {}
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.selectable = true;
-        s.selected = static_cast<const LigneDeSommaire*>(widget())->courante();
-        return s;
-    }
-    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
-    void doAction(const QString& action) override {
-        if (action == pressAction())
-            static_cast<QAbstractButton*>(widget())->click();
-        else
-            QAccessibleWidget::doAction(action);
-    }
-};
-
-QAccessibleInterface* fabriqueDeLignes(const QString&, QObject* objet) {
-    if (auto* l = qobject_cast<LigneDeSommaire*>(objet))
-        return new LigneDeSommaireAccessible(l);
-    return nullptr;
-}
 }  // namespace
 
 LigneDeSommaire::LigneDeSommaire(const BarreSommaire& barre, bool courante, QWidget* parent)
@@ -54,10 +28,9 @@ LigneDeSommaire::LigneDeSommaire(const BarreSommaire& barre, bool courante, QWid
     setCursor(Qt::PointingHandCursor);
     setFont(Typographie::texte(13, courante ? QFont::DemiBold : QFont::Normal));
     setAccessibleName(barre.texte);
-    [[maybe_unused]] static const bool installee = [] {
-        QAccessible::installFactory(fabriqueDeLignes);
-        return true;
-    }();
+    // La rangée courante se dit sélectionnée aux lecteurs d'écran.
+    BoutonsAccessibles::installer();
+    setProperty("selectionnee", courante);
     setMinimumHeight(30);
 }
 

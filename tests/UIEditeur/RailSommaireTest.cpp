@@ -8,6 +8,7 @@
 #include "UI/Theme.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>
 
 #include <QtGui/QAccessible>
@@ -158,6 +159,11 @@ TEST_F(RailSommaireTest, laRangeeCouranteEstSelectionneePourLesLecteursDEcran) {
     }
     QAccessible::queryAccessibleInterface(lignes[2])->actionInterface()->doAction(
         QAccessibleActionInterface::pressAction());
+    // Le clic d'un lecteur d'écran s'anime avant de partir.
+    QElapsedTimer t;
+    t.start();
+    while (allees.isEmpty() && t.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(allees, QList<qint64>{2});
 }
 
