@@ -480,13 +480,12 @@ void EtatDuService::relever(const MatiereDeReleve& m) {
                 }
             }
             const QString seconde = TamponDeReleves::cle(m.application, raison, r.signature);
-            if (t.cles.size() <= 63) {
+            // Une clé déjà vue n'est pas neuve, même quand l'arbre a bougé.
+            if (t.cles.size() <= 63 && !t.cles.contains(seconde)) {
+                t.cles.insert(seconde);
                 cleNeuve = true;
-                if (!t.cles.contains(seconde)) {
-                    t.cles.insert(seconde);
-                    if (const auto range = t.ranger(r))
-                        rang = range->rang;
-                }
+                if (const auto range = t.ranger(r))
+                    rang = range->rang;
             }
         }
     } else if (t.cles.size() <= 63 && !t.cles.contains(premiere)) {

@@ -38,13 +38,8 @@ QString rogner(const QString& s, Blanc blanc) {
     return s.mid(a, b - a);
 }
 
-// Le titre sans espaces ni tabulations à ses deux bouts.
-QString sansEspacesAuxBouts(const QString& s) {
-    return rogner(s, [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); });
-}
-
-// Un nom sans séparateurs d'espace d'Unicode ni tabulations à ses deux bouts ;
-// les fins de ligne restent.
+// Un nom ou un titre sans séparateurs d'espace d'Unicode ni tabulations à ses
+// deux bouts ; les fins de ligne restent.
 QString sansBlancsAuxBouts(const QString& s) {
     return rogner(s, [](QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; });
 }
@@ -976,7 +971,7 @@ QCoro::Task<> NoteEditeurModele::purger() {
 }
 
 QCoro::Task<> NoteEditeurModele::enregistrerTitre() {
-    const QString t = sansEspacesAuxBouts(titre_);
+    const QString t = sansBlancsAuxBouts(titre_);
     if (t.isEmpty()) {
         const QString& actuel = noteDeLEditeur().title;
         titre_ = estSansTitre(actuel) ? QString() : actuel;
@@ -1060,7 +1055,7 @@ QCoro::Task<> NoteEditeurModele::attendreEtEcrireLaMiseEnPage(QPointer<QObject> 
 
 void NoteEditeurModele::disparaitre() {
     differe_.annuler();
-    const QString t = sansEspacesAuxBouts(titre_);
+    const QString t = sansBlancsAuxBouts(titre_);
     const bool titre = !t.isEmpty() && t != noteDeLEditeur().title;
     const bool corps = !collabDuMac() && (etat_ == EtatNote::modifie || etat_ == EtatNote::echec);
     if (titre || corps)

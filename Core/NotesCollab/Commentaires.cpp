@@ -4,17 +4,18 @@
 #include "Core/API/Familles/Commentaires.h"
 #include "Core/Apparence/Toasts.h"
 #include "Core/Issue.h"
+#include "Core/Modeles/Texte/Hachage.h"
 
 #include <QtCore/QPointer>
+
+size_t qHash(const CibleDeCommentaire& c, size_t graine) {
+    return Hachage::champs(graine, c.genre, c.bloc, c.apercu);
+}
 
 namespace Commentaires {
 
 QList<FilDeCommentaires> filsDu(const CommentairesVue& vue, const QString& bloc) {
-    QList<FilDeCommentaires> r;
-    for (const auto& f : vue.fils)
-        if (f.bloc == bloc)
-            r.append(f);
-    return r;
+    return vue.filsDu(bloc);
 }
 
 }  // namespace Commentaires

@@ -40,6 +40,7 @@ struct CibleDeCommentaire {
     }
     bool operator==(const CibleDeCommentaire&) const = default;
 };
+size_t qHash(const CibleDeCommentaire& c, size_t graine = 0);
 
 namespace Commentaires {
 

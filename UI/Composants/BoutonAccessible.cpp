@@ -45,6 +45,10 @@ public:
         if (const auto* c = qobject_cast<const QCheckBox*>(b))
             s.checkStateMixed = c->checkState() == Qt::PartiallyChecked;
         s.pressed = b->isDown();
+        if (const QVariant choisi = b->property("selectionnee"); choisi.isValid()) {
+            s.selectable = true;
+            s.selected = choisi.toBool();
+        }
         return s;
     }
 

@@ -28,6 +28,7 @@
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QHBoxLayout>
 
+#include <QtWidgets/QSpacerItem>
 #include <QtWidgets/QStackedLayout>
 #include <QtWidgets/QVBoxLayout>
 #include <cmath>
@@ -44,7 +45,9 @@ NoteEditeur::NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options
     bande->setSpacing(8);
     bande->setContentsMargins(options_.retraitDeLaBande, options_.enColonne ? 10 : 0, options_.retraitDeLaBande,
                               options_.enColonne ? 28 : 12);
-    bande->addStretch(1);
+    // L'espace souple garde au moins 8 points, plus l'écart de 8 que la rangée
+    // ne pose que d'un côté d'un espace.
+    bande->addSpacerItem(new QSpacerItem(8 + 8, 0, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
     signe_ = new SigneDEnregistrement(this);
     bande->addWidget(signe_);
     colonne->addLayout(bande);

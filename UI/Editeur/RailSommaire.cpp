@@ -2,6 +2,7 @@
 
 #include "Core/Apparence/Apparence.h"
 #include "Plateforme/Horloge.h"
+#include "UI/Composants/BoutonAccessible.h"
 #include "UI/Composants/Cartes.h"
 #include "UI/Composants/VoletDeMenu.h"
 #include "UI/Theme.h"
@@ -27,8 +28,9 @@ LigneDeSommaire::LigneDeSommaire(const BarreSommaire& barre, bool courante, QWid
     setCursor(Qt::PointingHandCursor);
     setFont(Typographie::texte(13, courante ? QFont::DemiBold : QFont::Normal));
     setAccessibleName(barre.texte);
-    if (courante)
-        setAccessibleDescription(QStringLiteral("sélectionnée"));
+    // La rangée courante se dit sélectionnée aux lecteurs d'écran.
+    BoutonsAccessibles::installer();
+    setProperty("selectionnee", courante);
     setMinimumHeight(30);
 }
 

@@ -390,7 +390,8 @@ TEST_F(NoteEditeurTest, lEnregistrementDuTitre) {
     EXPECT_TRUE(ecritures().empty());
 
     // Rogné, après la purge du corps, avec la fusion des opérations.
-    e.changerTitre(u"  Point du lundi \t"_qs);
+    // Les espaces insécables aux bouts comptent comme des espaces.
+    e.changerTitre(u"\u00a0 Point du lundi \t\u202f"_qs);
     Tests::attendre(e.enregistrerTitre());
     ASSERT_EQ(patchs().size(), 1u);
     EXPECT_EQ(corpsDe(patchs()[0]).dump(), R"({"title":"Point du lundi"})");

@@ -14,6 +14,32 @@ TEST(CibleDeCommentaire, egalite) {
     EXPECT_NE(CibleDeCommentaire::note(), CibleDeCommentaire::duBloc(QString()));
 }
 
+// Deux lectures d'une même réponse donnent des valeurs qu'un ensemble confond ;
+// un message imbriqué changé en fait une autre.
+TEST(CommentairesDuBloc, sHachentSurTousLeursChamps) {
+    const QByteArray corps =
+        R"({"fils":[{"id":"A","bloc":"b1","messages":[{"id":"m","texte":"@Ana","mentions":[{"cle":"k","nom":"Ana"}]}]}],)"
+        R"("compteurs":{"b1":1},"phrases":{"titre":"Commentaires","lectureSeule":"Lecture seule"}})";
+    const auto a = Json::decoder<CommentairesVue>(corps);
+    auto b = Json::decoder<CommentairesVue>(corps);
+    QSet<FilDeCommentaires> fils{a.fils[0], b.fils[0]};
+    EXPECT_EQ(fils.size(), 1);
+    EXPECT_EQ(qHash(a.phrases), qHash(b.phrases));
+    EXPECT_EQ(qHash(a.fils[0].messages[0].mentions[0]), qHash(MentionDeCommentaire{u"k"_qs, u"Ana"_qs}));
+    b.fils[0].messages[0].texte = u"@Ana !"_qs;
+    fils.insert(b.fils[0]);
+    EXPECT_EQ(fils.size(), 2);
+
+    const CommentairesDeNote resume{1, 2, {{u"b1"_qs, 1}}};
+    EXPECT_EQ(qHash(resume), qHash(CommentairesDeNote{1, 2, {{u"b1"_qs, 1}}}));
+    const QSet<CibleDeCommentaire> cibles{CibleDeCommentaire::duBloc(u"b1"_qs, u"x"_qs),
+                                          CibleDeCommentaire::duBloc(u"b1"_qs, u"x"_qs), CibleDeCommentaire::note()};
+    EXPECT_EQ(cibles.size(), 2);
+    const QSet<PersonneMentionnable> personnes{{u"k"_qs, u"Ana"_qs, u"A"_qs, 1, std::nullopt},
+                                               {u"k"_qs, u"Ana"_qs, u"A"_qs, 1, std::nullopt}};
+    EXPECT_EQ(personnes.size(), 1);
+}
+
 TEST(CommentairesDuBloc, gardeLOrdreServiEtLesFilsDeLaNote) {
     const auto vue = Json::decoder<CommentairesVue>(QByteArray(
         R"({"fils":[{"id":"A","bloc":"b1"},{"id":"B","bloc":"b2","resolu":true},{"id":"C","bloc":"b1","resolu":true},)"

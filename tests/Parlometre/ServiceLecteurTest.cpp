@@ -29,6 +29,13 @@ struct Service : ::testing::Test {
             ax, systeme, Processus(systeme), RegistreDArmement(reglages), embarquees,
             EtatDuService::Horloges{[this] { return murale; }, [this] { return monotone; }});
     }
+    // Le service avec sa sonde sous `racine`, dans le dossier du test.
+    void refaireAvecSonde(const QString& racine) {
+        etat = std::make_unique<EtatDuService>(
+            ax, systeme, Processus(systeme), RegistreDArmement(reglages), embarquees,
+            EtatDuService::Horloges{[this] { return murale; }, [this] { return monotone; }},
+            EtatDuService::EmplacementDeSonde{racine, dossier.path(), {}});
+    }
     ReponseSeance ouvrir(std::int64_t jeton, const char* niveau = "beta", QStringList apps = {"Zoom"},
                          std::optional<QByteArray> regles = REGLES) {
         DemandeSeance d{2, apps, regles ? std::optional<Octets>(Octets{*regles}) : std::nullopt, niveau, std::nullopt};
@@ -171,10 +178,7 @@ QList<QJsonObject> lignesDuJournal(const QString& dossier) {
 
 TEST_F(Service, auNiveauMesureLaSondeNoteChaqueObservationEtRetireSonDossierAuNiveauBeta) {
     const QString racine = dossier.filePath(QStringLiteral("cache/fr.quorel.assistant.Parlometre/sonde"));
-    etat =
-        std::make_unique<EtatDuService>(ax, systeme, Processus(systeme), RegistreDArmement(reglages), embarquees,
-                                        EtatDuService::Horloges{[this] { return murale; }, [this] { return monotone; }},
-                                        EtatDuService::EmplacementDeSonde{racine, dossier.path(), {}});
+    refaireAvecSonde(racine);
     ouvrir(1, "mesure");
     ASSERT_TRUE(etat->sonde());
     EXPECT_TRUE(QFile::exists(racine + QStringLiteral("/CACHEDIR.TAG")));
@@ -207,6 +211,23 @@ TEST_F(Service, auNiveauMesureLaSondeNoteChaqueObservationEtRetireSonDossierAuNi
     EXPECT_TRUE(QFileInfo::exists(racine));
     ouvrir(3, "beta");
     EXPECT_FALSE(QFileInfo::exists(racine));
+}
+
+// Un arbre qui revient après un autre a bougé, mais sa clé n'est plus neuve :
+// la sonde ne le relève pas une seconde fois.
+TEST_F(Service, unArbreQuiRevientNeRendPasSaCleNeuve) {
+    const QString racine = dossier.filePath(QStringLiteral("sonde"));
+    refaireAvecSonde(racine);
+    ouvrir(1, "mesure");
+    for (const char* titre : {"Réunion", "Point", "Réunion"})
+        etat->relever(matiereAvecArbre(QString::fromUtf8(titre)));
+    const auto lignes = lignesDuJournal(racine);
+    ASSERT_EQ(lignes.size(), 3);
+    EXPECT_EQ(lignes[0].value("motif").toString(), QStringLiteral("cle"));
+    EXPECT_TRUE(lignes[2].contains("fabricationMs")) << "l'arbre a bougé depuis le précédent";
+    EXPECT_FALSE(lignes[2].contains("rang")) << "sa clé est déjà rangée";
+    EXPECT_FALSE(lignes[2].contains("motif"));
+    EXPECT_FALSE(lignes[2].contains("releve"));
 }
 
 // La version de l'application lue se joint au relevé quand le processus vit

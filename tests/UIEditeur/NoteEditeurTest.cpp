@@ -294,6 +294,17 @@ TEST_F(NoteEditeurVue, uneNoteDeReunionASonBandeauEtSonRail) {
     rendre(u"editeur-reunion"_qs);
 }
 
+// Serrée au plus juste, la bande garde entre la capsule et le signe ses deux
+// écarts de 8 points et les 8 points de son espace souple.
+TEST_F(NoteEditeurVue, lEspaceSoupleDeLaBandeGardeHuitPoints) {
+    ouvrir();
+    ASSERT_TRUE(attendreLaPage([&] { return modele->editeurPret() && editeur->capsule(); }));
+    editeur->setGeometry(0, 0, editeur->minimumSizeHint().width(), fenetre.height());
+    laisserPasser(50);
+    EXPECT_EQ(editeur->signe()->x() - editeur->capsule()->geometry().right() - 1, 8 + 8 + 8);
+    rendre(u"editeur-bande-serree"_qs);
+}
+
 TEST_F(NoteEditeurVue, laHauteurSuitLaPageAvecUnMinimum) {
     const struct {
         std::optional<double> minimum;

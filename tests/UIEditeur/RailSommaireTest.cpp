@@ -8,7 +8,10 @@
 #include "UI/Theme.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>
+
+#include <QtGui/QAccessible>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +137,34 @@ TEST_F(RailSommaireTest, choisirUneRangeeFermeLaCarteAvantDAller) {
     rail->lignes()[3]->click();
     EXPECT_EQ(allees, QList<qint64>{3});
     EXPECT_EQ(ouverteAuSaut, false) << "le pointeur est encore sur la carte";
+}
+
+// La rangée courante se dit sélectionnée, les autres non ; presser une rangée y va.
+TEST_F(RailSommaireTest, laRangeeCouranteEstSelectionneePourLesLecteursDEcran) {
+    QWidget hote;
+    hote.resize(320, 240);
+    QList<qint64> allees;
+    auto* rail = new RailSommaire(
+        titres({1, 2, 2, 1}), 1, [&](qint64 rang) { allees.append(rang); }, &hote);
+    rail->move(320 - 24, 0);
+    rail->survolerLeRail(true);
+    const auto lignes = rail->lignes();
+    ASSERT_EQ(lignes.size(), 4);
+    for (qsizetype k = 0; k < lignes.size(); ++k) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(lignes[k]);
+        ASSERT_TRUE(a);
+        EXPECT_TRUE(a->state().selectable);
+        EXPECT_EQ(bool(a->state().selected), k == 1) << k;
+        EXPECT_EQ(a->text(QAccessible::Name), lignes[k]->text());
+    }
+    QAccessible::queryAccessibleInterface(lignes[2])->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    // Le clic d'un lecteur d'écran s'anime avant de partir.
+    QElapsedTimer t;
+    t.start();
+    while (allees.isEmpty() && t.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(allees, QList<qint64>{2});
 }
 
 TEST_F(RailSommaireTest, rendus) {

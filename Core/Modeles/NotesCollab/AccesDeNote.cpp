@@ -89,6 +89,13 @@ QString AccesDeNote::phraseDeSortie() const {
            QStringLiteral(" devra vous en redonner l'accès.");
 }
 
+size_t qHash(const CommentairesDeNote& c, size_t graine) {
+    size_t h = qHashMulti(graine, c.ouverts, c.nonLus);
+    for (auto it = c.compteurs.cbegin(); it != c.compteurs.cend(); ++it)
+        h = qHashMulti(h, it.key(), it.value());
+    return h;
+}
+
 bool estPartageeParMoi(const ResumeNote& note) {
     return note.partagee.value_or(false) && !note.partage;
 }

@@ -120,6 +120,7 @@ struct CommentairesDeNote {
     QMap<QString, qint64> compteurs;
     bool operator==(const CommentairesDeNote&) const = default;
 };
+size_t qHash(const CommentairesDeNote& c, size_t graine = 0);
 [[maybe_unused]] inline auto champsJson(const CommentairesDeNote*) {
     using C = CommentairesDeNote;
     return std::tuple{Json::champDefaut("ouverts", &C::ouverts), Json::champDefaut("nonLus", &C::nonLus),

@@ -1,6 +1,7 @@
 #include "Core/Modeles/NotesCollab/CommentairesVue.h"
 
 #include "Core/Modeles/NotesCollab/LectureDesVues.h"
+#include "Core/Modeles/Texte/Hachage.h"
 #include "Core/Modeles/Texte/LectureTolerante.h"
 
 using LectureDesVues::lireCle;
@@ -118,4 +119,27 @@ QList<FilDeCommentaires> CommentairesVue::filsDu(const QString& bloc) const {
         if (f.bloc == bloc)
             r << f;
     return r;
+}
+
+size_t qHash(const MentionDeCommentaire& m, size_t graine) {
+    return Hachage::champs(graine, m.cle, m.nom);
+}
+
+size_t qHash(const MessageDeCommentaire& m, size_t graine) {
+    return Hachage::champs(graine, m.id, m.auteur, m.texte, m.supprime, m.modifie, m.date, m.mentions, m.nonLu,
+                           m.peutModifier, m.peutSupprimer);
+}
+
+size_t qHash(const FilDeCommentaires& f, size_t graine) {
+    return Hachage::champs(graine, f.id, f.bloc, f.ancre, f.extrait, f.resolu, f.resoluPhrase, f.cree, f.messages,
+                           f.peutResoudre, f.peutRepondre);
+}
+
+size_t qHash(const PhrasesDeCommentaires& p, size_t graine) {
+    return Hachage::champs(graine, p.titre, p.vide, p.blocSupprime, p.noteEntiere, p.supprime, p.modifie, p.resolus,
+                           p.resoudre, p.rouvrir, p.commenter, p.repondre, p.lectureSeule, p.blocSansIdentifiant);
+}
+
+size_t qHash(const PersonneMentionnable& p, size_t graine) {
+    return Hachage::champs(graine, p.cle, p.nom, p.initiales, p.couleur, p.image);
 }

@@ -104,6 +104,13 @@ struct PersonnesMentionnables {
     bool operator==(const PersonnesMentionnables&) const = default;
 };
 
+// Hachés sur tous leurs champs.
+size_t qHash(const MentionDeCommentaire& m, size_t graine = 0);
+size_t qHash(const MessageDeCommentaire& m, size_t graine = 0);
+size_t qHash(const FilDeCommentaires& f, size_t graine = 0);
+size_t qHash(const PhrasesDeCommentaires& p, size_t graine = 0);
+size_t qHash(const PersonneMentionnable& p, size_t graine = 0);
+
 #define QUOREL_DECODEUR_(T)                         \
     template <>                                     \
     struct Json::Codec<T> {                         \
