@@ -104,8 +104,8 @@ void ReglagesEnregistrement::construire() {
             ModeleEnregistreur::faire(m->gestes.choisirSource, s);
     });
     section(u"Source"_qs, liste_);
-    // 280 points, ou plus quand le titre d'une source (en gras, choisi) le demande.
-    setFixedWidth(std::max(280, liste_->sizeHint().width() + 28));
+    // 280 points : un titre trop long s'abrège dans sa rangée.
+    setFixedWidth(280);
     if (!v.langues.isEmpty())
         langue_ = section(u"Langue parlée"_qs, menuLangue(*modele_, false));
     if (v.modeleAPreparer) {
