@@ -706,9 +706,7 @@ API::DepotReunion Enregistreur::depotDeLaSeance() {
     const auto& publies = parole_->tours();
     const bool bruts = chronologieDeLaSeance_ && publies.size() <= 15000;
     for (const auto& t : bruts ? segments_ : publies) {
-        const QString voie =
-            t.voie.value_or(t.locuteur == u"Eux" ? QStringLiteral("systeme") : QStringLiteral("micro"));
-        depot.segments.push_back(API::SegmentReunion{t.t0, t.t1, t.locuteur, t.texte, voie});
+        depot.segments.push_back(API::SegmentReunion{t.t0, t.t1, t.locuteur, t.texte, voieDuTour(t)});
     }
     if (!invites_.isEmpty())
         depot.participants = invites_;

@@ -32,10 +32,6 @@ std::vector<JalonTexte> jalonsDe(const std::vector<::JalonTexte>& jalons) {
     return r;
 }
 
-QString voieDe(const Tour& t) {
-    return t.voie.value_or(t.locuteur == u"Eux" ? QStringLiteral("systeme") : QStringLiteral("micro"));
-}
-
 bool fini(double x) {
     return std::isfinite(x);
 }
@@ -542,14 +538,14 @@ std::optional<QString> Enregistreur::transcriptionEnDirect(const QString& noteId
 QList<NomsEnDirect::Parole> Enregistreur::parolesDuDirect() const {
     QList<NomsEnDirect::Parole> paroles;
     for (const auto& t : segments_)
-        paroles.push_back({t.id, t.t0, t.t1, voieDe(t) == u"systeme"});
+        paroles.push_back({t.id, t.t0, t.t1, voieDuTour(t) == u"systeme"});
     return paroles;
 }
 
 QList<NomsEnDirect::Passage> Enregistreur::bullesNommees(const NomsEnDirect::Noms& noms) const {
     QList<NomsEnDirect::Passage> passages;
     for (const auto& t : segments_)
-        passages.push_back({t.id, t.locuteur, voieDe(t), t.texte, t.t0, t.t1, std::nullopt, false});
+        passages.push_back({t.id, t.locuteur, voieDuTour(t), t.texte, t.t0, t.t1, std::nullopt, false});
     return NomsEnDirect::bulles(passages, noms);
 }
 

@@ -206,9 +206,7 @@ API::DepotReunion depotDe(const EntreeJournal& entree, bool avecAudio, std::opti
         depot.titre = entree.titre;
     depot.debut = entree.debut;
     for (const auto& t : entree.tours) {
-        const QString voie =
-            t.voie.value_or(t.locuteur == u"Eux" ? QStringLiteral("systeme") : QStringLiteral("micro"));
-        depot.segments.push_back(API::SegmentReunion{t.t0, t.t1, t.locuteur, t.texte, voie});
+        depot.segments.push_back(API::SegmentReunion{t.t0, t.t1, t.locuteur, t.texte, voieDuTour(t)});
     }
     if (!entree.invites.isEmpty())
         depot.participants = entree.invites;

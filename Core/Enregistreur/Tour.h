@@ -44,6 +44,11 @@ struct Tour {
 };
 QUOREL_JSON(Tour, id, locuteur, texte, t0, t1, voie)
 
+// La voie d'un tour : la sienne, sinon « systeme » pour « Eux » et « micro » pour les autres.
+inline QString voieDuTour(const Tour& t) {
+    return t.voie.value_or(t.locuteur == u"Eux" ? QStringLiteral("systeme") : QStringLiteral("micro"));
+}
+
 struct EntreeJournal {
     QString noteId;
     QString titre;

@@ -70,6 +70,7 @@ QWidget* pointEtMot(const QString& mot, bool actif, QWidget* parent) {
 
 ReglagesEnregistrement::ReglagesEnregistrement(ModeleEnregistreur& modele, QWidget* parent)
     : QFrame(parent), modele_(&modele), pile_(new QVBoxLayout(this)) {
+    // 280 points : un titre trop long s'abrège dans sa rangée.
     setFixedWidth(280);
     pile_->setContentsMargins(14, 14, 14, 14);
     pile_->setSpacing(12);
@@ -104,8 +105,6 @@ void ReglagesEnregistrement::construire() {
             ModeleEnregistreur::faire(m->gestes.choisirSource, s);
     });
     section(u"Source"_qs, liste_);
-    // 280 points, ou plus quand le titre d'une source (en gras, choisi) le demande.
-    setFixedWidth(std::max(280, liste_->sizeHint().width() + 28));
     if (!v.langues.isEmpty())
         langue_ = section(u"Langue parlée"_qs, menuLangue(*modele_, false));
     if (v.modeleAPreparer) {

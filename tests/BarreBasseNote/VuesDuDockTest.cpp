@@ -356,17 +356,24 @@ TEST_F(VuesDuDock, LaPastilleReprendreEtSesReglagesAuClicDroit) {
     // Le volet grandit avec ce qu'il montre : la langue n'est pas sous son bord.
     QApplication::processEvents();
     EXPECT_GE(p.reglages()->volet()->height(), hauteurSansLangue + 40);
-    // Le titre le plus long, choisi (en gras), tient dans le volet.
+    // Le volet garde ses 280 points, titre court ou le plus long choisi (en gras) : ce
+    // dernier s'abrège dans sa rangée, qui reste dans le volet, marges comprises.
+    EXPECT_EQ(reglages->width(), 280);
     modele.modifier([](ValeursEnregistreur& v) { v.source = Captation::SourceCaptation::toutLeMac; });
     QApplication::processEvents();
     reglages = p.reglages()->volet()->findChild<ReglagesEnregistrement*>();
+    EXPECT_EQ(reglages->width(), 280);
+    int longues = 0;
     for (auto* rangee : reglages->findChildren<QAbstractButton*>())
         if (rangee->text().startsWith(u"Micro + tout"_qs)) {
-            // La place du titre (la rangée moins la coche et ses marges) le tient entier, en gras.
+            ++longues;
+            EXPECT_LE(rangee->mapTo(reglages, QPoint(rangee->width(), 0)).x(), reglages->width() - 14);
+            // La place du titre (la rangée moins la coche et ses marges) ne le tient pas entier.
             const QFontMetrics gras(Typographie::texte(12, QFont::DemiBold));
-            EXPECT_EQ(gras.elidedText(rangee->text(), Qt::ElideRight, rangee->width() - (8 + 12 + 6 + 8)),
+            EXPECT_NE(gras.elidedText(rangee->text(), Qt::ElideRight, rangee->width() - (8 + 12 + 6 + 8)),
                       rangee->text());
         }
+    EXPECT_GE(longues, 1);
     for (Aspect a : {Aspect::clair, Aspect::sombre}) {
         Rendus::Feuille f(a);
         auto* pile = new QVBoxLayout(&f);

@@ -310,7 +310,8 @@ TEST_F(EnregistrementVu, enFrancaisSansModeleLeSonPartEtLaTranscriptionRevientAp
 }
 
 // Une note neuve, avant tout enregistrement : « Source et langue… » charge les
-// langues et les montre, la source choisie entière dans le volet.
+// langues et les montre, la rangée de la source choisie entière dans le volet (son
+// titre le plus long s'y abrège).
 TEST_F(EnregistrementVu, laSourceEtLaLangueDUneNoteNeuveSeMontrentEntieres) {
     Doublure doublure({u"--magasin"_qs, dossier.filePath(u"magasin.json"_qs)});
     ASSERT_FALSE(doublure.base().isEmpty());
