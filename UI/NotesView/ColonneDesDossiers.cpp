@@ -4,11 +4,11 @@
 #include "Core/NotesCollab/Rangement.h"
 #include "Core/Rognage.h"
 #include "Plateforme/Horloge.h"
+#include "UI/NotesView/DefilementAnime.h"
 #include "UI/NotesView/GlisseurDeDossier.h"
 #include "UI/ProjetsView/IconeDeProjet.h"
 
 #include "Core/Modeles/Notes/VueDeColonne.h"
-#include "UI/Composants/Animateur.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/MenuContextuel.h"
 #include "UI/Composants/PictoVue.h"
@@ -351,9 +351,7 @@ ColonneDesDossiers::ColonneDesDossiers(NotesView* modele, QWidget* parent) : QWi
     liste_->setFrameShape(QFrame::NoFrame);
     liste_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Theme::poserFilDeDefilement(liste_->verticalScrollBar());
-    defilement_ = new Animateur(0, this);
-    connect(defilement_, &Animateur::change, this,
-            [this](double v) { liste_->verticalScrollBar()->setValue(int(std::lround(v))); });
+    defilement_ = new DefilementAnime(liste_);
     liste_->setMouseTracking(true);
     liste_->setAttribute(Qt::WA_TranslucentBackground);
     liste_->viewport()->setAutoFillBackground(false);
@@ -473,22 +471,7 @@ void ColonneDesDossiers::suivre() {
     if (const auto id = modele_->dossierADefiler()) {
         const QString identite = LigneNotes{DossierListe{*id}}.identite();
         modele_->dossierDefile();
-        QMetaObject::invokeMethod(
-            this, [this, identite] { defilerVers(identite); }, Qt::QueuedConnection);
+        // Sans rangée à ce nom (ancêtres fermés, liste pas lue) : rien.
+        defilement_->versLeRang([this, identite] { return rangees_->rangDe(identite); });
     }
-}
-
-void ColonneDesDossiers::defilerVers(const QString& identite) {
-    // Sans rangée à ce nom (ancêtres fermés, liste pas lue) : rien.
-    const int rang = rangees_->rangDe(identite);
-    if (rang < 0)
-        return;
-    // Le moindre défilement qui montre la rangée, mené pas à pas depuis la position actuelle.
-    QScrollBar* barre = liste_->verticalScrollBar();
-    const int depart = barre->value();
-    liste_->scrollTo(rangees_->index(rang));
-    const int cible = barre->value();
-    barre->setValue(depart);
-    defilement_->viser(depart, 0);
-    defilement_->viser(cible, dureeDuDefilement, Animateur::Courbe::entreeSortie);
 }

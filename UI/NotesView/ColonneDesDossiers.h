@@ -4,6 +4,7 @@
 // d'éléments peinte ; le choix et l'ouverture passent par l'état de l'écran.
 
 #include "Core/NotesView/NotesView.h"
+#include "UI/NotesView/DefilementAnime.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QMimeData>
@@ -17,7 +18,6 @@
 class QListView;
 class QMenu;
 class ColonneDesDossiers;
-class Animateur;
 namespace Plateforme {
 class Echeance;
 }
@@ -91,11 +91,10 @@ public:
     const QString& visee() const { return visee_; }
     static constexpr qint64 attenteDuDepli = 700;
     // Le défilement vers un dossier demandé, au tour suivant, avec la courbe ordinaire des animations.
-    static constexpr int dureeDuDefilement = 350;
+    static constexpr int dureeDuDefilement = DefilementAnime::duree;
 
 private:
     void suivre();
-    void defilerVers(const QString& identite);
 
     QPointer<NotesView> modele_;
     QListView* liste_;
@@ -104,5 +103,5 @@ private:
     QString menuDe_;
     QString visee_;
     std::unique_ptr<Plateforme::Echeance> depli_;
-    Animateur* defilement_;
+    DefilementAnime* defilement_;
 };

@@ -17,6 +17,7 @@
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Surgissants.h"
 #include "UI/EditeurBlocs/MarquesDePartage.h"
+#include "UI/NotesView/DefilementAnime.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
@@ -916,6 +917,7 @@ ColonneDesNotes::ColonneDesNotes(NotesView* modele, QWidget* parent) : QWidget(p
     auto* l = new QVBoxLayout(cadreEchec_);
     l->setContentsMargins(0, 0, 0, 0);
     liste_ = new ListeDesNotes(this);
+    defilement_ = new DefilementAnime(liste_);
     liste_->setFrameShape(QFrame::NoFrame);
     liste_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Theme::poserFilDeDefilement(liste_->verticalScrollBar());
@@ -1203,9 +1205,12 @@ void ColonneDesNotes::suivre() {
     }
     rangees_->appliquer(*modele_);
     // Sous un autre filtre, les premiers résultats sont en vue, pas le décalage de l'ancienne liste.
+    // Un autre dossier : ses rangées partent du haut.
     const QString filtre = modele_->filtre().trimmed();
-    if (filtre != filtreVu_ || !FiltreDeNotes::memeListe(modele_->filtrePropriete(), proprieteVue_)) {
+    if (filtre != filtreVu_ || !FiltreDeNotes::memeListe(modele_->filtrePropriete(), proprieteVue_) ||
+        modele_->dossierChoisi() != dossierVu_) {
         filtreVu_ = filtre;
+        dossierVu_ = modele_->dossierChoisi();
         proprieteVue_ = modele_->filtrePropriete();
         liste_->scrollToTop();
     }
@@ -1227,11 +1232,11 @@ void ColonneDesNotes::suivre() {
         liste_->selectionModel()->select(rangees_->index(choisie), QItemSelectionModel::ClearAndSelect);
     else
         liste_->selectionModel()->clearSelection();
-    // La rangée demandée : la liste y défile, une fois.
+    // La rangée demandée : la liste y glisse au tour suivant, une fois.
     if (const auto id = modele_->aDefiler()) {
-        if (const int rang = rangees_->rangDe(*id); rang >= 0)
-            liste_->scrollTo(rangees_->index(rang));
+        const QString cible = *id;
         modele_->defile();
+        defilement_->versLeRang([this, cible] { return rangees_->rangDe(cible); });
     }
     suiteEnVue();
 }

@@ -102,6 +102,7 @@ private:
 };
 
 class ColonneDesNotes;
+class DefilementAnime;
 
 class DelegueDeLaListe final : public QStyledItemDelegate {
     Q_OBJECT
@@ -175,4 +176,6 @@ private:
     // Les filtres de la dernière liste posée : un autre filtre ramène la liste en haut.
     QString filtreVu_;
     std::optional<FiltreDeNotes> proprieteVue_;
+    std::optional<QString> dossierVu_;
+    DefilementAnime* defilement_;
 };

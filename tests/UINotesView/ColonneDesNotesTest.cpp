@@ -8,6 +8,7 @@
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/NotesView/ColonneDesDossiers.h"
 #include "UI/NotesView/ColonneDesNotes.h"
+#include "UI/NotesView/DefilementAnime.h"
 #include "tests/NotesCollab/BancBail.h"
 #include "tests/NotesView/NotesDeLaBibliotheque.h"
 #include "tests/UI/Rendus.h"
@@ -220,6 +221,40 @@ TEST_F(ColonneDesNotesTest, leDossierDemandeVientALaVueEnGlissant) {
     m.montrerLeDossier(u"inconnu"_qs);
     QApplication::processEvents();
     avancer(ColonneDesDossiers::dureeDuDefilement * 2);
+    EXPECT_EQ(barre->value(), 0);
+}
+
+TEST_F(ColonneDesNotesTest, laNoteReveleeVientALaVueEnGlissantEtUnAutreDossierPartDuHaut) {
+    serveur.deposer("/arborescence", R"({"dossiers":{"f1":{"name":"Clients"}}})");
+    serveur.deposer("/notes", notesDeLaBibliotheque(40, "Compte rendu ", "f1"));
+    NotesView m(api1.get());
+    Ecran e(&m, Aspect::clair);
+    Tests::attendre(m.charger());
+    laisserPasser();
+    QScrollBar* barre = e.colonne->liste()->verticalScrollBar();
+    ASSERT_GT(barre->maximum(), 0);
+    auto* rangees = e.colonne->rangees();
+    const QString derniere = rangees->index(rangees->rowCount() - 1).data(ModeleDeLaListe::RoleId).toString();
+    ASSERT_FALSE(derniere.isEmpty());
+    const auto montree = [&] {
+        const QRect r = e.colonne->liste()->visualRect(rangees->index(rangees->rangDe(derniere)));
+        return e.colonne->liste()->viewport()->rect().contains(r);
+    };
+    ASSERT_FALSE(montree());
+    // La demande est consommée tout de suite ; la liste glisse au tour suivant.
+    Tests::attendre(m.reveler(derniere));
+    EXPECT_FALSE(m.aDefiler());
+    EXPECT_EQ(barre->value(), 0);
+    QApplication::processEvents();
+    avancer(DefilementAnime::duree / 2);
+    EXPECT_GT(barre->value(), 0);
+    EXPECT_LT(barre->value(), barre->maximum());
+    avancer(DefilementAnime::duree);
+    EXPECT_TRUE(montree());
+    // Les mêmes notes sous un autre dossier : la liste repart du haut.
+    m.choisirDossier(u"f1"_qs, true);
+    ASSERT_TRUE(Tests::attendreQue([&] { return !m.listeEnCours() && rangees->rowCount() > 0; }));
+    laisserPasser();
     EXPECT_EQ(barre->value(), 0);
 }
 
