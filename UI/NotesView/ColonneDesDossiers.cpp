@@ -30,7 +30,7 @@ namespace {
 
 using Genre = RangeeDeDossiers::Genre;
 constexpr int hauteur = 32;
-constexpr int retrait = 14;  // par niveau de profondeur
+constexpr int retrait = 12;  // par niveau de profondeur
 constexpr int coteDuMenu = 20;
 
 QFont policeDuCompte() {
@@ -98,7 +98,7 @@ QVariant ModeleDesDossiers::data(const QModelIndex& index, int role) const {
 
 QRect DelegueDesDossiers::triangle(const QRect& rangee, qint64 profondeur) {
     const int x = rangee.left() + 4 + int(profondeur) * retrait;
-    return {x, rangee.center().y() - 8, 16, 16};
+    return {x, rangee.top() + (rangee.height() - 20) / 2, 20, 20};
 }
 
 void DelegueDesDossiers::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -158,8 +158,9 @@ void DelegueDesDossiers::paint(QPainter* p, const QStyleOptionViewItem& option, 
                 const QRect t = triangle(cadre, r.dossier.depth);
                 if (r.aDesEnfants)
                     PictoVue::dessiner(*p, r.replie ? Picto::chevronDroit : Picto::chevronBas,
-                                       QPointF(t.left() + 3, t.top() + 3), 10, tertiaire, 1.5);
-                x = t.left() + 16 + 6;
+                                       QPointF(t.left() + 3, t.top() + 3), 14, tertiaire, 1.5);
+                // La place du triangle (20), gardée aussi sans sous-dossiers, puis 4.
+                x = t.left() + 20 + 4;
             }
             const QPointF coin(x, cadre.center().y() - 7);
             if (r.projet()) {

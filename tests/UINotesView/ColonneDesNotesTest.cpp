@@ -159,6 +159,13 @@ TEST_F(ColonneDesNotesTest, laColonneDesDossiersChoisitEtOuvre) {
         EXPECT_TRUE(colonne->liste()->selectionModel()->isSelected(rangees->index(0)));
         // Le triangle ouvre ; le nom choisit (et relit la liste de ce dossier).
         const QRect r1 = colonne->liste()->visualRect(rangees->index(1));
+        // Le triangle, 20 sur 20, à 4 + 12 par niveau : 4 à la racine, 40 trois niveaux plus bas.
+        for (const auto& [profondeur, retrait] : {std::pair{0, 4}, std::pair{3, 40}}) {
+            const QRect t = DelegueDesDossiers::triangle(r1, profondeur);
+            EXPECT_EQ(t.left() - r1.left(), retrait) << profondeur;
+            EXPECT_EQ(t.size(), QSize(20, 20));
+            EXPECT_EQ(t.center().y(), r1.center().y());
+        }
         colonne->cliquer(1, DelegueDesDossiers::triangle(r1, 0).center());
         ASSERT_EQ(rangees->rowCount(), 4);
         EXPECT_EQ(rangees->index(2).data(ModeleDesDossiers::RoleIdentite).toString(), u"d-f2");
