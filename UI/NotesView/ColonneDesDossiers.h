@@ -81,8 +81,12 @@ public:
     ~ColonneDesDossiers() override;
 
     // Le menu d'une rangée (clic droit ou bouton « … ») : rien pour un dossier fermé.
+    // Le menu du clic droit, sans pictogrammes.
     void ouvrirLeMenu(int i, QPoint global);
     QMenu* menuOuvert() const { return menuOuvert_; }
+    // Le menu du bouton « … », avec les pictogrammes ; rien pour un dossier fermé.
+    QWidget* ouvrirLeMenuDuBouton(int i);
+    QWidget* menuDuBouton() const { return menuDuBouton_; }
     // L'identité de la rangée dont le menu est ouvert.
     const QString& menuDe() const { return menuDe_; }
     // Un glisser survole la rangée `i` (-1 : plus aucune) ; arrêté 0,7 s sur un
@@ -94,12 +98,16 @@ public:
     static constexpr int dureeDuDefilement = DefilementAnime::duree;
 
 private:
+    struct Action;
+    QList<Action> actionsDe(const DossierListe& d) const;
+    static QString nomDuMenu(const RangeeDeDossiers& r);
     void suivre();
 
     QPointer<NotesView> modele_;
     QListView* liste_;
     ModeleDesDossiers* rangees_;
     QPointer<QMenu> menuOuvert_;
+    QPointer<QWidget> menuDuBouton_;
     QString menuDe_;
     QString visee_;
     std::unique_ptr<Plateforme::Echeance> depli_;

@@ -188,6 +188,70 @@ TEST_F(ColonneDesNotesTest, laColonneDesDossiersChoisitEtOuvre) {
     }
 }
 
+TEST_F(ColonneDesNotesTest, leBoutonDUnDossierOuvreSonMenuAvecSesPictogrammes) {
+    serveur.deposer("/arborescence", R"({"dossiers":{"f1":{"name":"Clients"},
+        "f5":{"name":"Lancement","locked":true,"genre":"projet","color":"#3366CC"}}})");
+    serveur.deposer("/notes", notesDeLaBibliotheque(3, "Compte rendu ", "f1"));
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        NotesView m(api1.get());
+        Dossiers d(&m, aspect);
+        ColonneDesDossiers* colonne = d.colonne;
+        Tests::attendre(m.charger());
+        QApplication::processEvents();
+        auto* rangees = colonne->rangees();
+        struct Cas {
+            QString identite;
+            QString nom;
+            QList<std::pair<QString, Picto>> entrees;
+        };
+        const QList<Cas> cas = {
+            {u"d-f1"_qs,
+             u"Actions du dossier Clients"_qs,
+             {{u"Nouvelle note ici"_qs, Picto::fichierPlus},
+              {u"Sous-dossier"_qs, Picto::dossierPlus},
+              {u"—"_qs, Picto::plus},
+              {u"Renommer"_qs, Picto::crayon},
+              {u"Supprimer"_qs, Picto::corbeille}}},
+            {u"d-f5"_qs, u"Actions du projet Lancement"_qs, {{u"Nouvelle note ici"_qs, Picto::fichierPlus}}},
+        };
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(c.identite.toStdString());
+            const int rang = rangees->rangDe(c.identite);
+            const QRect cadre = colonne->liste()->visualRect(rangees->index(rang));
+            colonne->cliquer(rang, DelegueDesDossiers::boutonDeMenu(cadre, rangees->rangee(rang)).center());
+            QWidget* menu = colonne->menuDuBouton();
+            ASSERT_TRUE(menu);
+            EXPECT_FALSE(m.dossierChoisi()) << "le bouton ne choisit pas le dossier";
+            EXPECT_EQ(colonne->menuDe(), c.identite);
+            auto* panneau = menu->findChild<PanneauDeMenu*>();
+            ASSERT_TRUE(panneau);
+            EXPECT_EQ(panneau->accessibleName(), c.nom);
+            QList<std::pair<QString, Picto>> lues;
+            for (const auto& x : panneau->nettoyes())
+                lues.append(x.genre == ElementMenu::Genre::separateur
+                                ? std::pair{u"—"_qs, Picto::plus}
+                                : std::pair{x.titre, x.picto.value_or(Picto::plus)});
+            EXPECT_EQ(lues, c.entrees);
+            EXPECT_EQ(panneau->nettoyes().last().destructif, c.entrees.size() > 1);
+            if (c.entrees.size() > 1) {
+                QApplication::processEvents();
+                Rendus::ecrire(menu->window(), u"notes-dossier-menu-"_qs + Rendus::nomAspect(aspect));
+                // « Supprimer » demande la confirmation ; le menu fermé, le bouton part avec lui.
+                for (auto* l : panneau->lignes())
+                    if (l->element().titre == u"Supprimer")
+                        l->click();
+                ASSERT_TRUE(Tests::attendreQue([&] { return colonne->menuDuBouton() == nullptr; }));
+                ASSERT_TRUE(m.aSupprimerDossier().has_value());
+                EXPECT_EQ(m.aSupprimerDossier()->id, u"f1"_qs);
+            } else {
+                menu->close();
+                ASSERT_TRUE(Tests::attendreQue([&] { return colonne->menuDuBouton() == nullptr; }));
+            }
+            EXPECT_TRUE(colonne->menuDe().isEmpty());
+        }
+    }
+}
+
 TEST_F(ColonneDesNotesTest, leDossierDemandeVientALaVueEnGlissant) {
     std::string dossiers = R"({"dossiers":{)";
     for (int i = 1; i <= 30; ++i)
