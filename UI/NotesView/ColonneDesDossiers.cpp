@@ -157,6 +157,13 @@ void DelegueDesDossiers::paint(QPainter* p, const QStyleOptionViewItem& option, 
             int x = cadre.left() + 26;
             if (r.genre == Genre::dossier) {
                 const QRect t = triangle(cadre, r.dossier.depth);
+                // Le triangle sous le pointeur : son rond de survol, de la couleur du fond.
+                const auto pointeur = colonne_ ? colonne_->pointeur() : std::nullopt;
+                if (r.aDesEnfants && pointeur && t.contains(*pointeur)) {
+                    p->setPen(Qt::NoPen);
+                    p->setBrush(Theme::couleur(&Palette::fond, vue));
+                    p->drawRoundedRect(QRectF(t), 4, 4);
+                }
                 if (r.aDesEnfants)
                     PictoVue::dessiner(*p, r.replie ? Picto::chevronDroit : Picto::chevronBas,
                                        QPointF(t.left() + 3, t.top() + 3), 14, tertiaire, 1.5);
@@ -235,6 +242,13 @@ protected:
     }
     void startDrag(Qt::DropActions) override {
         GlisseurDeDossier::lancer(this, Picto::dossier);
+    }
+    bool viewportEvent(QEvent* e) override {
+        if (e->type() == QEvent::MouseMove)
+            colonne_->suivreLePointeur(static_cast<QMouseEvent*>(e)->position().toPoint());
+        else if (e->type() == QEvent::Leave)
+            colonne_->suivreLePointeur(std::nullopt);
+        return QListView::viewportEvent(e);
     }
     void contextMenuEvent(QContextMenuEvent* e) override {
         const QModelIndex i = indexAt(e->pos());
@@ -355,6 +369,7 @@ ColonneDesDossiers::ColonneDesDossiers(NotesView* modele, QWidget* parent) : QWi
     Theme::poserFilDeDefilement(liste_->verticalScrollBar());
     defilement_ = new DefilementAnime(liste_);
     liste_->setMouseTracking(true);
+    liste_->viewport()->setMouseTracking(true);
     liste_->setAttribute(Qt::WA_TranslucentBackground);
     liste_->viewport()->setAutoFillBackground(false);
     liste_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -395,6 +410,14 @@ void ColonneDesDossiers::cliquer(int i, QPoint point) {
 }
 
 ColonneDesDossiers::~ColonneDesDossiers() = default;
+
+void ColonneDesDossiers::suivreLePointeur(std::optional<QPoint> point) {
+    const auto avant = std::exchange(pointeur_, point);
+    for (const auto& p : {avant, pointeur_})
+        if (p)
+            if (const QModelIndex i = liste_->indexAt(*p); i.isValid())
+                liste_->viewport()->update(liste_->visualRect(i));
+}
 
 // Les actions d'un dossier, celles du bouton « … » et du clic droit ; un projet verrouillé
 // n'offre que la nouvelle note.

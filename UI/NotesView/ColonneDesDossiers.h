@@ -81,6 +81,9 @@ public:
     ~ColonneDesDossiers() override;
 
     // Le menu d'une rangée (clic droit ou bouton « … ») : rien pour un dossier fermé.
+    // Le pointeur sur la liste (absent : hors d'elle), en coordonnées de sa vue.
+    const std::optional<QPoint>& pointeur() const { return pointeur_; }
+    void suivreLePointeur(std::optional<QPoint> point);
     // Le menu du clic droit, sans pictogrammes.
     void ouvrirLeMenu(int i, QPoint global);
     QMenu* menuOuvert() const { return menuOuvert_; }
@@ -108,6 +111,7 @@ private:
     ModeleDesDossiers* rangees_;
     QPointer<QMenu> menuOuvert_;
     QPointer<QWidget> menuDuBouton_;
+    std::optional<QPoint> pointeur_;
     QString menuDe_;
     QString visee_;
     std::unique_ptr<Plateforme::Echeance> depli_;

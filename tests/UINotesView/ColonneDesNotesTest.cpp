@@ -9,6 +9,7 @@
 #include "UI/NotesView/ColonneDesDossiers.h"
 #include "UI/NotesView/ColonneDesNotes.h"
 #include "UI/NotesView/DefilementAnime.h"
+#include "UI/Theme.h"
 #include "tests/NotesCollab/BancBail.h"
 #include "tests/NotesView/NotesDeLaBibliotheque.h"
 #include "tests/UI/Rendus.h"
@@ -166,6 +167,19 @@ TEST_F(ColonneDesNotesTest, laColonneDesDossiersChoisitEtOuvre) {
             EXPECT_EQ(t.size(), QSize(20, 20));
             EXPECT_EQ(t.center().y(), r1.center().y());
         }
+        // Sous le pointeur, le triangle prend son rond de survol, de la couleur du fond.
+        const QRect t1 = DelegueDesDossiers::triangle(r1, 0);
+        QWidget* vue = colonne->liste()->viewport();
+        QMouseEvent survol(QEvent::MouseMove, QPointF(t1.center()), QPointF(vue->mapToGlobal(t1.center())),
+                           Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(vue, &survol);
+        ASSERT_EQ(colonne->pointeur(), t1.center());
+        const QImage image = colonne->liste()->viewport()->grab().toImage();
+        const qreal echelle = image.devicePixelRatio();
+        const QColor bord = image.pixelColor(QPoint(t1.center().x(), t1.top() + 1) * echelle);
+        EXPECT_EQ(bord.name(), Theme::couleur(&Palette::fond, colonne).name());
+        Rendus::ecrire(&feuille, u"notes-dossiers-survol-triangle-"_qs + Rendus::nomAspect(aspect));
+        colonne->suivreLePointeur(std::nullopt);
         colonne->cliquer(1, DelegueDesDossiers::triangle(r1, 0).center());
         ASSERT_EQ(rangees->rowCount(), 4);
         EXPECT_EQ(rangees->index(2).data(ModeleDesDossiers::RoleIdentite).toString(), u"d-f2");
