@@ -13,6 +13,7 @@
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/MenuContextuel.h"
 #include "UI/Composants/PictoVue.h"
+#include "UI/Composants/Surgissants.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
@@ -158,6 +159,13 @@ void DelegueDesDossiers::paint(QPainter* p, const QStyleOptionViewItem& option, 
             int x = cadre.left() + 26;
             if (r.genre == Genre::dossier) {
                 const QRect t = triangle(cadre, r.dossier.depth);
+                // Le triangle sous le pointeur : son rond de survol, de la couleur du fond.
+                const auto pointeur = colonne_ ? colonne_->pointeur() : std::nullopt;
+                if (r.aDesEnfants && pointeur && t.contains(*pointeur)) {
+                    p->setPen(Qt::NoPen);
+                    p->setBrush(Theme::couleur(&Palette::fond, vue));
+                    p->drawRoundedRect(QRectF(t), 4, 4);
+                }
                 if (r.aDesEnfants)
                     PictoVue::dessiner(*p, r.replie ? Picto::chevronDroit : Picto::chevronBas,
                                        QPointF(t.left() + 3, t.top() + 3), 14, tertiaire, 1.5);
@@ -236,6 +244,13 @@ protected:
     }
     void startDrag(Qt::DropActions) override {
         GlisseurDeDossier::lancer(this, Picto::dossier);
+    }
+    bool viewportEvent(QEvent* e) override {
+        if (e->type() == QEvent::MouseMove)
+            colonne_->suivreLePointeur(static_cast<QMouseEvent*>(e)->position().toPoint());
+        else if (e->type() == QEvent::Leave)
+            colonne_->suivreLePointeur(std::nullopt);
+        return QListView::viewportEvent(e);
     }
     void contextMenuEvent(QContextMenuEvent* e) override {
         const QModelIndex i = indexAt(e->pos());
@@ -357,6 +372,7 @@ ColonneDesDossiers::ColonneDesDossiers(NotesView* modele, QWidget* parent) : QWi
     defilement_ = new DefilementDeListe(liste_);
     survol_ = new SurvolDesRangees(liste_, ModeleDesDossiers::RoleIdentite);
     liste_->setMouseTracking(true);
+    liste_->viewport()->setMouseTracking(true);
     liste_->setAttribute(Qt::WA_TranslucentBackground);
     liste_->viewport()->setAutoFillBackground(false);
     liste_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -390,7 +406,7 @@ void ColonneDesDossiers::cliquer(int i, QPoint point) {
         if (r.aDesEnfants && DelegueDesDossiers::triangle(cadre, r.dossier.depth).contains(point))
             modele_->basculer(r.dossier.id);
         else if (!r.ferme() && DelegueDesDossiers::boutonDeMenu(cadre, r).contains(point))
-            ouvrirLeMenu(i, liste_->viewport()->mapToGlobal(DelegueDesDossiers::boutonDeMenu(cadre, r).bottomLeft()));
+            ouvrirLeMenuDuBouton(i);
         else
             modele_->choisirDossier(r.dossier.id, true);
     }
@@ -398,38 +414,70 @@ void ColonneDesDossiers::cliquer(int i, QPoint point) {
 
 ColonneDesDossiers::~ColonneDesDossiers() = default;
 
+void ColonneDesDossiers::suivreLePointeur(std::optional<QPoint> point) {
+    const auto avant = std::exchange(pointeur_, point);
+    for (const auto& p : {avant, pointeur_})
+        if (p)
+            if (const QModelIndex i = liste_->indexAt(*p); i.isValid())
+                liste_->viewport()->update(liste_->visualRect(i));
+}
+
+// Les actions d'un dossier, celles du bouton « … » et du clic droit ; un projet verrouillé
+// n'offre que la nouvelle note.
+struct ColonneDesDossiers::Action {
+    QString titre;
+    Picto picto;
+    std::function<void()> faire;
+    bool destructif = false;
+    bool separateurAvant = false;
+};
+
+QList<ColonneDesDossiers::Action> ColonneDesDossiers::actionsDe(const DossierListe& d) const {
+    QPointer<NotesView> m(modele_);
+    QList<Action> actions{{QStringLiteral("Nouvelle note ici"), Picto::fichierPlus, [m, d] {
+                               if (m)
+                                   lancerEnFond(m->creerNote(d.id, false));
+                           }}};
+    if (d.locked.value_or(false))
+        return actions;
+    actions.append({QStringLiteral("Sous-dossier"), Picto::dossierPlus, [m, d] {
+                        if (m)
+                            m->ouvrirNouveauDossier(d.id);
+                    }});
+    actions.append({QStringLiteral("Renommer"), Picto::crayon,
+                    [m, d] {
+                        if (m)
+                            m->demanderLeRenommage(d);
+                    },
+                    false, true});
+    actions.append({QStringLiteral("Supprimer"), Picto::corbeille,
+                    [m, d] {
+                        if (m)
+                            m->poserASupprimerDossier(m->demandeDeSuppression(d));
+                    },
+                    true});
+    return actions;
+}
+
+QString ColonneDesDossiers::nomDuMenu(const RangeeDeDossiers& r) {
+    return (r.projet() ? QStringLiteral("Actions du projet ") : QStringLiteral("Actions du dossier ")) + r.dossier.name;
+}
+
 void ColonneDesDossiers::ouvrirLeMenu(int i, QPoint global) {
     if (!modele_ || i < 0 || i >= rangees_->rowCount())
         return;
     const RangeeDeDossiers r = rangees_->rangee(i);
     if (r.genre != Genre::dossier || r.ferme())
         return;
-    const DossierListe d = r.dossier;
-    QPointer<NotesView> m(modele_);
+    const QList<Action> actions = actionsDe(r.dossier);
     menuDe_ = r.identite();
     liste_->viewport()->update();
     const bool reste = MenuContextuel::ouvrir(this, global, [&](QMenu& menu) {
-        menu.setAccessibleName(
-            (r.projet() ? QStringLiteral("Actions du projet ") : QStringLiteral("Actions du dossier ")) + d.name);
-        menu.addAction(QStringLiteral("Nouvelle note ici"), this, [m, d] {
-            if (m)
-                lancerEnFond(m->creerNote(d.id, false));
-        });
-        // Un projet verrouillé n'offre que la nouvelle note.
-        if (!d.locked.value_or(false)) {
-            menu.addAction(QStringLiteral("Sous-dossier"), this, [m, d] {
-                if (m)
-                    m->ouvrirNouveauDossier(d.id);
-            });
-            menu.addSeparator();
-            menu.addAction(QStringLiteral("Renommer"), this, [m, d] {
-                if (m)
-                    m->demanderLeRenommage(d);
-            });
-            menu.addAction(QStringLiteral("Supprimer"), this, [m, d] {
-                if (m)
-                    m->poserASupprimerDossier(m->demandeDeSuppression(d));
-            });
+        menu.setAccessibleName(nomDuMenu(r));
+        for (const Action& a : actions) {
+            if (a.separateurAvant)
+                menu.addSeparator();
+            menu.addAction(a.titre, this, a.faire);
         }
         menuOuvert_ = &menu;
     });
@@ -437,6 +485,41 @@ void ColonneDesDossiers::ouvrirLeMenu(int i, QPoint global) {
         return;
     menuDe_.clear();
     liste_->viewport()->update();
+}
+
+QWidget* ColonneDesDossiers::ouvrirLeMenuDuBouton(int i) {
+    if (!modele_ || i < 0 || i >= rangees_->rowCount())
+        return nullptr;
+    const RangeeDeDossiers r = rangees_->rangee(i);
+    if (r.genre != Genre::dossier || r.ferme())
+        return nullptr;
+    if (menuDuBouton_)
+        menuDuBouton_->close();
+    const QRect bouton = DelegueDesDossiers::boutonDeMenu(liste_->visualRect(rangees_->index(i)), r);
+    QPointer<ColonneDesDossiers> moi(this);
+    // Le bouton reste montré tant que son menu est ouvert.
+    menuDe_ = r.identite();
+    menuDuBouton_ = Surgissants::menuAuPoint(
+        this, nomDuMenu(r), liste_->viewport()->mapToGlobal(bouton.bottomLeft() + QPoint(0, 4)), {},
+        [moi, d = r.dossier](const Surgissants::Fermer&) {
+            ElementsMenu e;
+            if (!moi)
+                return e;
+            for (const Action& a : moi->actionsDe(d)) {
+                if (a.separateurAvant)
+                    e << ElementMenu::separateur();
+                e << ElementMenu::actionPicto(a.titre, a.picto, a.faire, a.destructif);
+            }
+            return e;
+        });
+    connect(menuDuBouton_, &QObject::destroyed, this, [moi] {
+        if (!moi)
+            return;
+        moi->menuDe_.clear();
+        moi->liste_->viewport()->update();
+    });
+    liste_->viewport()->update();
+    return menuDuBouton_;
 }
 
 void ColonneDesDossiers::viser(int i) {

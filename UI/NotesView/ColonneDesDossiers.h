@@ -82,8 +82,15 @@ public:
     ~ColonneDesDossiers() override;
 
     // Le menu d'une rangée (clic droit ou bouton « … ») : rien pour un dossier fermé.
+    // Le pointeur sur la liste (absent : hors d'elle), en coordonnées de sa vue.
+    const std::optional<QPoint>& pointeur() const { return pointeur_; }
+    void suivreLePointeur(std::optional<QPoint> point);
+    // Le menu du clic droit, sans pictogrammes.
     void ouvrirLeMenu(int i, QPoint global);
     QMenu* menuOuvert() const { return menuOuvert_; }
+    // Le menu du bouton « … », avec les pictogrammes ; rien pour un dossier fermé.
+    QWidget* ouvrirLeMenuDuBouton(int i);
+    QWidget* menuDuBouton() const { return menuDuBouton_; }
     // L'identité de la rangée dont le menu est ouvert.
     const QString& menuDe() const { return menuDe_; }
     // Un glisser survole la rangée `i` (-1 : plus aucune) ; arrêté 0,7 s sur un
@@ -95,12 +102,17 @@ public:
     double survolDe(const QModelIndex& rangee) const;
 
 private:
+    struct Action;
+    QList<Action> actionsDe(const DossierListe& d) const;
+    static QString nomDuMenu(const RangeeDeDossiers& r);
     void suivre();
 
     QPointer<NotesView> modele_;
     QListView* liste_;
     ModeleDesDossiers* rangees_;
     QPointer<QMenu> menuOuvert_;
+    QPointer<QWidget> menuDuBouton_;
+    std::optional<QPoint> pointeur_;
     QString menuDe_;
     QString visee_;
     std::unique_ptr<Plateforme::Echeance> depli_;

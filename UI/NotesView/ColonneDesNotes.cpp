@@ -1209,9 +1209,12 @@ void ColonneDesNotes::suivre() {
     }
     rangees_->appliquer(*modele_);
     // Sous un autre filtre, les premiers résultats sont en vue, pas le décalage de l'ancienne liste.
+    // Un autre dossier : ses rangées partent du haut.
     const QString filtre = modele_->filtre().trimmed();
-    if (filtre != filtreVu_ || !FiltreDeNotes::memeListe(modele_->filtrePropriete(), proprieteVue_)) {
+    if (filtre != filtreVu_ || !FiltreDeNotes::memeListe(modele_->filtrePropriete(), proprieteVue_) ||
+        modele_->dossierChoisi() != dossierVu_) {
         filtreVu_ = filtre;
+        dossierVu_ = modele_->dossierChoisi();
         proprieteVue_ = modele_->filtrePropriete();
         liste_->scrollToTop();
     }

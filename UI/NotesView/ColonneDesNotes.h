@@ -104,6 +104,7 @@ private:
 };
 
 class ColonneDesNotes;
+class DefilementDeListe;
 
 class DelegueDeLaListe final : public QStyledItemDelegate {
     Q_OBJECT
@@ -181,4 +182,6 @@ private:
     // Les filtres de la dernière liste posée : un autre filtre ramène la liste en haut.
     QString filtreVu_;
     std::optional<FiltreDeNotes> proprieteVue_;
+    std::optional<QString> dossierVu_;
+    DefilementDeListe* defilement_;
 };

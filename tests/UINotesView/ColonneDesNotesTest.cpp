@@ -164,6 +164,26 @@ TEST_F(ColonneDesNotesTest, laColonneDesDossiersChoisitEtOuvre) {
         EXPECT_TRUE(colonne->liste()->selectionModel()->isSelected(rangees->index(0)));
         // Le triangle ouvre ; le nom choisit (et relit la liste de ce dossier).
         const QRect r1 = colonne->liste()->visualRect(rangees->index(1));
+        // Le triangle, 20 sur 20, à 4 + 12 par niveau : 4 à la racine, 40 trois niveaux plus bas.
+        for (const auto& [profondeur, retrait] : {std::pair{0, 4}, std::pair{3, 40}}) {
+            const QRect t = DelegueDesDossiers::triangle(r1, profondeur);
+            EXPECT_EQ(t.left() - r1.left(), retrait) << profondeur;
+            EXPECT_EQ(t.size(), QSize(20, 20));
+            EXPECT_EQ(t.center().y(), r1.center().y());
+        }
+        // Sous le pointeur, le triangle prend son rond de survol, de la couleur du fond.
+        const QRect t1 = DelegueDesDossiers::triangle(r1, 0);
+        QWidget* vue = colonne->liste()->viewport();
+        QMouseEvent survol(QEvent::MouseMove, QPointF(t1.center()), QPointF(vue->mapToGlobal(t1.center())),
+                           Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(vue, &survol);
+        ASSERT_EQ(colonne->pointeur(), t1.center());
+        const QImage image = colonne->liste()->viewport()->grab().toImage();
+        const qreal echelle = image.devicePixelRatio();
+        const QColor bord = image.pixelColor(QPoint(t1.center().x(), t1.top() + 1) * echelle);
+        EXPECT_EQ(bord.name(), Theme::couleur(&Palette::fond, colonne).name());
+        Rendus::ecrire(&feuille, u"notes-dossiers-survol-triangle-"_qs + Rendus::nomAspect(aspect));
+        colonne->suivreLePointeur(std::nullopt);
         colonne->cliquer(1, DelegueDesDossiers::triangle(r1, 0).center());
         ASSERT_EQ(rangees->rowCount(), 4);
         EXPECT_EQ(rangees->index(2).data(ModeleDesDossiers::RoleIdentite).toString(), u"d-f2");
@@ -194,6 +214,70 @@ TEST_F(ColonneDesNotesTest, laColonneDesDossiersChoisitEtOuvre) {
         EXPECT_EQ(rangees->index(1).data(Qt::AccessibleTextRole).toString(), u"Aucun dossier à ce nom.");
         Rendus::ecrire(&feuille, u"notes-dossiers-sans-resultat-"_qs + Rendus::nomAspect(aspect));
         serveur.oublierRequetes();
+    }
+}
+
+TEST_F(ColonneDesNotesTest, leBoutonDUnDossierOuvreSonMenuAvecSesPictogrammes) {
+    serveur.deposer("/arborescence", R"({"dossiers":{"f1":{"name":"Clients"},
+        "f5":{"name":"Lancement","locked":true,"genre":"projet","color":"#3366CC"}}})");
+    serveur.deposer("/notes", notesDeLaBibliotheque(3, "Compte rendu ", "f1"));
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        NotesView m(api1.get());
+        Dossiers d(&m, aspect);
+        ColonneDesDossiers* colonne = d.colonne;
+        Tests::attendre(m.charger());
+        QApplication::processEvents();
+        auto* rangees = colonne->rangees();
+        struct Cas {
+            QString identite;
+            QString nom;
+            QList<std::pair<QString, Picto>> entrees;
+        };
+        const QList<Cas> cas = {
+            {u"d-f1"_qs,
+             u"Actions du dossier Clients"_qs,
+             {{u"Nouvelle note ici"_qs, Picto::fichierPlus},
+              {u"Sous-dossier"_qs, Picto::dossierPlus},
+              {u"—"_qs, Picto::plus},
+              {u"Renommer"_qs, Picto::crayon},
+              {u"Supprimer"_qs, Picto::corbeille}}},
+            {u"d-f5"_qs, u"Actions du projet Lancement"_qs, {{u"Nouvelle note ici"_qs, Picto::fichierPlus}}},
+        };
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(c.identite.toStdString());
+            const int rang = rangees->rangDe(c.identite);
+            const QRect cadre = colonne->liste()->visualRect(rangees->index(rang));
+            colonne->cliquer(rang, DelegueDesDossiers::boutonDeMenu(cadre, rangees->rangee(rang)).center());
+            QWidget* menu = colonne->menuDuBouton();
+            ASSERT_TRUE(menu);
+            EXPECT_FALSE(m.dossierChoisi()) << "le bouton ne choisit pas le dossier";
+            EXPECT_EQ(colonne->menuDe(), c.identite);
+            auto* panneau = menu->findChild<PanneauDeMenu*>();
+            ASSERT_TRUE(panneau);
+            EXPECT_EQ(panneau->accessibleName(), c.nom);
+            QList<std::pair<QString, Picto>> lues;
+            for (const auto& x : panneau->nettoyes())
+                lues.append(x.genre == ElementMenu::Genre::separateur
+                                ? std::pair{u"—"_qs, Picto::plus}
+                                : std::pair{x.titre, x.picto.value_or(Picto::plus)});
+            EXPECT_EQ(lues, c.entrees);
+            EXPECT_EQ(panneau->nettoyes().last().destructif, c.entrees.size() > 1);
+            if (c.entrees.size() > 1) {
+                QApplication::processEvents();
+                Rendus::ecrire(menu->window(), u"notes-dossier-menu-"_qs + Rendus::nomAspect(aspect));
+                // « Supprimer » demande la confirmation ; le menu fermé, le bouton part avec lui.
+                for (auto* l : panneau->lignes())
+                    if (l->element().titre == u"Supprimer")
+                        l->click();
+                ASSERT_TRUE(Tests::attendreQue([&] { return colonne->menuDuBouton() == nullptr; }));
+                ASSERT_TRUE(m.aSupprimerDossier().has_value());
+                EXPECT_EQ(m.aSupprimerDossier()->id, u"f1"_qs);
+            } else {
+                menu->close();
+                ASSERT_TRUE(Tests::attendreQue([&] { return colonne->menuDuBouton() == nullptr; }));
+            }
+            EXPECT_TRUE(colonne->menuDe().isEmpty());
+        }
     }
 }
 
@@ -247,18 +331,24 @@ TEST_F(ColonneDesNotesTest, leDossierDemandeVientALaVueEnGlissant) {
     EXPECT_EQ(barre->value(), 0);
 }
 
-TEST_F(ColonneDesNotesTest, laNoteReveleeVientALaVueEnGlissant) {
-    deposerNotes(30);
+TEST_F(ColonneDesNotesTest, laNoteReveleeVientALaVueEnGlissantEtUnAutreDossierPartDuHaut) {
+    serveur.deposer("/arborescence", R"({"dossiers":{"f1":{"name":"Clients"}}})");
+    serveur.deposer("/notes", notesDeLaBibliotheque(40, "Compte rendu ", "f1"));
     NotesView m(api1.get());
     Ecran e(&m, Aspect::clair);
     Tests::attendre(m.charger());
-    QApplication::processEvents();
+    laisserPasser();
     QScrollBar* barre = e.colonne->liste()->verticalScrollBar();
     ASSERT_GT(barre->maximum(), 0);
-    const QString derniere =
-        e.colonne->rangees()->index(e.colonne->rangees()->rowCount() - 1).data(ModeleDeLaListe::RoleId).toString();
+    auto* rangees = e.colonne->rangees();
+    const QString derniere = rangees->index(rangees->rowCount() - 1).data(ModeleDeLaListe::RoleId).toString();
     ASSERT_FALSE(derniere.isEmpty());
-    // La demande s'efface aussitôt ; la liste part au tour suivant et glisse jusqu'à la note.
+    const auto montree = [&] {
+        const QRect r = e.colonne->liste()->visualRect(rangees->index(rangees->rangDe(derniere)));
+        return e.colonne->liste()->viewport()->rect().contains(r);
+    };
+    ASSERT_FALSE(montree());
+    // La demande est consommée tout de suite ; la liste glisse au tour suivant.
     Tests::attendre(m.reveler(derniere));
     EXPECT_FALSE(m.aDefiler());
     EXPECT_EQ(barre->value(), 0);
@@ -267,7 +357,12 @@ TEST_F(ColonneDesNotesTest, laNoteReveleeVientALaVueEnGlissant) {
     EXPECT_GT(barre->value(), 0);
     EXPECT_LT(barre->value(), barre->maximum());
     avancer(DefilementDeListe::duree);
-    EXPECT_EQ(barre->value(), barre->maximum());
+    EXPECT_TRUE(montree());
+    // Les mêmes notes sous un autre dossier : la liste repart du haut.
+    m.choisirDossier(u"f1"_qs, true);
+    ASSERT_TRUE(Tests::attendreQue([&] { return !m.listeEnCours() && rangees->rowCount() > 0; }));
+    laisserPasser();
+    EXPECT_EQ(barre->value(), 0);
 }
 
 TEST_F(ColonneDesNotesTest, leSurvolDUneRangeeSAnimeEnDouzeCentiemes) {
