@@ -358,10 +358,12 @@ ListeAcademie::ListeAcademie(Session& session, std::function<void(const QString&
 
 void ListeAcademie::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!lue_) {
-        lue_ = true;
-        lancerEnFond(charger());
-    }
+    // Chaque apparition repart du squelette et relit l'académie (pas le retour d'une fenêtre réduite).
+    if (e->spontaneous())
+        return;
+    etat_ = Chargement<VueAcademie>::enCours();
+    montrer();
+    lancerEnFond(charger());
 }
 
 QCoro::Task<> ListeAcademie::charger() {

@@ -53,7 +53,6 @@ private:
     PageAcademie* page_;
     Charge* charge_;
     quint64 generation_ = 0;
-    bool lue_ = false;
 };
 
 class LecteurAcademie final : public QWidget {

@@ -221,10 +221,9 @@ RechercheView::~RechercheView() {
 
 void RechercheView::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (apparu_)
-        return;
-    apparu_ = true;
-    lancerEnFond(modele_->apparaitre());
+    // À chaque apparition (pas au retour d'une fenêtre réduite) : ce qui n'est pas prêt se relit.
+    if (!e->spontaneous())
+        lancerEnFond(modele_->apparaitre());
 }
 
 void RechercheView::refairePastille() {

@@ -95,5 +95,4 @@ private:
     QPointer<QWidget> pousse_;
     bool filPousse_ = false;
     bool filDepuisApercu_ = false;
-    bool apparu_ = false;
 };

@@ -27,10 +27,9 @@ namespace {
 
 // La rangée d'un bloc : un bouton dont la valeur dit « Déplié » ou « Replié ».
 class RangeeDepliable final : public QAbstractButton {
+    Q_OBJECT
 public:
     RangeeDepliable(const QString& titre, QWidget* parent) : QAbstractButton(parent) {
-        // Avant tout nom : l'interface accessible se crée dès la première annonce.
-        setProperty("depliable", true);
         setText(titre);
         setAccessibleName(titre);
         setFocusPolicy(Qt::StrongFocus);
@@ -80,9 +79,10 @@ public:
     QVariant minimumStepSize() const override { return {}; }
 };
 
+// Reconnue par sa classe : la fabrique reçoit tous les objets du programme.
 QAccessibleInterface* fabriqueDeDepliables(const QString&, QObject* objet) {
-    if (objet && objet->isWidgetType() && objet->property("depliable").toBool())
-        return new RangeeDepliableAccessible(static_cast<QWidget*>(objet));
+    if (auto* rangee = qobject_cast<RangeeDepliable*>(objet))
+        return new RangeeDepliableAccessible(rangee);
     return nullptr;
 }
 
@@ -251,3 +251,5 @@ QWidget* ConsigneDeSyntheseSection::contenu(const ConsigneDeSynthese& recu) {
         this, [this] { suivre(); }, Qt::QueuedConnection);
     return w;
 }
+
+#include "ConsigneDeSyntheseSection.moc"

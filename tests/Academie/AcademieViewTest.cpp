@@ -234,6 +234,31 @@ TEST_F(BancAcademieView, ouvrirUneVideoPuisRevenirRelitLaListe) {
     ASSERT_TRUE(attendreListe());
 }
 
+// La liste cachée puis remontrée (l'écran quitté puis revenu) repart du
+// squelette et relit l'académie.
+TEST_F(BancAcademieView, chaqueApparitionDeLaListeRelitLAcademie) {
+    ouvrir();
+    ASSERT_TRUE(attendreListe());
+    ASSERT_EQ(nombre(routeAcademie), 1);
+    ListeAcademie* liste = vue->liste();
+    ReponseScriptee lente;
+    lente.statut = 200;
+    lente.corps = serveur.lire("/rapports/academie/page");
+    lente.delai = std::chrono::milliseconds(300);
+    serveur.scripter("GET", routeAcademie, lente);
+    vue->hide();
+    vue->show();
+    QApplication::processEvents();
+    EXPECT_EQ(vue->liste(), liste);
+    EXPECT_FALSE(liste->etat().valeur());
+    const auto* squelette = fenetre->findChild<FantomeCartes*>();
+    ASSERT_NE(squelette, nullptr);
+    EXPECT_TRUE(squelette->isVisible());
+    ASSERT_TRUE(attendreRequetes(routeAcademie, 2));
+    ASSERT_TRUE(attendreListe());
+    EXPECT_EQ(nombre(routeAcademie), 2);
+}
+
 // Pendant que la vidéo se lit : le retour « Académie » et le squelette, dans la
 // page, sous son reflet.
 TEST_F(BancAcademieView, laPageDUneVideoEnChargementMontreSonSquelette) {

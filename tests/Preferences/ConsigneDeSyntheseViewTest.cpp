@@ -13,6 +13,7 @@
 
 #include <QtGui/QAccessible>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 class ConsigneDeSyntheseViewTest : public BancSession {
@@ -62,6 +63,22 @@ TEST_F(ConsigneDeSyntheseViewTest, laSectionDansSaFeuille) {
     Theme::imposerAspect(f.get(), Aspect::sombre);
     QApplication::processEvents();
     Rendus::ecrire(f.get(), u"compte-consigne-synthese-sombre"_qs);
+}
+
+// La fabrique des rangées dépliables ne prend que les siennes : un autre bouton,
+// même marqué d'une propriété du même nom, garde son interface ordinaire.
+TEST(Depliable, laFabriqueNeReconnaitQueSesRangees) {
+    Depliable d(u"Règle"_qs, u"Texte"_qs);
+    QPushButton autre(u"Autre"_qs);
+    autre.setProperty("depliable", true);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&autre);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->valueInterface(), nullptr);
+    EXPECT_TRUE(a->text(QAccessible::Value).isEmpty());
+    QAccessibleInterface* r = QAccessible::queryAccessibleInterface(d.rangee());
+    ASSERT_TRUE(r);
+    ASSERT_NE(r->valueInterface(), nullptr);
+    EXPECT_EQ(r->text(QAccessible::Value), u"Replié"_qs);
 }
 
 // Le texte d'un dépliable s'ouvre et se referme en 0,15 s : la hauteur qu'il

@@ -167,6 +167,30 @@ TEST_F(RechercheViewTest, lesEtatsVides) {
     EXPECT_EQ(vue->charge()->vue()->findChild<QWidget*>(u"sobriete"_qs), nullptr);
 }
 
+// L'écran qui réapparaît relit ce qui n'est pas prêt : après un échec, la
+// recherche repart ; avec des résultats, rien ne part.
+TEST_F(RechercheViewTest, chaqueApparitionRelitCeQuiNEstPasPret) {
+    ReponseScriptee panne;
+    panne.statut = 500;
+    panne.corps = R"({"error":"Indisponible"})";
+    serveur.scripter("POST", "/api/assistant/search", panne);
+    auto* vue = ouvrir();
+    ASSERT_TRUE(vue->modele().etat().message());
+    ASSERT_EQ(nombre("/api/assistant/search"), 1);
+    vue->hide();
+    vue->show();
+    ASSERT_TRUE(attendreRequetes("/api/assistant/search", 2));
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->modele().etat().valeur() != nullptr; }));
+    tours();
+    EXPECT_EQ(cartes(vue).size(), 2);
+    const int facettes = nombre("/api/assistant/facets");
+    vue->hide();
+    vue->show();
+    tours();
+    EXPECT_EQ(nombre("/api/assistant/search"), 2);
+    EXPECT_EQ(nombre("/api/assistant/facets"), facettes);
+}
+
 TEST_F(RechercheViewTest, lesPucesEtLeBoutonDesFacettes) {
     auto* vue = ouvrir();
     EXPECT_EQ(vue->boutonFiltres()->accessibleName(), u"Filtrer par facette"_qs);
