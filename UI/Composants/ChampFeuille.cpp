@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtCore/QLocale>
+#include <QtCore/QSignalBlocker>
 #include <QtCore/QTextBoundaryFinder>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
@@ -19,7 +20,6 @@
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
@@ -360,10 +360,12 @@ SaisieDeFeuille::SaisieDeFeuille(QString invite, QString texte, std::optional<Li
         });
         editeur = ligne_;
     } else {
-        multi_ = new QPlainTextEdit(this);
+        multi_ = new QTextEdit(this);
         multi_->setFrameShape(QFrame::NoFrame);
+        multi_->setAcceptRichText(false);
         multi_->setPlaceholderText(invite);
         multi_->setPlainText(texte);
+        interligner();
         multi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         // Un champ de formulaire : Tab mène au suivant, il n'écrit pas de tabulation.
         multi_->setTabChangesFocus(true);
@@ -371,7 +373,7 @@ SaisieDeFeuille::SaisieDeFeuille(QString invite, QString texte, std::optional<Li
         multi_->installEventFilter(this);
         // Sa largeur faite, le compte des lignes coupées se refait.
         multi_->viewport()->installEventFilter(this);
-        connect(multi_, &QPlainTextEdit::textChanged, this, [this] {
+        connect(multi_, &QTextEdit::textChanged, this, [this] {
             appliquerLimite();
             ajusterHauteur();
             emit texteChange(this->texte());
@@ -395,6 +397,27 @@ QWidget* SaisieDeFeuille::editeur() const {
     return ligne_ ? static_cast<QWidget*>(ligne_) : multi_;
 }
 
+QTextEdit* SaisieDeFeuille::zoneDe(const QWidget* w) {
+    const auto* s = w ? qobject_cast<const SaisieDeFeuille*>(w->parentWidget()) : nullptr;
+    return s && s->zone() == w ? s->zone() : nullptr;
+}
+
+// Chaque paragraphe prend 3 points entre ses lignes ; le texte posé d'un coup
+// perd la mise en forme de ses blocs, la frappe la reprend du bloc courant.
+void SaisieDeFeuille::interligner() {
+    // Sans signal : le texte n'a pas changé.
+    const QSignalBlocker muet(multi_);
+    QTextDocument* doc = multi_->document();
+    const bool annulable = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor c(doc);
+    c.select(QTextCursor::Document);
+    QTextBlockFormat f;
+    f.setLineHeight(3, QTextBlockFormat::LineDistanceHeight);
+    c.mergeBlockFormat(f);
+    doc->setUndoRedoEnabled(annulable);
+}
+
 bool SaisieDeFeuille::secret() const {
     return ligne_ && ligne_->echoMode() == QLineEdit::Password;
 }
@@ -406,8 +429,10 @@ QString SaisieDeFeuille::texte() const {
 void SaisieDeFeuille::definirTexte(const QString& t) {
     if (ligne_)
         ligne_->setText(t);
-    else
+    else {
         multi_->setPlainText(t);
+        interligner();
+    }
 }
 
 bool SaisieDeFeuille::focus() const {
@@ -457,7 +482,11 @@ void SaisieDeFeuille::ajusterHauteur() {
         n += std::max(1, dans);
     }
     n = std::clamp(n, lignes_->min.value_or(1), lignes_->max.value_or(1000));
-    multi_->setFixedHeight(int(std::ceil(n * (QFontMetricsF(multi_->font()).lineSpacing() + 3))) + 8);
+    // La disposition du document arrondit chaque ligne au point supérieur,
+    // puis y ajoute l'interligne ; les marges du document en haut et en bas.
+    const QFontMetricsF m(multi_->font());
+    const qreal ligne = std::ceil(std::max(m.height(), m.lineSpacing())) + 3;
+    multi_->setFixedHeight(int(std::ceil(n * ligne + 2 * multi_->document()->documentMargin())));
 }
 
 bool SaisieDeFeuille::eventFilter(QObject* objet, QEvent* e) {
