@@ -365,7 +365,6 @@ SaisieDeFeuille::SaisieDeFeuille(QString invite, QString texte, std::optional<Li
         multi_->setAcceptRichText(false);
         multi_->setPlaceholderText(invite);
         multi_->setPlainText(texte);
-        interligner();
         multi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         // Un champ de formulaire : Tab mène au suivant, il n'écrit pas de tabulation.
         multi_->setTabChangesFocus(true);
@@ -375,6 +374,7 @@ SaisieDeFeuille::SaisieDeFeuille(QString invite, QString texte, std::optional<Li
         multi_->viewport()->installEventFilter(this);
         connect(multi_, &QTextEdit::textChanged, this, [this] {
             appliquerLimite();
+            interligner();
             ajusterHauteur();
             emit texteChange(this->texte());
         });
@@ -402,20 +402,34 @@ QTextEdit* SaisieDeFeuille::zoneDe(const QWidget* w) {
     return s && s->zone() == w ? s->zone() : nullptr;
 }
 
-// Chaque paragraphe prend 3 points entre ses lignes ; le texte posé d'un coup
-// perd la mise en forme de ses blocs, la frappe la reprend du bloc courant.
+// Chaque paragraphe prend 3 points entre ses lignes. Le texte posé d'un coup
+// ou collé perd la mise en forme de ses blocs : elle est reposée, jointe au pas
+// d'annulation du collage, ou hors de toute annulation après une pose.
 void SaisieDeFeuille::interligner() {
+    QTextDocument* doc = multi_->document();
+    bool faite = true;
+    for (QTextBlock b = doc->begin(); b.isValid() && faite; b = b.next())
+        faite = b.blockFormat().lineHeightType() == QTextBlockFormat::LineDistanceHeight &&
+                b.blockFormat().lineHeight() == 3;
+    if (faite)
+        return;
     // Sans signal : le texte n'a pas changé.
     const QSignalBlocker muet(multi_);
-    QTextDocument* doc = multi_->document();
+    const bool joindre = doc->isUndoAvailable();
     const bool annulable = doc->isUndoRedoEnabled();
-    doc->setUndoRedoEnabled(false);
+    if (!joindre)
+        doc->setUndoRedoEnabled(false);
     QTextCursor c(doc);
+    if (joindre)
+        c.joinPreviousEditBlock();
     c.select(QTextCursor::Document);
     QTextBlockFormat f;
     f.setLineHeight(3, QTextBlockFormat::LineDistanceHeight);
     c.mergeBlockFormat(f);
-    doc->setUndoRedoEnabled(annulable);
+    if (joindre)
+        c.endEditBlock();
+    else
+        doc->setUndoRedoEnabled(annulable);
 }
 
 bool SaisieDeFeuille::secret() const {
@@ -429,10 +443,8 @@ QString SaisieDeFeuille::texte() const {
 void SaisieDeFeuille::definirTexte(const QString& t) {
     if (ligne_)
         ligne_->setText(t);
-    else {
+    else
         multi_->setPlainText(t);
-        interligner();
-    }
 }
 
 bool SaisieDeFeuille::focus() const {

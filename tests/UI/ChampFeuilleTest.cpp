@@ -7,7 +7,9 @@
 #include "tests/commun/Attendre.h"
 
 #include <QtGui/QAbstractTextDocumentLayout>
+#include <QtGui/QClipboard>
 #include <QtGui/QEnterEvent>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QTextBlock>
 #include <QtTest/QTest>
@@ -161,6 +163,15 @@ TEST_F(ReglagesFixture, plusieursLignesInterligneDeTrois) {
         QTest::keyClicks(zone, "suite");
         EXPECT_TRUE(s->texte().endsWith("\nsuite"));
         verifier("frappé", 5);
+        // Collé sur plusieurs paragraphes : l'interligne tient, et une annulation
+        // retire le collage d'un seul pas.
+        const QString avantCollage = s->texte();
+        QGuiApplication::clipboard()->setText("un\ndeux\ntrois");
+        zone->paste();
+        EXPECT_TRUE(s->texte().endsWith("un\ndeux\ntrois"));
+        verifier("collé", 7);
+        zone->undo();
+        EXPECT_EQ(s->texte(), avantCollage);
         Rendus::ecrire(&f, "saisie-plusieurs-lignes-" + Rendus::nomAspect(aspect));
     }
 }
