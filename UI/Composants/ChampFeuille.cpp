@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtCore/QLocale>
+#include <QtCore/QSignalBlocker>
 #include <QtCore/QTextBoundaryFinder>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
@@ -19,7 +20,6 @@
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
@@ -360,8 +360,9 @@ SaisieDeFeuille::SaisieDeFeuille(QString invite, QString texte, std::optional<Li
         });
         editeur = ligne_;
     } else {
-        multi_ = new QPlainTextEdit(this);
+        multi_ = new QTextEdit(this);
         multi_->setFrameShape(QFrame::NoFrame);
+        multi_->setAcceptRichText(false);
         multi_->setPlaceholderText(invite);
         multi_->setPlainText(texte);
         multi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -371,8 +372,9 @@ SaisieDeFeuille::SaisieDeFeuille(QString invite, QString texte, std::optional<Li
         multi_->installEventFilter(this);
         // Sa largeur faite, le compte des lignes coupées se refait.
         multi_->viewport()->installEventFilter(this);
-        connect(multi_, &QPlainTextEdit::textChanged, this, [this] {
+        connect(multi_, &QTextEdit::textChanged, this, [this] {
             appliquerLimite();
+            interligner();
             ajusterHauteur();
             emit texteChange(this->texte());
         });
@@ -393,6 +395,41 @@ SaisieDeFeuille::SaisieDeFeuille(QString invite, QString texte, std::optional<Li
 
 QWidget* SaisieDeFeuille::editeur() const {
     return ligne_ ? static_cast<QWidget*>(ligne_) : multi_;
+}
+
+QTextEdit* SaisieDeFeuille::zoneDe(const QWidget* w) {
+    const auto* s = w ? qobject_cast<const SaisieDeFeuille*>(w->parentWidget()) : nullptr;
+    return s && s->zone() == w ? s->zone() : nullptr;
+}
+
+// Chaque paragraphe prend 3 points entre ses lignes. Le texte posé d'un coup
+// ou collé perd la mise en forme de ses blocs : elle est reposée, jointe au pas
+// d'annulation du collage, ou hors de toute annulation après une pose.
+void SaisieDeFeuille::interligner() {
+    QTextDocument* doc = multi_->document();
+    bool faite = true;
+    for (QTextBlock b = doc->begin(); b.isValid() && faite; b = b.next())
+        faite = b.blockFormat().lineHeightType() == QTextBlockFormat::LineDistanceHeight &&
+                b.blockFormat().lineHeight() == 3;
+    if (faite)
+        return;
+    // Sans signal : le texte n'a pas changé.
+    const QSignalBlocker muet(multi_);
+    const bool joindre = doc->isUndoAvailable();
+    const bool annulable = doc->isUndoRedoEnabled();
+    if (!joindre)
+        doc->setUndoRedoEnabled(false);
+    QTextCursor c(doc);
+    if (joindre)
+        c.joinPreviousEditBlock();
+    c.select(QTextCursor::Document);
+    QTextBlockFormat f;
+    f.setLineHeight(3, QTextBlockFormat::LineDistanceHeight);
+    c.mergeBlockFormat(f);
+    if (joindre)
+        c.endEditBlock();
+    else
+        doc->setUndoRedoEnabled(annulable);
 }
 
 bool SaisieDeFeuille::secret() const {
@@ -457,7 +494,11 @@ void SaisieDeFeuille::ajusterHauteur() {
         n += std::max(1, dans);
     }
     n = std::clamp(n, lignes_->min.value_or(1), lignes_->max.value_or(1000));
-    multi_->setFixedHeight(int(std::ceil(n * (QFontMetricsF(multi_->font()).lineSpacing() + 3))) + 8);
+    // La disposition du document arrondit chaque ligne au point supérieur,
+    // puis y ajoute l'interligne ; les marges du document en haut et en bas.
+    const QFontMetricsF m(multi_->font());
+    const qreal ligne = std::ceil(std::max(m.height(), m.lineSpacing())) + 3;
+    multi_->setFixedHeight(int(std::ceil(n * ligne + 2 * multi_->document()->documentMargin())));
 }
 
 bool SaisieDeFeuille::eventFilter(QObject* objet, QEvent* e) {

@@ -8,6 +8,7 @@
 #include "Core/Apparence/ThemeServi.h"
 #include "PressePapiers.h"
 
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -16,7 +17,6 @@
 class Animateur;
 class Interrupteur;
 class QLineEdit;
-class QPlainTextEdit;
 class QVBoxLayout;
 class Texte;
 
@@ -119,6 +119,11 @@ public:
     bool secret() const;
     bool multiligne() const { return multi_ != nullptr; }
     QWidget* editeur() const;
+    // La zone d'un champ sur plusieurs lignes (texte brut, interligne de 3) ;
+    // nulle sur une ligne.
+    QTextEdit* zone() const { return multi_; }
+    // La zone de la saisie dont `w` est l'éditeur ; nulle pour tout autre widget.
+    static QTextEdit* zoneDe(const QWidget* w);
     // Coupe un texte à `max` caractères perçus.
     static QString couper(const QString& texte, std::optional<int> max);
 
@@ -133,12 +138,13 @@ protected:
 private:
     void appliquerLimite();
     void ajusterHauteur();
+    void interligner();
     std::optional<Lignes> lignes_;
     std::optional<int> max_;
     bool focusInitial_;
     std::function<void()> valider_;
     QLineEdit* ligne_ = nullptr;
-    QPlainTextEdit* multi_ = nullptr;
+    QTextEdit* multi_ = nullptr;
     Animateur* focusAnime_;
 };
 

@@ -24,13 +24,12 @@
 
 #include <QtGui/QAccessible>
 #include <QtGui/QPainter>
-#include <QtGui/QTextLayout>
 #include <QtGui/QPainterPath>
+#include <QtGui/QTextLayout>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 
@@ -157,10 +156,9 @@ void ComposeurDeCommentaire::prendreLeFocus() {
 }
 
 void ComposeurDeCommentaire::definirInvite(const QString& invite) {
-    QWidget* e = champ_->editeur();
-    if (auto* multi = qobject_cast<QPlainTextEdit*>(e); multi && multi->placeholderText() != invite) {
+    if (QTextEdit* multi = champ_->zone(); multi && multi->placeholderText() != invite) {
         multi->setPlaceholderText(invite);
-        e->setAccessibleName(invite);
+        multi->setAccessibleName(invite);
     }
 }
 
@@ -168,7 +166,7 @@ void ComposeurDeCommentaire::suivre() {
     if (champ_->texte() != etat_->texte()) {
         champ_->definirTexte(etat_->texte());
         // La frappe reprend au bout du texte posé (une mention choisie, un commentaire à modifier).
-        if (auto* multi = qobject_cast<QPlainTextEdit*>(champ_->editeur()))
+        if (QTextEdit* multi = champ_->zone())
             multi->moveCursor(QTextCursor::End);
     }
     const bool peut = etat_->valide() && !etat_->enCours();

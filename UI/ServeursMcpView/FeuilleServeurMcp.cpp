@@ -251,7 +251,7 @@ private:
             g.curseur = e->cursorPosition();
             g.debut = e->selectionStart();
             g.longueur = static_cast<int>(e->selectedText().size());
-        } else if (auto* e = qobject_cast<QPlainTextEdit*>(f)) {
+        } else if (auto* e = SaisieDeFeuille::zoneDe(f)) {
             g.curseur = e->textCursor().position();
             g.debut = e->textCursor().anchor();
         }
@@ -284,7 +284,7 @@ private:
                                 g->debut == g->curseur ? -g->longueur : g->longueur);
             else
                 e->setCursorPosition(g->curseur);
-        } else if (auto* e = qobject_cast<QPlainTextEdit*>(cible); e && g->curseur >= 0) {
+        } else if (auto* e = SaisieDeFeuille::zoneDe(cible); e && g->curseur >= 0) {
             QTextCursor c = e->textCursor();
             c.setPosition(std::min(g->debut, static_cast<int>(e->document()->characterCount() - 1)));
             c.setPosition(std::min(g->curseur, static_cast<int>(e->document()->characterCount() - 1)),

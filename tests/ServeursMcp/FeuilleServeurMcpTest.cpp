@@ -31,6 +31,7 @@
 #include <QtGui/QAccessible>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QVBoxLayout>
 
 #include <tuple>
@@ -993,6 +994,41 @@ TEST_F(FeuilleServeurMcpTest, laFrappeDeLAdresseGardeLeClavier) {
     f->activateWindow();
     ASSERT_NO_FATAL_FAILURE(frapperDans(f, QStringLiteral("adresse"), QStringLiteral("https://a.b/mcp")));
     EXPECT_TRUE(f->findChild<QWidget*>("verifier")->isEnabled());
+}
+
+// Une erreur posée sur la description refait sa zone pendant qu'on l'écrit :
+// la zone neuve reprend le focus, le curseur et la sélection de l'ancienne, et
+// la lettre suivante remplace la sélection, là où elle était.
+TEST_F(FeuilleServeurMcpTest, laDescriptionRefaiteGardeSonCurseur) {
+    const J servi = S::serveur("s1", {{"nom", "Agenda"}, {"description", "Mes rendez-vous"}});
+    serveur.deposer("/serveursMcp/vue", S::vue(J::array({servi}), {{"modes", modesServis()}}).dump());
+    auto* vue = ouvrir(Aspect::clair);
+    vue->aModifier().definir(ServeurVise{"s1", "Agenda"});
+    toursDeFeuille();
+    FeuilleModale* f = vue->modification()->feuille();
+    FeuilleServeurMcpModele* modele = FeuilleServeurMcp::modeleDe(vue->modification()->dialogue());
+    ASSERT_TRUE(f && modele);
+    f->activateWindow();
+    QPointer<SaisieDeFeuille> avant = saisieVisible(f, QStringLiteral("description"));
+    ASSERT_TRUE(avant && avant->zone());
+    ASSERT_EQ(avant->texte(), "Mes rendez-vous");
+    avant->zone()->setFocus();
+    toursDeFeuille();
+    QTextCursor c = avant->zone()->textCursor();
+    c.setPosition(4);
+    c.setPosition(7, QTextCursor::KeepAnchor);
+    avant->zone()->setTextCursor(c);
+    modele->poserRefus(RefusDeServeur{"Trop vague.", QString("description"), std::nullopt, 422}, {}, std::nullopt);
+    toursDeFeuille();
+    SaisieDeFeuille* neuve = saisieVisible(f, QStringLiteral("description"));
+    ASSERT_TRUE(neuve && neuve->zone());
+    EXPECT_TRUE(avant.isNull() || !avant->isVisibleTo(f));
+    EXPECT_EQ(QApplication::focusWidget(), neuve->zone());
+    EXPECT_EQ(neuve->zone()->textCursor().anchor(), 4);
+    EXPECT_EQ(neuve->zone()->textCursor().position(), 7);
+    touche(neuve->zone(), 0, QStringLiteral("X"));
+    toursDeFeuille();
+    EXPECT_EQ(saisieVisible(f, QStringLiteral("description"))->texte(), "Mes Xdez-vous");
 }
 
 // Chaque champ de la feuille, frappé touche à touche, garde le clavier et ce

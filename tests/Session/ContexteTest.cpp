@@ -166,6 +166,27 @@ TEST_F(BancSession, lesSuitesDUnChangementDEspace) {
     }
 }
 
+// Le changement d'espace fait, une relecture des conversations ratée est
+// ignorée : l'état reste prêt, la liste de l'espace d'avant est partie, et le
+// sondage repart quand même.
+TEST_F(BancSession, uneRelectureDesConversationsRateeApresLeChangementRelanceLeSondage) {
+    membreDe({{"o1", "Perso"}, {"o2", "Acme"}}, "o1");
+    deposerConversation("c1", "Une");
+    connecter();
+    attendre(session->chargerConversations(false));
+    ASSERT_FALSE(session->conversations().isEmpty());
+    ReponseScriptee panne;
+    panne.statut = 500;
+    panne.corps = "{}";
+    serveur.scripter("GET", "/api/assistant/conversations", panne);
+    attendre(session->basculerEspace(u"o2"_qs));
+    EXPECT_EQ(session->etat(), Session::Etat::pret());
+    EXPECT_EQ(session->nomEspace(), u"Acme"_qs);
+    EXPECT_TRUE(session->conversations().isEmpty());
+    EXPECT_FALSE(session->conversationsChargees());
+    EXPECT_TRUE(session->sondageEnCours());
+}
+
 // ---- Démarrage relu au retour ----
 
 TEST_F(BancSession, leDemarrageNEstReluQuUneFoisParMinute) {

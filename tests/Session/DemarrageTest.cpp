@@ -333,6 +333,57 @@ TEST_F(BancSession, lActivationRefuseeLaisseLeChoix) {
     EXPECT_EQ(session->nomEspace(), u"Acme"_qs);
 }
 
+// Les échecs d'une activation d'organisation. L'activation refusée hors de
+// l'écran du choix mène où mène un démarrage raté, sans rien oublier de
+// l'espace en cours ; refusée pour la session, elle déconnecte avec son
+// message. Le démarrage raté après une activation réussie ne laisse rien de
+// l'espace d'avant. Le sondage s'arrête dans tous les cas.
+TEST_F(BancSession, lesEchecsDUneActivation) {
+    struct Cas {
+        const char* nom;
+        bool activation;  // l'activation échoue, sinon le démarrage qui la suit
+        int statut;
+        Genre genre;
+        std::optional<QString> erreur;
+    };
+    const Cas cas[] = {
+        {"activation refusée hors du choix", true, 500, Genre::injoignable, std::nullopt},
+        {"activation refusée pour la session", true, 401, Genre::deconnecte, sessionInvalide},
+        {"démarrage raté après l'activation", false, 500, Genre::injoignable, std::nullopt},
+        {"démarrage refusé après l'activation", false, 401, Genre::deconnecte, sessionInvalide},
+    };
+    membreDe({{"o1", "Perso"}, {"o2", "Acme"}}, "o1");
+    deposerConversation("c1", "Une");
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (session->etat().genre != Genre::deconnecte)
+            attendre(session->deconnexion());
+        connecter();
+        attendre(session->chargerConversations(false));
+        ASSERT_FALSE(session->conversations().isEmpty());
+        ASSERT_TRUE(session->nomEspace());
+        session->demarrerSondage();
+        ReponseScriptee r;
+        r.statut = c.statut;
+        r.corps = "{}";
+        serveur.scripter(c.activation ? "POST" : "GET",
+                         c.activation ? "/api/auth/organization/set-active" : "/api/assistant/bootstrap", r);
+        attendre(session->choisirOrganisation(organisation("o2", "Acme")));
+        laisserTourner();
+        EXPECT_EQ(session->etat().genre, c.genre);
+        EXPECT_EQ(session->erreur(), c.erreur);
+        EXPECT_FALSE(session->sondageEnCours());
+        if (!c.activation || c.statut == 401) {
+            EXPECT_FALSE(session->boot());
+            EXPECT_TRUE(session->conversations().isEmpty());
+            EXPECT_FALSE(session->nomEspace());
+        } else {
+            EXPECT_FALSE(session->conversations().isEmpty());
+        }
+        serveur.oublierScripts();
+    }
+}
+
 // ---- Une session gardée que le service refuse ----
 
 namespace {

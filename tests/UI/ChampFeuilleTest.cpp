@@ -6,12 +6,19 @@
 #include "UI/Composants/Texte.h"
 #include "tests/commun/Attendre.h"
 
+#include <QtGui/QAbstractTextDocumentLayout>
+#include <QtGui/QClipboard>
 #include <QtGui/QEnterEvent>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QTextBlock>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QVBoxLayout>
+
+#include <map>
 
 namespace {
 
@@ -78,7 +85,9 @@ TEST_F(ReglagesFixture, saisieLimiteSecretEtValider) {
     SaisieDeFeuille multi("Consignes", "", SaisieDeFeuille::Lignes{2, 4}, std::nullopt, false, TypeDeClavier::defaut,
                           Capitalisation::sentences, false, {}, &f);
     ASSERT_TRUE(multi.multiligne());
-    auto* zone = qobject_cast<QPlainTextEdit*>(multi.editeur());
+    QTextEdit* zone = multi.zone();
+    ASSERT_TRUE(zone);
+    EXPECT_EQ(zone, multi.editeur());
     const int deux = zone->height();
     multi.definirTexte("a\nb\nc");
     const int trois = zone->height();
@@ -101,6 +110,123 @@ TEST_F(ReglagesFixture, saisieLimiteSecretEtValider) {
     EXPECT_EQ(zone->height(), deux);
     multi.resize(240, multi.height());
     EXPECT_EQ(zone->height(), coupe);
+}
+
+namespace {
+
+// Le haut de chaque ligne disposée du champ et sa hauteur, d'un paragraphe à l'autre.
+std::vector<std::pair<qreal, qreal>> lignesDisposees(QTextEdit* zone) {
+    std::vector<std::pair<qreal, qreal>> lignes;
+    QTextDocument* doc = zone->document();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const qreal haut = doc->documentLayout()->blockBoundingRect(b).top();
+        for (int i = 0; i < b.layout()->lineCount(); ++i)
+            lignes.emplace_back(haut + b.layout()->lineAt(i).y(), b.layout()->lineAt(i).height());
+    }
+    return lignes;
+}
+
+}  // namespace
+
+// Sur plusieurs lignes, le champ met 3 points entre ses lignes : celles d'un
+// paragraphe coupé comme d'un paragraphe au suivant, que le texte soit donné,
+// posé ou frappé ; il n'accepte que du texte brut, et l'interligne posé n'est
+// pas un pas à annuler. Rendus clair et sombre.
+TEST_F(ReglagesFixture, plusieursLignesInterligneDeTrois) {
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        SCOPED_TRACE(Rendus::nomAspect(aspect).toStdString());
+        Rendus::Feuille f(aspect);
+        auto* l = new QVBoxLayout(&f);
+        auto* s = new SaisieDeFeuille("Consignes", "Donné\nau départ", SaisieDeFeuille::Lignes{2, 6}, std::nullopt,
+                                      false, TypeDeClavier::defaut, Capitalisation::sentences, false, {}, &f);
+        l->addWidget(s);
+        l->addStretch();
+        f.resize(260, 320);
+        f.show();
+        QTextEdit* zone = s->zone();
+        ASSERT_TRUE(zone);
+        EXPECT_FALSE(zone->acceptRichText());
+        const auto verifier = [&](const char* cas, std::size_t auMoins) {
+            SCOPED_TRACE(cas);
+            const auto lignes = lignesDisposees(zone);
+            ASSERT_GE(lignes.size(), auMoins);
+            for (std::size_t i = 1; i < lignes.size(); ++i)
+                EXPECT_NEAR(lignes[i].first - lignes[i - 1].first, lignes[i - 1].second + 3, 0.5) << i;
+        };
+        verifier("donné", 2);
+        s->definirTexte("Premier\nDeuxième\n" + QString("mot ").repeated(14));
+        verifier("posé, dont un paragraphe coupé", 4);
+        EXPECT_FALSE(zone->document()->isUndoAvailable());
+        zone->setFocus();
+        zone->moveCursor(QTextCursor::End);
+        QTest::keyClick(zone, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(zone, "suite");
+        EXPECT_TRUE(s->texte().endsWith("\nsuite"));
+        verifier("frappé", 5);
+        // Collé sur plusieurs paragraphes : l'interligne tient, et une annulation
+        // retire le collage d'un seul pas.
+        const QString avantCollage = s->texte();
+        QGuiApplication::clipboard()->setText("un\ndeux\ntrois");
+        zone->paste();
+        EXPECT_TRUE(s->texte().endsWith("un\ndeux\ntrois"));
+        verifier("collé", 7);
+        zone->undo();
+        EXPECT_EQ(s->texte(), avantCollage);
+        Rendus::ecrire(&f, "saisie-plusieurs-lignes-" + Rendus::nomAspect(aspect));
+    }
+}
+
+// La hauteur suit le nombre de lignes, interligne compris, entre ses bornes :
+// sous le minimum elle reste celle du minimum, au-dessus elle grandit ; tant
+// que le maximum n'est pas passé, tout se voit sans défiler.
+TEST_F(ReglagesFixture, plusieursLignesHauteurAutourDesBornes) {
+    Rendus::Feuille f(Aspect::clair);
+    auto* l = new QVBoxLayout(&f);
+    auto* s = new SaisieDeFeuille("Consignes", "", SaisieDeFeuille::Lignes{2, 4}, std::nullopt, false,
+                                  TypeDeClavier::defaut, Capitalisation::sentences, false, {}, &f);
+    l->addWidget(s);
+    l->addStretch();
+    f.resize(320, 400);
+    f.show();
+    QTextEdit* zone = s->zone();
+    ASSERT_TRUE(zone);
+    std::map<int, int> hauteurs;
+    for (int n = 1; n <= 5; ++n) {
+        QStringList lignes;
+        for (int i = 0; i < n; ++i)
+            lignes << QString("ligne %1").arg(i + 1);
+        s->definirTexte(lignes.join('\n'));
+        QCoreApplication::processEvents();
+        hauteurs[n] = zone->height();
+        if (n <= 4)
+            EXPECT_EQ(zone->verticalScrollBar()->maximum(), 0) << n;
+        else
+            EXPECT_GT(zone->verticalScrollBar()->maximum(), 0) << n;
+        if (n >= 2 && n <= 4) {
+            EXPECT_LT(zone->height() - zone->document()->size().height(), QFontMetricsF(zone->font()).height()) << n;
+        }
+    }
+    EXPECT_EQ(hauteurs[1], hauteurs[2]);
+    EXPECT_GT(hauteurs[3], hauteurs[2]);
+    EXPECT_GT(hauteurs[4], hauteurs[3]);
+    EXPECT_EQ(hauteurs[5], hauteurs[4]);
+}
+
+// La zone d'une saisie ne se reconnaît qu'à elle : ni l'éditeur d'une ligne,
+// ni une zone de texte hors d'une saisie, ni rien.
+TEST_F(ReglagesFixture, zoneDeNeReconnaitQueLaZoneDUneSaisie) {
+    Rendus::Feuille f(Aspect::clair);
+    SaisieDeFeuille multi("Consignes", "", SaisieDeFeuille::Lignes{2, 4}, std::nullopt, false, TypeDeClavier::defaut,
+                          Capitalisation::sentences, false, {}, &f);
+    SaisieDeFeuille ligne("Nom", "", std::nullopt, std::nullopt, false, TypeDeClavier::defaut,
+                          Capitalisation::sentences, false, {}, &f);
+    QTextEdit seule(&f);
+    EXPECT_EQ(SaisieDeFeuille::zoneDe(multi.editeur()), multi.zone());
+    EXPECT_EQ(SaisieDeFeuille::zoneDe(ligne.editeur()), nullptr);
+    EXPECT_EQ(ligne.zone(), nullptr);
+    EXPECT_EQ(SaisieDeFeuille::zoneDe(&seule), nullptr);
+    EXPECT_EQ(SaisieDeFeuille::zoneDe(&multi), nullptr);
+    EXPECT_EQ(SaisieDeFeuille::zoneDe(nullptr), nullptr);
 }
 
 // Dans un champ sur plusieurs lignes, Tab et Maj+Tab passent au champ voisin
