@@ -19,6 +19,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
 #include <QtCore/QUrl>
+#include <QtCore/QVariantAnimation>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -465,14 +466,8 @@ QWidget* LigneProprieteVue::unique() {
         return vide();
     const ValeurPropriete& v = propriete_.valeurs.first();
     const auto bulle = LignePropriete::infobulle(v);
-    if (LignePropriete::texteLong(propriete_, v)) {
-        auto* t = texte(v.texte, &Palette::encre);
-        t->definirInterligne(2);
-        t->setMaximumHeight(2 * (t->fontMetrics().lineSpacing() + 2) + 1);  // replié sur deux lignes
-        if (!ecrire_)
-            t->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        return declencheurSur(t, u"Modifier "_qs + propriete_.libelle);
-    }
+    if (LignePropriete::texteLong(propriete_, v))
+        return texteLong(v);
     QString affiche = v.texte;
     if (v.note)
         affiche += u" · "_qs + *v.note;
@@ -484,6 +479,12 @@ QWidget* LigneProprieteVue::unique() {
     QWidget* vue = declencheurSur(t, bulle.value_or(ecrire_ ? u"Modifier "_qs + propriete_.libelle : v.texte));
     if (!ecrire_)
         t->setToolTip(bulle.value_or(v.texte));
+    // Son menu : les notes qui portent la même valeur.
+    vue->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(vue, &QWidget::customContextMenuRequested, vue, [vue, p = propriete_, v](const QPoint& point) {
+        menuDeValeurAuPoint(vue, v.texte, vue->mapToGlobal(point),
+                            PucesDeValeur::menuDEtiquette(v, [p, v] { LignePropriete::filtrer(p, v); }, {}));
+    });
     if (!avecLien)
         return vue;
     auto* boite = new QWidget;
@@ -495,6 +496,58 @@ QWidget* LigneProprieteVue::unique() {
     h->addWidget(new BoutonDeLien(*v.lien, courriel ? Picto::arobase : Picto::lienExterne,
                                   courriel ? u"Écrire à "_qs + v.texte : u"Ouvrir le lien"_qs, boite));
     h->addStretch(1);
+    return boite;
+}
+
+QWidget* LigneProprieteVue::texteLong(const ValeurPropriete& v) {
+    auto* t = texte(v.texte, &Palette::encre);
+    t->definirInterligne(2);
+    const int replie = 2 * (t->fontMetrics().lineSpacing() + 2) + 1;  // deux lignes
+    t->setMaximumHeight(deplie_ ? QWIDGETSIZE_MAX : replie);
+    if (!ecrire_)
+        t->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QWidget* valeur = declencheurSur(t, u"Modifier "_qs + propriete_.libelle);
+    if (!LignePropriete::avecRepli(v.texte))
+        return valeur;
+    auto* boite = new QWidget;
+    auto* pile = new QVBoxLayout(boite);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setSpacing(2);
+    pile->addWidget(valeur);
+    auto* libelle = new Texte(deplie_ ? QStringLiteral("Masquer") : QStringLiteral("Afficher"),
+                              Typographie::texte(12, QFont::Normal), &Palette::encreTertiaire);
+    QPointer<Texte> cible = t;
+    QPointer<LigneProprieteVue> moi(this);
+    auto* bascule = new Declencheur(
+        libelle,
+        [moi, cible, libelle, replie] {
+            if (!moi || !cible)
+                return;
+            moi->deplie_ = !moi->deplie_;
+            libelle->setText(moi->deplie_ ? QStringLiteral("Masquer") : QStringLiteral("Afficher"));
+            if (moi->bascule_)
+                moi->bascule_->setAccessibleName(libelle->text());
+            // De la hauteur présente à l'autre, en 0,2 s qui ralentissent.
+            const int depart = cible->height();
+            const int arrivee = moi->deplie_ ? cible->heightForWidth(cible->width()) : replie;
+            auto* a = new QVariantAnimation(cible);
+            a->setDuration(200);
+            a->setEasingCurve(QEasingCurve::OutCubic);
+            a->setStartValue(depart);
+            a->setEndValue(std::max(arrivee, 0));
+            QObject::connect(a, &QVariantAnimation::valueChanged, cible,
+                             [cible](const QVariant& h) { cible->setMaximumHeight(h.toInt()); });
+            QObject::connect(a, &QVariantAnimation::finished, cible, [moi, cible, replie] {
+                if (moi && cible)
+                    cible->setMaximumHeight(moi->deplie_ ? QWIDGETSIZE_MAX : replie);
+            });
+            a->start(QAbstractAnimation::DeleteWhenStopped);
+        },
+        boite);
+    bascule->setAccessibleName(libelle->text());
+    bascule->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    bascule_ = bascule;
+    pile->addWidget(bascule, 0, Qt::AlignLeft);
     return boite;
 }
 

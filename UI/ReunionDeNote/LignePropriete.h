@@ -116,12 +116,15 @@ public:
     SaisieDate* saisieDate() const { return saisieDate_; }
     // La valeur cliquable qui ouvre l'éditeur, absente sans écriture.
     QWidget* declencheur() const { return declencheur_; }
+    // Le bouton qui déplie ou replie un texte long, absent sinon.
+    QAbstractButton* bascule() const { return bascule_; }
 
 private:
     QWidget* contenu();
     QWidget* vide();
     QWidget* pastilles(bool personnes);
     QWidget* unique();
+    QWidget* texteLong(const ValeurPropriete& v);
     QWidget* declencheurSur(QWidget* vue, const QString& infobulle);
     API* api_;
     ProprieteDeNote propriete_;
@@ -140,4 +143,6 @@ private:
     QWidget* fichiers_ = nullptr;
     bool envoi_ = false;
     bool tous_ = false;
+    bool deplie_ = false;
+    QAbstractButton* bascule_ = nullptr;
 };

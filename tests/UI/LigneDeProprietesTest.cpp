@@ -2,13 +2,16 @@
 // ouvert, attente, édition et son filet), le libellé simple ou à menu, le
 // menu du libellé ; rendus clair et sombre.
 
+#include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Composants/VoletDeMenu.h"
 #include "UI/ReunionDeNote/LigneDeProprietes.h"
+#include "UI/ReunionDeNote/LignePropriete.h"
 #include "UI/Typographie.h"
 #include "tests/UI/Rendus.h"
 
 #include <QtGui/QEnterEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -111,5 +114,127 @@ TEST(LigneDeProprietes, rendus) {
         survoler(survolee, true);
         Rendus::saisir(&feuille,
                        u"ligne-de-proprietes"_qs + (aspect == Aspect::sombre ? u"-sombre.png"_qs : u"-clair.png"_qs));
+    }
+}
+
+// ---- La rangée d'une propriété : texte long replié, menu d'une valeur ----
+
+namespace {
+
+ProprieteDeNote proprieteTexte(const QString& cle, const QString& texte) {
+    ProprieteDeNote p;
+    p.cle = cle;
+    p.libelle = u"Résumé"_qs;
+    p.type = u"text"_qs;
+    p.modifiable = true;
+    ValeurPropriete v;
+    v.valeur = texte;
+    v.texte = texte;
+    p.valeurs = {v};
+    return p;
+}
+
+LigneProprieteVue* rangee(const ProprieteDeNote& p, bool ecrire, QWidget* parent) {
+    return new LigneProprieteVue(
+        nullptr, p, ecrire, false, std::nullopt, [] {}, [] {},
+        [](API::IntentionPropriete) -> QCoro::Task<bool> { co_return true; }, parent);
+}
+
+const QString texteDeCent = QString(u"Une longue phrase de compte rendu qui déborde. "_qs).repeated(3);
+
+}  // namespace
+
+// Un texte long se replie sur deux lignes ; « Afficher » le déplie, « Masquer » le replie,
+// seulement au-delà de 90 caractères ou avec un saut de ligne.
+TEST(LignePropriete, leTexteLongSeDeplieEtSeReplie) {
+    const struct {
+        const char* nom;
+        QString cle, texte;
+        bool bascule;
+    } cas[] = {
+        {"description courte", u"description"_qs, u"Revue du trimestre."_qs, false},
+        {"description de 90 caractères", u"description"_qs, QString(90, u'a'), false},
+        {"description de 91 caractères", u"description"_qs, QString(91, u'a'), true},
+        {"texte court avec un saut de ligne", u"resume"_qs, u"Un\ndeux"_qs, true},
+        {"texte de plus de 180 caractères", u"resume"_qs, QString(181, u'b'), true},
+    };
+    for (const bool ecrire : {true, false})
+        for (const auto& c : cas) {
+            Rendus::Feuille feuille(Aspect::clair);
+            feuille.resize(420, 300);
+            auto* r = rangee(proprieteTexte(c.cle, c.texte), ecrire, &feuille);
+            r->setGeometry(0, 0, 420, 300);
+            feuille.show();
+            QApplication::processEvents();
+            EXPECT_EQ(r->bascule() != nullptr, c.bascule) << c.nom << " " << ecrire;
+        }
+
+    Rendus::Feuille feuille(Aspect::clair);
+    feuille.resize(420, 300);
+    auto* colonne = new QVBoxLayout(&feuille);
+    auto* r = rangee(proprieteTexte(u"description"_qs, texteDeCent + u"\nEt la suite."_qs), true, &feuille);
+    colonne->addWidget(r);
+    colonne->addStretch();
+    feuille.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(r->bascule());
+    EXPECT_EQ(r->bascule()->accessibleName(), u"Afficher"_qs);
+    const int replie = r->height();
+    r->bascule()->click();
+    QTest::qWait(300);
+    EXPECT_EQ(r->bascule()->accessibleName(), u"Masquer"_qs);
+    EXPECT_GT(r->height(), replie) << "déplié, le texte entier";
+    r->bascule()->click();
+    QTest::qWait(300);
+    EXPECT_EQ(r->bascule()->accessibleName(), u"Afficher"_qs);
+    EXPECT_EQ(r->height(), replie) << "replié de nouveau sur deux lignes";
+}
+
+// Le texte simple a son menu : « Voir les notes avec « … » », qui filtre les notes.
+TEST(LignePropriete, leMenuDuTexteSimple) {
+    for (const bool ecrire : {true, false}) {
+        Rendus::Feuille feuille(Aspect::clair);
+        feuille.resize(420, 80);
+        auto* r = rangee(proprieteTexte(u"statut"_qs, u"Ouvert"_qs), ecrire, &feuille);
+        r->setGeometry(0, 0, 420, 80);
+        feuille.show();
+        QApplication::processEvents();
+        QWidget* valeurVue = nullptr;
+        for (auto* w : r->findChildren<QWidget*>())
+            if (w->contextMenuPolicy() == Qt::CustomContextMenu)
+                valeurVue = w;
+        ASSERT_TRUE(valeurVue) << ecrire;
+        emit valeurVue->customContextMenuRequested(QPoint(4, 4));
+        QApplication::processEvents();
+        PanneauDeMenu* panneau = nullptr;
+        for (auto* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                if (auto* p = w->findChild<PanneauDeMenu*>())
+                    panneau = p;
+        ASSERT_TRUE(panneau) << ecrire;
+        ASSERT_EQ(panneau->nettoyes().size(), 1);
+        EXPECT_EQ(panneau->nettoyes().first().titre, u"Voir les notes avec « Ouvert »"_qs);
+        EXPECT_EQ(panneau->nettoyes().first().picto, Picto::entonnoir);
+        panneau->window()->close();
+    }
+}
+
+TEST(LignePropriete, rendusDuTexteLong) {
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        Rendus::Feuille feuille(aspect);
+        auto* colonne = new QVBoxLayout(&feuille);
+        colonne->setContentsMargins(16, 16, 16, 16);
+        auto* repliee = rangee(proprieteTexte(u"description"_qs, texteDeCent + texteDeCent), true, &feuille);
+        auto* depliee = rangee(proprieteTexte(u"description"_qs, texteDeCent + texteDeCent), false, &feuille);
+        colonne->addWidget(repliee);
+        colonne->addWidget(depliee);
+        colonne->addStretch();
+        feuille.resize(460, 260);
+        feuille.show();
+        QApplication::processEvents();
+        depliee->bascule()->click();
+        QTest::qWait(300);
+        Rendus::saisir(&feuille,
+                       u"propriete-texte-long"_qs + (aspect == Aspect::sombre ? u"-sombre.png"_qs : u"-clair.png"_qs));
     }
 }
