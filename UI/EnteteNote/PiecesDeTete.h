@@ -47,6 +47,9 @@ public:
     BoutonIconeNote(std::optional<QString> icone, bool peutEcrire, double taille,
                     std::function<void(std::optional<QString>)> changer, QWidget* parent = nullptr);
     QPushButton* bouton() const { return bouton_; }
+    IconeDeNoteVue* vue() const { return vue_; }
+    // Une icône du catalogue se dessine à cette part de la taille donnée.
+    static constexpr double tailleDuCatalogue = 1.14;
     // Le choix de l'icône, dans sa bulle contre le bouton.
     void ouvrirLeChoix();
     SelecteurIconeNote* choix() const;

@@ -18,6 +18,7 @@
 
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QContextMenuEvent>
@@ -185,7 +186,12 @@ void EditeurDeValeur::actualiser() {
 
 void EditeurDeValeur::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    focaliserApres(champ_);
+    // Le focus au champ 0,06 s après l'ouverture.
+    QPointer<QLineEdit> champ = champ_;
+    QTimer::singleShot(delaiDuFocusMs, champ_, [champ] {
+        if (champ)
+            champ->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 bool EditeurDeValeur::eventFilter(QObject* objet, QEvent* e) {
@@ -527,7 +533,11 @@ QWidget* LigneProprieteVue::texteLong(const ValeurPropriete& v) {
             libelle->setText(moi->deplie_ ? QStringLiteral("Masquer") : QStringLiteral("Afficher"));
             if (moi->bascule_)
                 moi->bascule_->setAccessibleName(libelle->text());
-            // De la hauteur présente à l'autre, en 0,2 s qui ralentissent.
+            // De la hauteur présente à l'autre, en 0,2 s qui ralentissent ; d'un coup en mouvement réduit.
+            if (Theme::mouvementReduit()) {
+                cible->setMaximumHeight(moi->deplie_ ? QWIDGETSIZE_MAX : replie);
+                return;
+            }
             const int depart = cible->height();
             const int arrivee = moi->deplie_ ? cible->heightForWidth(cible->width()) : replie;
             auto* a = new QVariantAnimation(cible);

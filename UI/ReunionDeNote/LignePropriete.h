@@ -29,6 +29,7 @@ class EditeurDeValeur final : public QWidget {
     Q_OBJECT
 public:
     explicit EditeurDeValeur(EditeurDeValeurModele* modele, QWidget* parent = nullptr);
+    static constexpr int delaiDuFocusMs = 60;
     EditeurDeValeurModele* modele() const { return modele_; }
     QLineEdit* champ() const { return champ_; }
     PanneauDeMenu* panneau() const { return panneau_; }

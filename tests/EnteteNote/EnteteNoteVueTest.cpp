@@ -19,6 +19,7 @@
 #include "UI/Cadres/Ecrans.h"
 #include "UI/Composants/ChampFeuille.h"
 #include "UI/Composants/Dialogues.h"
+#include "UI/Composants/IconeDeNoteVue.h"
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/EditeurBlocs/CartesDeBloc.h"
@@ -292,6 +293,10 @@ TEST_F(EnteteVue, lIconeChoisieAuClavier) {
     BoutonIconeNote* icone = tete->entete()->icone();
     ASSERT_TRUE(icone && icone->bouton());
     EXPECT_EQ(icone->bouton()->accessibleName(), u"Changer l'icône de la note");
+    // L'émoji à la taille de l'en-tête (56), le bouton à celle d'une icône du catalogue (1,14 × 56).
+    ASSERT_TRUE(icone->vue());
+    EXPECT_DOUBLE_EQ(icone->vue()->tailleEmoji(), 56);
+    EXPECT_EQ(icone->bouton()->size(), QSize(64, 64));
     icone->bouton()->setFocus();
     touche(icone->bouton(), Qt::Key_Space, u" "_qs);
     ASSERT_TRUE(Tests::attendreQue([&] { return icone->choixOuvert(); }));
@@ -315,6 +320,8 @@ TEST_F(EnteteVue, lIconeChoisieAuClavier) {
     laisserPasser(50);
     ASSERT_TRUE(tete->entete()->icone()->bouton());
     EXPECT_EQ(tete->entete()->icone()->bouton()->text(), u"Ajouter une icône");
+    EXPECT_FALSE(tete->entete()->icone()->bouton()->icon().isNull()) << "le visage souriant devant le texte";
+    rendre(u"entete-note-sans-icone"_qs);
 
     // « Ajouter une icône » : un émoji tapé dans le champ part aussitôt et ferme le choix.
     QPointer<BoutonIconeNote> ajout = tete->entete()->icone();
