@@ -25,9 +25,12 @@
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
+#include <QtCore/QPropertyAnimation>
+#include <QtCore/QVariantAnimation>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollArea>
@@ -454,6 +457,11 @@ CarteReunion::CarteReunion(const VueEvenementDeNote& e, bool repliee, std::funct
             connect(b, &QAbstractButton::clicked, this, [this] {
                 descriptionEntiere_ = !descriptionEntiere_;
                 actualiser();
+                // De six lignes au tout, ou l'inverse, en 0,2 s.
+                const int replie = hauteurRepliee();
+                animerHauteurMax(description_,
+                                 descriptionEntiere_ ? description_->heightForWidth(description_->width()) : replie,
+                                 descriptionEntiere_ ? QWIDGETSIZE_MAX : replie);
             });
             l->addWidget(b, 0, Qt::AlignLeft);
         }
@@ -467,18 +475,55 @@ void CarteReunion::definirRepliee(bool repliee) {
     if (ouverte_ == !repliee)
         return;
     ouverte_ = !repliee;
+    fondreDetails();
     actualiser();
+}
+
+void CarteReunion::fondreDetails() {
+    // Le détail paraît ou part en fondu de 0,2 s qui ralentit ; d'un coup en mouvement réduit.
+    if (Theme::mouvementReduit() || !isVisible()) {
+        details_->setGraphicsEffect(nullptr);
+        details_->setVisible(ouverte_);
+        return;
+    }
+    auto* effet = new QGraphicsOpacityEffect(details_);
+    details_->setGraphicsEffect(effet);
+    details_->show();
+    auto* a = new QPropertyAnimation(effet, "opacity", details_);
+    a->setDuration(dureeDuRepliMs);
+    a->setEasingCurve(QEasingCurve::OutCubic);
+    a->setStartValue(ouverte_ ? 0.0 : 1.0);
+    a->setEndValue(ouverte_ ? 1.0 : 0.0);
+    QPointer<QGraphicsEffect> garde(effet);
+    connect(a, &QPropertyAnimation::finished, details_, [this, garde] {
+        // Un fondu remplacé par un autre laisse l'effet du suivant.
+        if (!garde || details_->graphicsEffect() != garde)
+            return;
+        QMetaObject::invokeMethod(
+            details_,
+            [this, garde] {
+                if (garde && details_->graphicsEffect() == garde)
+                    details_->setGraphicsEffect(nullptr);
+                details_->setVisible(ouverte_);
+            },
+            Qt::QueuedConnection);
+    });
+    a->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+int CarteReunion::hauteurRepliee() const {
+    const double ligne = QFontMetricsF(description_->font()).lineSpacing() + 3;
+    return int(std::ceil(ligne * CarteDeReunion::lignesDeDescription));
 }
 
 void CarteReunion::actualiser() {
     static_cast<TeteDeCarte*>(bascule_)->definirOuverte(ouverte_);
     bascule_->setAccessibleDescription(CarteDeReunion::valeurAccessible(ouverte_));
-    details_->setVisible(ouverte_);
-    if (description_) {
+    if (!details_->graphicsEffect())
+        details_->setVisible(ouverte_);
+    if (description_ && !description_->findChild<QVariantAnimation*>(QStringLiteral("repli"))) {
         const bool limitee = boutonDescription_ && !descriptionEntiere_;
-        const double ligne = QFontMetricsF(description_->font()).lineSpacing() + 3;
-        description_->setMaximumHeight(limitee ? int(std::ceil(ligne * CarteDeReunion::lignesDeDescription))
-                                               : QWIDGETSIZE_MAX);
+        description_->setMaximumHeight(limitee ? hauteurRepliee() : QWIDGETSIZE_MAX);
     }
     if (boutonDescription_)
         boutonDescription_->setText(descriptionEntiere_ ? QStringLiteral("Masquer") : QStringLiteral("Afficher tout"));

@@ -121,6 +121,8 @@ public:
 
 private:
     void actualiser();
+    void fondreDetails();
+    int hauteurRepliee() const;
     VueEvenementDeNote evenement_;
     bool ouverte_;
     bool descriptionEntiere_ = false;

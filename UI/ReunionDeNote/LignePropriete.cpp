@@ -114,6 +114,26 @@ Texte* texte(const QString& t, Role role, QWidget* parent = nullptr) {
 
 }  // namespace
 
+void animerHauteurMax(QWidget* cible, int arrivee, int finale) {
+    // Une seule animation à la fois : la suivante part de la hauteur présente.
+    if (auto* avant = cible->findChild<QVariantAnimation*>(QStringLiteral("repli"), Qt::FindDirectChildrenOnly))
+        delete avant;
+    if (Theme::mouvementReduit() || !cible->isVisible()) {
+        cible->setMaximumHeight(finale);
+        return;
+    }
+    auto* a = new QVariantAnimation(cible);
+    a->setObjectName(QStringLiteral("repli"));
+    a->setDuration(dureeDuRepliMs);
+    a->setEasingCurve(QEasingCurve::OutCubic);
+    a->setStartValue(cible->height());
+    a->setEndValue(std::max(arrivee, 0));
+    QObject::connect(a, &QVariantAnimation::valueChanged, cible,
+                     [cible](const QVariant& h) { cible->setMaximumHeight(h.toInt()); });
+    QObject::connect(a, &QVariantAnimation::finished, cible, [cible, finale] { cible->setMaximumHeight(finale); });
+    a->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
 // ---- L'éditeur ----
 
 EditeurDeValeur::EditeurDeValeur(EditeurDeValeurModele* modele, QWidget* parent) : QWidget(parent), modele_(modele) {
@@ -533,25 +553,8 @@ QWidget* LigneProprieteVue::texteLong(const ValeurPropriete& v) {
             libelle->setText(moi->deplie_ ? QStringLiteral("Masquer") : QStringLiteral("Afficher"));
             if (moi->bascule_)
                 moi->bascule_->setAccessibleName(libelle->text());
-            // De la hauteur présente à l'autre, en 0,2 s qui ralentissent ; d'un coup en mouvement réduit.
-            if (Theme::mouvementReduit()) {
-                cible->setMaximumHeight(moi->deplie_ ? QWIDGETSIZE_MAX : replie);
-                return;
-            }
-            const int depart = cible->height();
             const int arrivee = moi->deplie_ ? cible->heightForWidth(cible->width()) : replie;
-            auto* a = new QVariantAnimation(cible);
-            a->setDuration(200);
-            a->setEasingCurve(QEasingCurve::OutCubic);
-            a->setStartValue(depart);
-            a->setEndValue(std::max(arrivee, 0));
-            QObject::connect(a, &QVariantAnimation::valueChanged, cible,
-                             [cible](const QVariant& h) { cible->setMaximumHeight(h.toInt()); });
-            QObject::connect(a, &QVariantAnimation::finished, cible, [moi, cible, replie] {
-                if (moi && cible)
-                    cible->setMaximumHeight(moi->deplie_ ? QWIDGETSIZE_MAX : replie);
-            });
-            a->start(QAbstractAnimation::DeleteWhenStopped);
+            animerHauteurMax(cible, arrivee, moi->deplie_ ? QWIDGETSIZE_MAX : replie);
         },
         boite);
     bascule->setAccessibleName(libelle->text());

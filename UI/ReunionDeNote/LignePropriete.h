@@ -90,6 +90,11 @@ private:
     QAbstractButton* annuler_;
 };
 
+// La hauteur maximale d'une vue menée de sa hauteur présente à `arrivee` en 0,2 s qui
+// ralentissent, puis posée à `finale` ; d'un coup en mouvement réduit ou hors écran.
+constexpr int dureeDuRepliMs = 200;
+void animerHauteurMax(QWidget* cible, int arrivee, int finale);
+
 class LigneProprieteVue final : public QWidget {
     Q_OBJECT
 public:

@@ -49,6 +49,7 @@
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -784,8 +785,13 @@ TEST_F(EnteteVue, laCarteDeLaReunionSePlieAuClavierEtGardeLaDescriptionEntiere) 
     touche(carte->bascule(), Qt::Key_Space, u" "_qs);
     laisserPasser(50);
     EXPECT_EQ(Defauts::standard().texte(EnteteNoteModele::reglageCarte), std::optional(u"ouverte"_qs));
-    // La carte suit le réglage sans être rebâtie.
+    // La carte suit le réglage sans être rebâtie ; le détail entre en fondu.
     ASSERT_EQ(tete->findChild<CarteReunion*>(), carte);
+    EXPECT_TRUE(carte->details()->isVisible());
+    ASSERT_TRUE(qobject_cast<QGraphicsOpacityEffect*>(carte->details()->graphicsEffect())) << "en plein fondu";
+    EXPECT_LT(qobject_cast<QGraphicsOpacityEffect*>(carte->details()->graphicsEffect())->opacity(), 1.0);
+    laisserPasser(300);
+    EXPECT_FALSE(carte->details()->graphicsEffect()) << "le fondu fini, l'effet part";
     EXPECT_TRUE(carte->details()->isVisible());
     EXPECT_EQ(carte->bascule()->accessibleDescription(), u"Dépliée"_qs);
 
@@ -797,11 +803,16 @@ TEST_F(EnteteVue, laCarteDeLaReunionSePlieAuClavierEtGardeLaDescriptionEntiere) 
     carte->boutonDescription()->click();
     laisserPasser(50);
     EXPECT_EQ(carte->boutonDescription()->text(), u"Masquer"_qs);
+    const int enCours = carte->description()->height();
+    laisserPasser(300);
+    EXPECT_GT(carte->description()->height(), enCours) << "la description s'ouvre en 0,2 s";
     EXPECT_GT(carte->description()->height(), repliee);
 
     // Replier, déplier, et une reconstruction du haut : « Afficher tout » reste choisi.
     carte->bascule()->click();
     laisserPasser(50);
+    EXPECT_TRUE(carte->details()->isVisible()) << "le détail part en fondu";
+    laisserPasser(300);
     EXPECT_FALSE(carte->details()->isVisible());
     EXPECT_EQ(Defauts::standard().texte(EnteteNoteModele::reglageCarte), std::optional(u"repliee"_qs));
     carte->bascule()->click();
