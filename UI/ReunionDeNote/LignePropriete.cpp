@@ -22,13 +22,16 @@
 #include <QtCore/QUrl>
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -160,28 +163,64 @@ EditeurDeValeur::EditeurDeValeur(EditeurDeValeurModele* modele, QWidget* parent)
                                                   : new EtiquetteDeValeur(v, {}, {}, pastilles_));
     pastilles_->setVisible(modele_->aPastilles() && !p.valeurs.isEmpty());
     ligne->addWidget(pastilles_);
-    champ_ = new QLineEdit(this);
-    champ_->setFrame(false);
-    champ_->setPlaceholderText(modele_->invite());
-    champ_->setAccessibleName(p.libelle);
-    champ_->setMinimumWidth(90);
-    champ_->setFont(Typographie::texte(13, QFont::Normal));
-    champ_->installEventFilter(this);
-    auxCouleursDuTheme(champ_);
-    ligne->addWidget(champ_, 1);
+    if (modele_->multiligne()) {
+        // Un texte long : le champ grandit de deux à huit lignes ; Maj+Retour va à la ligne.
+        multiligne_ = new QTextEdit(this);
+        multiligne_->setAcceptRichText(false);
+        multiligne_->setFrameShape(QFrame::NoFrame);
+        multiligne_->setTabChangesFocus(true);
+        multiligne_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        multiligne_->document()->setDocumentMargin(0);
+        connect(multiligne_, &QTextEdit::textChanged, this, [this] {
+            ajusterLesLignes();
+            modele_->definirTexte(multiligne_->toPlainText());
+        });
+        saisie_ = multiligne_;
+    } else {
+        champ_ = new QLineEdit(this);
+        champ_->setFrame(false);
+        connect(champ_, &QLineEdit::textEdited, modele_, &EditeurDeValeurModele::definirTexte);
+        saisie_ = champ_;
+    }
+    saisie_->setAccessibleName(p.libelle);
+    saisie_->setMinimumWidth(90);
+    saisie_->setFont(Typographie::texte(13, QFont::Normal));
+    saisie_->installEventFilter(this);
+    if (champ_)
+        champ_->setPlaceholderText(modele_->invite());
+    else
+        multiligne_->setPlaceholderText(modele_->invite());
+    auxCouleursDuTheme(saisie_);
+    ligne->addWidget(saisie_, 1);
     rouet_ = new Rouet(12, std::nullopt, this);
     ligne->addWidget(rouet_);
     pile->addLayout(ligne);
-    connect(champ_, &QLineEdit::textEdited, modele_, &EditeurDeValeurModele::definirTexte);
     connect(modele_, &EditeurDeValeurModele::change, this, &EditeurDeValeur::actualiser);
-    connect(modele_, &EditeurDeValeurModele::focaliser, this, [this] { champ_->setFocus(Qt::OtherFocusReason); });
+    connect(modele_, &EditeurDeValeurModele::focaliser, this, [this] { saisie_->setFocus(Qt::OtherFocusReason); });
     modele_->ouvrir();
     actualiser();
 }
 
+void EditeurDeValeur::ajusterLesLignes() {
+    // La hauteur du texte posé à la largeur du champ, entre deux et huit lignes.
+    QTextDocument* doc = multiligne_->document();
+    doc->setTextWidth(multiligne_->contentsRect().width());
+    const double ligne = QFontMetricsF(multiligne_->font()).lineSpacing();
+    const double texte = std::clamp(doc->size().height(), lignesMin * ligne, lignesMax * ligne);
+    const int haut = int(std::ceil(texte)) + 2 * multiligne_->frameWidth();
+    if (multiligne_->height() != haut)
+        multiligne_->setFixedHeight(haut);
+}
+
 void EditeurDeValeur::actualiser() {
-    if (champ_->text() != modele_->texte())
+    if (champ_ && champ_->text() != modele_->texte())
         champ_->setText(modele_->texte());
+    if (multiligne_ && multiligne_->toPlainText() != modele_->texte()) {
+        const QSignalBlocker bloque(multiligne_);
+        multiligne_->setPlainText(modele_->texte());
+        multiligne_->moveCursor(QTextCursor::End);
+        ajusterLesLignes();
+    }
     rouet_->setVisible(modele_->enCours());
     const ElementsMenu elements = modele_->elements();
     if (elements.isEmpty()) {
@@ -207,15 +246,17 @@ void EditeurDeValeur::actualiser() {
 void EditeurDeValeur::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     // Le focus au champ 0,06 s après l'ouverture.
-    QPointer<QLineEdit> champ = champ_;
-    QTimer::singleShot(delaiDuFocusMs, champ_, [champ] {
+    QPointer<QWidget> champ = saisie_;
+    QTimer::singleShot(delaiDuFocusMs, saisie_, [champ] {
         if (champ)
             champ->setFocus(Qt::OtherFocusReason);
     });
 }
 
 bool EditeurDeValeur::eventFilter(QObject* objet, QEvent* e) {
-    if (objet == champ_) {
+    if (objet == saisie_) {
+        if (e->type() == QEvent::Resize && multiligne_)
+            ajusterLesLignes();
         if (e->type() == QEvent::FocusIn)
             modele_->focus(true);
         else if (e->type() == QEvent::FocusOut)
@@ -225,6 +266,9 @@ bool EditeurDeValeur::eventFilter(QObject* objet, QEvent* e) {
             switch (k->key()) {
                 case Qt::Key_Return:
                 case Qt::Key_Enter:
+                    // Dans un texte long, Maj+Retour va à la ligne.
+                    if (multiligne_ && (k->modifiers() & Qt::ShiftModifier))
+                        break;
                     modele_->retour();
                     return true;
                 case Qt::Key_Down:

@@ -19,6 +19,7 @@ class CaseQuorel;
 class LigneDeProprietes;
 class PanneauDeMenu;
 class QAbstractButton;
+class QTextEdit;
 class QDateEdit;
 class QKeyEvent;
 class QLineEdit;
@@ -31,7 +32,11 @@ public:
     explicit EditeurDeValeur(EditeurDeValeurModele* modele, QWidget* parent = nullptr);
     static constexpr int delaiDuFocusMs = 60;
     EditeurDeValeurModele* modele() const { return modele_; }
+    // Le champ d'une ligne, absent pour un texte long ; celui d'un texte long (2 à 8 lignes), absent sinon.
     QLineEdit* champ() const { return champ_; }
+    QTextEdit* champMultiligne() const { return multiligne_; }
+    static constexpr int lignesMin = 2;
+    static constexpr int lignesMax = 8;
     PanneauDeMenu* panneau() const { return panneau_; }
 
 protected:
@@ -40,8 +45,11 @@ protected:
 
 private:
     void actualiser();
+    void ajusterLesLignes();
     EditeurDeValeurModele* modele_;
-    QLineEdit* champ_;
+    QLineEdit* champ_ = nullptr;
+    QTextEdit* multiligne_ = nullptr;
+    QWidget* saisie_ = nullptr;
     Rouet* rouet_;
     PanneauDeMenu* panneau_ = nullptr;
     QWidget* pastilles_;

@@ -12,6 +12,7 @@
 
 #include <QtGui/QEnterEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -236,5 +237,78 @@ TEST(LignePropriete, rendusDuTexteLong) {
         QTest::qWait(300);
         Rendus::saisir(&feuille,
                        u"propriete-texte-long"_qs + (aspect == Aspect::sombre ? u"-sombre.png"_qs : u"-clair.png"_qs));
+    }
+}
+
+// Un texte long s'édite dans un champ de deux à huit lignes : Maj+Retour va à la ligne,
+// Retour envoie le texte entier ; un texte court garde le champ d'une ligne.
+TEST(LignePropriete, leTexteLongSEditeSurPlusieursLignes) {
+    Rendus::Feuille feuille(Aspect::clair);
+    feuille.resize(460, 300);
+    auto* colonne = new QVBoxLayout(&feuille);
+    QList<API::IntentionPropriete> envoyees;
+    bool fini = false;
+    auto* r = new LigneProprieteVue(
+        nullptr, proprieteTexte(u"description"_qs, u"Revue du trimestre."_qs), true, true, std::nullopt, [] {},
+        [&] { fini = true; },
+        [&](API::IntentionPropriete i) -> QCoro::Task<bool> {
+            envoyees << i;
+            co_return true;
+        },
+        &feuille);
+    colonne->addWidget(r);
+    colonne->addStretch();
+    feuille.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(r->editeur());
+    EXPECT_FALSE(r->editeur()->champ());
+    QTextEdit* champ = r->editeur()->champMultiligne();
+    ASSERT_TRUE(champ);
+    EXPECT_EQ(champ->toPlainText(), u"Revue du trimestre."_qs);
+    const int ligne = champ->fontMetrics().lineSpacing();
+    const int deux = champ->height();
+    EXPECT_GE(deux, EditeurDeValeur::lignesMin * ligne) << "deux lignes au moins";
+    champ->setFocus();
+    champ->moveCursor(QTextCursor::End);
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(champ, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(champ, u"point"_qs);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(champ->toPlainText().count(u'\n'), 12) << "Maj+Retour va à la ligne sans envoyer";
+    EXPECT_TRUE(envoyees.isEmpty());
+    EXPECT_GT(champ->height(), deux);
+    EXPECT_LE(champ->height(), EditeurDeValeur::lignesMax * ligne + 2 * champ->frameWidth() + 1)
+        << "huit lignes au plus";
+    QTest::keyClick(champ, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(envoyees.size(), 1);
+    EXPECT_EQ(envoyees.first().genre, API::IntentionPropriete::Genre::poser);
+    EXPECT_EQ(envoyees.first().valeur, champ->toPlainText().trimmed());
+    EXPECT_TRUE(fini);
+
+    LigneProprieteVue courte(
+        nullptr, proprieteTexte(u"statut"_qs, u"Ouvert"_qs), true, true, std::nullopt, [] {}, [] {},
+        [](API::IntentionPropriete) -> QCoro::Task<bool> { co_return true; }, &feuille);
+    ASSERT_TRUE(courte.editeur());
+    EXPECT_TRUE(courte.editeur()->champ());
+    EXPECT_FALSE(courte.editeur()->champMultiligne());
+}
+
+TEST(LignePropriete, rendusDuTexteLongEnEdition) {
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        Rendus::Feuille feuille(aspect);
+        auto* colonne = new QVBoxLayout(&feuille);
+        colonne->setContentsMargins(16, 16, 16, 16);
+        colonne->addWidget(new LigneProprieteVue(
+            nullptr, proprieteTexte(u"description"_qs, u"Ordre du jour :\nChiffres\nFeuille de route\nRecrutement"_qs),
+            true, true, std::nullopt, [] {}, [] {},
+            [](API::IntentionPropriete) -> QCoro::Task<bool> { co_return true; }, &feuille));
+        colonne->addStretch();
+        feuille.resize(460, 180);
+        feuille.show();
+        QTest::qWait(50);
+        Rendus::saisir(&feuille, u"propriete-texte-long-edition"_qs +
+                                     (aspect == Aspect::sombre ? u"-sombre.png"_qs : u"-clair.png"_qs));
     }
 }
