@@ -222,6 +222,7 @@ void EditeurDeValeur::actualiser() {
         ajusterLesLignes();
     }
     rouet_->setVisible(modele_->enCours());
+    saisie_->setEnabled(!modele_->enCours());
     const ElementsMenu elements = modele_->elements();
     if (elements.isEmpty()) {
         if (panneau_)
