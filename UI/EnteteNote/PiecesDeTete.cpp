@@ -706,7 +706,8 @@ void ProprietesReunion::paintEvent(QPaintEvent*) {
     if (vide())
         return;
     QPainter p(this);
-    p.fillRect(QRectF(0, height() - 1, width(), 1), Theme::couleur(&Palette::separateur, this));
+    // Le filet tient la largeur de la colonne, sans le débord des rangées.
+    p.fillRect(QRectF(debord, height() - 1, width() - 2 * debord, 1), Theme::couleur(&Palette::separateur, this));
 }
 
 // ---- Les onglets ----

@@ -139,6 +139,9 @@ class ProprietesReunion final : public QWidget {
     Q_OBJECT
 public:
     ProprietesReunion(ProprietesDeNoteModele* bloc, API* api, QWidget* parent = nullptr);
+    // Les rangées et la ligne d'ajout débordent la colonne de tant de points de chaque côté :
+    // leur fond dépasse, leur contenu reste au bord de la colonne.
+    static constexpr int debord = 6;
     static Picto picto(const QString& type, bool multiple) { return Proprietes::picto(type, multiple); }
     QList<LigneProprieteVue*> rangees() const;
     // La rangée d'attente, absente hors d'un ajout.

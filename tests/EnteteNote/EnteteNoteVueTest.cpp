@@ -564,6 +564,13 @@ TEST_F(EnteteVue, lesProprietesAuClavier) {
     ASSERT_EQ(bloc()->rangees().size(), 3);
     ASSERT_TRUE(rangee(u"statut"_qs)->cadre()->menu()) << "des gestes servis : un libellé à menu";
     EXPECT_FALSE(rangee(u"facturable"_qs)->cadre()->menu());
+    // Le fond des rangées et de la ligne d'ajout déborde de 6 la colonne (56 du bord) ; leur contenu reste à 56.
+    const int bord = 56 - ProprietesReunion::debord;
+    EXPECT_EQ(rangee(u"statut"_qs)->cadre()->mapTo(tete, QPoint(0, 0)).x(), bord);
+    EXPECT_EQ(rangee(u"statut"_qs)->cadre()->width(), tete->width() - 2 * bord);
+    EXPECT_EQ(rangee(u"statut"_qs)->cadre()->libelle()->mapTo(tete, QPoint(0, 0)).x(), 56);
+    ASSERT_TRUE(bloc()->ajout());
+    EXPECT_EQ(bloc()->ajout()->mapTo(tete, QPoint(0, 0)).x(), bord);
     // « Vide » ouvre l'éditeur ; une valeur tapée part au retour, la rangée la montre une fois la note rendue.
     ASSERT_TRUE(rangee(u"equipe"_qs)->declencheur());
     EXPECT_EQ(rangee(u"equipe"_qs)->declencheur()->toolTip(), u"Ajouter une valeur"_qs);
