@@ -2,35 +2,33 @@
 
 #include "Core/Issue.h"
 #include "Core/Modeles/NotesBlocs/SousPages.h"
-#include "Core/Notifications.h"
-#include "UI/EditeurBlocs/CartesDeBloc.h"
 #include "Core/NoteBarre/DatesDeNote.h"
+#include "Core/Notifications.h"
 #include "Core/PageNote/CarteDeReunion.h"
 #include "Core/PageNote/FeuillePropriete.h"
 #include "UI/Annonce/BanniereDeCommunication.h"
 #include "UI/Cadres/Ecrans.h"
-#include "UI/Composants/Dialogues.h"
+#include "UI/Composants/Animateur.h"
 #include "UI/Composants/Boutons.h"
+#include "UI/Composants/Dialogues.h"
 #include "UI/Composants/IconeDeNoteVue.h"
 #include "UI/Composants/PictoVue.h"
-#include "UI/Composants/Texte.h"
 #include "UI/Composants/Rouet.h"
+#include "UI/Composants/Surgissants.h"
+#include "UI/Composants/Texte.h"
+#include "UI/EditeurBlocs/CartesDeBloc.h"
 #include "UI/ReunionDeNote/ControlesDePropriete.h"
 #include "UI/ReunionDeNote/FeuillePropriete.h"
 #include "UI/ReunionDeNote/LigneDeProprietes.h"
 #include "UI/ReunionDeNote/LignePropriete.h"
 #include "UI/ReunionDeNote/MenuAjoutPropriete.h"
 #include "UI/SelecteurIconeNote/SelecteurIconeNote.h"
-#include "UI/Composants/Surgissants.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
-#include <QtCore/QPropertyAnimation>
-#include <QtCore/QVariantAnimation>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
-#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollArea>
@@ -461,7 +459,7 @@ CarteReunion::CarteReunion(const VueEvenementDeNote& e, bool repliee, std::funct
                 const int replie = hauteurRepliee();
                 animerHauteurMax(description_,
                                  descriptionEntiere_ ? description_->heightForWidth(description_->width()) : replie,
-                                 descriptionEntiere_ ? QWIDGETSIZE_MAX : replie);
+                                 descriptionEntiere_ ? QWIDGETSIZE_MAX : replie, dureeDuRepliMs);
             });
             l->addWidget(b, 0, Qt::AlignLeft);
         }
@@ -481,34 +479,7 @@ void CarteReunion::definirRepliee(bool repliee) {
 
 void CarteReunion::fondreDetails() {
     // Le détail paraît ou part en fondu de 0,2 s qui ralentit ; d'un coup en mouvement réduit.
-    if (Theme::mouvementReduit() || !isVisible()) {
-        details_->setGraphicsEffect(nullptr);
-        details_->setVisible(ouverte_);
-        return;
-    }
-    auto* effet = new QGraphicsOpacityEffect(details_);
-    details_->setGraphicsEffect(effet);
-    details_->show();
-    auto* a = new QPropertyAnimation(effet, "opacity", details_);
-    a->setDuration(dureeDuRepliMs);
-    a->setEasingCurve(QEasingCurve::OutCubic);
-    a->setStartValue(ouverte_ ? 0.0 : 1.0);
-    a->setEndValue(ouverte_ ? 1.0 : 0.0);
-    QPointer<QGraphicsEffect> garde(effet);
-    connect(a, &QPropertyAnimation::finished, details_, [this, garde] {
-        // Un fondu remplacé par un autre laisse l'effet du suivant.
-        if (!garde || details_->graphicsEffect() != garde)
-            return;
-        QMetaObject::invokeMethod(
-            details_,
-            [this, garde] {
-                if (garde && details_->graphicsEffect() == garde)
-                    details_->setGraphicsEffect(nullptr);
-                details_->setVisible(ouverte_);
-            },
-            Qt::QueuedConnection);
-    });
-    a->start(QAbstractAnimation::DeleteWhenStopped);
+    fondreVisibilite(details_, ouverte_, dureeDuRepliMs);
 }
 
 int CarteReunion::hauteurRepliee() const {
@@ -519,9 +490,9 @@ int CarteReunion::hauteurRepliee() const {
 void CarteReunion::actualiser() {
     static_cast<TeteDeCarte*>(bascule_)->definirOuverte(ouverte_);
     bascule_->setAccessibleDescription(CarteDeReunion::valeurAccessible(ouverte_));
-    if (!details_->graphicsEffect())
+    if (!enFondu(details_))
         details_->setVisible(ouverte_);
-    if (description_ && !description_->findChild<QVariantAnimation*>(QStringLiteral("repli"))) {
+    if (description_ && !description_->findChild<Animateur*>(QString(), Qt::FindDirectChildrenOnly)) {
         const bool limitee = boutonDescription_ && !descriptionEntiere_;
         description_->setMaximumHeight(limitee ? hauteurRepliee() : QWIDGETSIZE_MAX);
     }

@@ -2,6 +2,9 @@
 
 #include "Core/Apparence/Apparence.h"
 #include "Core/Issue.h"
+#include "Core/PageNote/PucesDeValeur.h"
+#include "UI/Composants/Animateur.h"
+#include "UI/Composants/AvatarVue.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/Rouet.h"
@@ -11,16 +14,12 @@
 #include "UI/ReunionDeNote/FlowLayout.h"
 #include "UI/ReunionDeNote/LigneDeProprietes.h"
 #include "UI/ReunionDeNote/PucesDeValeur.h"
-#include "Core/PageNote/PucesDeValeur.h"
-#include "UI/Composants/AvatarVue.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
-#include <QtCore/QTimer>
 #include <QtCore/QUrl>
-#include <QtCore/QVariantAnimation>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
@@ -116,26 +115,6 @@ Texte* texte(const QString& t, Role role, QWidget* parent = nullptr) {
 }
 
 }  // namespace
-
-void animerHauteurMax(QWidget* cible, int arrivee, int finale) {
-    // Une seule animation à la fois : la suivante part de la hauteur présente.
-    if (auto* avant = cible->findChild<QVariantAnimation*>(QStringLiteral("repli"), Qt::FindDirectChildrenOnly))
-        delete avant;
-    if (Theme::mouvementReduit() || !cible->isVisible()) {
-        cible->setMaximumHeight(finale);
-        return;
-    }
-    auto* a = new QVariantAnimation(cible);
-    a->setObjectName(QStringLiteral("repli"));
-    a->setDuration(dureeDuRepliMs);
-    a->setEasingCurve(QEasingCurve::OutCubic);
-    a->setStartValue(cible->height());
-    a->setEndValue(std::max(arrivee, 0));
-    QObject::connect(a, &QVariantAnimation::valueChanged, cible,
-                     [cible](const QVariant& h) { cible->setMaximumHeight(h.toInt()); });
-    QObject::connect(a, &QVariantAnimation::finished, cible, [cible, finale] { cible->setMaximumHeight(finale); });
-    a->start(QAbstractAnimation::DeleteWhenStopped);
-}
 
 // ---- L'éditeur ----
 
@@ -246,9 +225,9 @@ void EditeurDeValeur::actualiser() {
 
 void EditeurDeValeur::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    // Le focus au champ 0,06 s après l'ouverture.
+    // Le focus au champ 0,06 s après l'ouverture, sur l'horloge du programme.
     QPointer<QWidget> champ = saisie_;
-    QTimer::singleShot(delaiDuFocusMs, saisie_, [champ] {
+    focusDiffere_ = Plateforme::Horloge::courante().programmer(delaiDuFocusMs, this, [champ] {
         if (champ)
             champ->setFocus(Qt::OtherFocusReason);
     });
@@ -599,7 +578,7 @@ QWidget* LigneProprieteVue::texteLong(const ValeurPropriete& v) {
             if (moi->bascule_)
                 moi->bascule_->setAccessibleName(libelle->text());
             const int arrivee = moi->deplie_ ? cible->heightForWidth(cible->width()) : replie;
-            animerHauteurMax(cible, arrivee, moi->deplie_ ? QWIDGETSIZE_MAX : replie);
+            animerHauteurMax(cible, arrivee, moi->deplie_ ? QWIDGETSIZE_MAX : replie, dureeDuRepliMs);
         },
         boite);
     bascule->setAccessibleName(libelle->text());

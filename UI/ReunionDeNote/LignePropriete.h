@@ -8,10 +8,12 @@
 #include "Core/PageNote/LignePropriete.h"
 #include "Core/PageNote/ProprietesDeNote.h"
 #include "Core/PageNote/SaisiesDePropriete.h"
+#include "Plateforme/Horloge.h"
 
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class API;
@@ -50,6 +52,7 @@ private:
     QLineEdit* champ_ = nullptr;
     QTextEdit* multiligne_ = nullptr;
     QWidget* saisie_ = nullptr;
+    std::unique_ptr<Plateforme::Echeance> focusDiffere_;
     Rouet* rouet_;
     PanneauDeMenu* panneau_ = nullptr;
     QWidget* pastilles_;
@@ -98,10 +101,8 @@ private:
     QAbstractButton* annuler_;
 };
 
-// La hauteur maximale d'une vue menée de sa hauteur présente à `arrivee` en 0,2 s qui
-// ralentissent, puis posée à `finale` ; d'un coup en mouvement réduit ou hors écran.
+// Le repli d'un texte long (et de la description d'une réunion) : 0,2 s qui ralentissent.
 constexpr int dureeDuRepliMs = 200;
-void animerHauteurMax(QWidget* cible, int arrivee, int finale);
 
 class LigneProprieteVue final : public QWidget {
     Q_OBJECT

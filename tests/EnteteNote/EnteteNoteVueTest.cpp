@@ -579,6 +579,8 @@ TEST_F(EnteteVue, lesProprietesAuClavier) {
     EXPECT_TRUE(entete->menuPropriete) << "un éditeur de valeur ouvert compte pour un menu";
     laisserPasser(100);
     QLineEdit* champ = rangee(u"equipe"_qs)->editeur()->champ();
+    EXPECT_FALSE(champ->hasFocus()) << "le focus vient 0,06 s après l'ouverture";
+    avancer(EditeurDeValeur::delaiDuFocusMs);
     ASSERT_TRUE(Tests::attendreQue([&] { return champ->hasFocus(); }));
     taper(champ, u"Produit"_qs);
     rendre(u"proprietes-edition"_qs);
@@ -797,7 +799,8 @@ TEST_F(EnteteVue, laCarteDeLaReunionSePlieAuClavierEtGardeLaDescriptionEntiere) 
     EXPECT_TRUE(carte->details()->isVisible());
     ASSERT_TRUE(qobject_cast<QGraphicsOpacityEffect*>(carte->details()->graphicsEffect())) << "en plein fondu";
     EXPECT_LT(qobject_cast<QGraphicsOpacityEffect*>(carte->details()->graphicsEffect())->opacity(), 1.0);
-    laisserPasser(300);
+    avancer(dureeDuRepliMs + 100);
+    laisserPasser(50);
     EXPECT_FALSE(carte->details()->graphicsEffect()) << "le fondu fini, l'effet part";
     EXPECT_TRUE(carte->details()->isVisible());
     EXPECT_EQ(carte->bascule()->accessibleDescription(), u"Dépliée"_qs);
@@ -811,7 +814,8 @@ TEST_F(EnteteVue, laCarteDeLaReunionSePlieAuClavierEtGardeLaDescriptionEntiere) 
     laisserPasser(50);
     EXPECT_EQ(carte->boutonDescription()->text(), u"Masquer"_qs);
     const int enCours = carte->description()->height();
-    laisserPasser(300);
+    avancer(dureeDuRepliMs + 100);
+    laisserPasser(50);
     EXPECT_GT(carte->description()->height(), enCours) << "la description s'ouvre en 0,2 s";
     EXPECT_GT(carte->description()->height(), repliee);
 
@@ -819,7 +823,8 @@ TEST_F(EnteteVue, laCarteDeLaReunionSePlieAuClavierEtGardeLaDescriptionEntiere) 
     carte->bascule()->click();
     laisserPasser(50);
     EXPECT_TRUE(carte->details()->isVisible()) << "le détail part en fondu";
-    laisserPasser(300);
+    avancer(dureeDuRepliMs + 100);
+    laisserPasser(50);
     EXPECT_FALSE(carte->details()->isVisible());
     EXPECT_EQ(Defauts::standard().texte(EnteteNoteModele::reglageCarte), std::optional(u"repliee"_qs));
     carte->bascule()->click();
