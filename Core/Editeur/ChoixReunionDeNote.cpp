@@ -50,7 +50,7 @@ const QLocale& francais() {
 }  // namespace
 
 QString ChoixReunionDeNote::libelleDuJour(const QDate& j) {
-    QString texte = francais().toString(j, QStringLiteral("dddd d MMMM"));
+    QString texte = francais().toString(j, QStringLiteral("dddd d MMM"));
     if (!texte.isEmpty())
         texte[0] = texte[0].toUpper();
     return texte;
@@ -68,7 +68,7 @@ std::optional<ChoixReunionDeNote::Ligne> ChoixReunionDeNote::ligneDeLAppareil(co
     Ligne l;
     l.id = r.identifiant;
     l.titre = r.titre;
-    l.jour = francais().toString(r.debut.toLocalTime().date(), QStringLiteral("dddd d MMMM"));
+    l.jour = francais().toString(r.debut.toLocalTime().date(), QStringLiteral("dddd d MMM"));
     l.heures = heuresLocales(r.debut, r.fin);
     l.sousTitre = r.invites.mid(0, 3).join(QStringLiteral(", "));
     l.demande = *r.demande;

@@ -216,6 +216,11 @@ QCoro::Task<> EditeurDeValeurModele::valider(QString texte, bool depuisSortie) {
     const bool fait = envoyer_ ? co_await envoyer_(intention) : false;
     if (!moi)
         co_return;
+    // Le champ se rend avant de reprendre le focus pour la valeur suivante.
+    enCours_ = false;
+    if (!fait)
+        envoye_ = false;
+    emit change();
     if (fait) {
         if (!propriete_.multiple || depuisSortie) {
             if (finir_)
@@ -223,11 +228,7 @@ QCoro::Task<> EditeurDeValeurModele::valider(QString texte, bool depuisSortie) {
         } else {
             rouvrir();
         }
-    } else {
-        envoye_ = false;
     }
-    enCours_ = false;
-    emit change();
 }
 
 QCoro::Task<> EditeurDeValeurModele::choisir(ValeurPropriete s) {
@@ -240,16 +241,16 @@ QCoro::Task<> EditeurDeValeurModele::choisir(ValeurPropriete s) {
     const bool fait = envoyer_ ? co_await envoyer_(intention) : false;
     if (!moi)
         co_return;
+    enCours_ = false;
+    if (!fait)
+        envoye_ = false;
+    emit change();
     if (fait) {
         if (propriete_.multiple)
             rouvrir();
         else if (finir_)
             finir_();
-    } else {
-        envoye_ = false;
     }
-    enCours_ = false;
-    emit change();
 }
 
 void EditeurDeValeurModele::retirer(const ValeurPropriete& v) {
@@ -294,7 +295,8 @@ QCoro::Task<> EditeurDeValeurModele::apresLaSortie() {
     QPointer<EditeurDeValeurModele> moi(this);
     // Une attente annulée continue tout de même.
     co_await essayer(Annulation::attendre(this, kSortieMs));
-    if (!moi || envoye_ || focalise_)
+    // Un envoi en cours a désactivé le champ : ce départ du focus n'est pas celui de l'utilisateur.
+    if (!moi || envoye_ || focalise_ || enCours_)
         co_return;
     if (!aPastilles()) {
         co_await valider(texte_, true);

@@ -223,11 +223,10 @@ QCoro::Task<bool> ProprietesDeNoteModele::valider(ModeFeuillePropriete mode, QSt
     if (note && note->proprietes) {
         const QString cherche = sansBlancsAutour(nom);
         const auto& liste = note->proprietes->proprietes;
-        auto trouvee =
-            std::find_if(liste.begin(), liste.end(), [&](const ProprieteDeNote& p) { return p.cle == cherche; });
-        if (trouvee == liste.end())
-            trouvee = std::find_if(liste.begin(), liste.end(),
-                                   [&](const ProprieteDeNote& p) { return p.libelle == cherche; });
+        // La première dont la clé, ou sinon le libellé, vaut le nom.
+        const auto trouvee = std::find_if(liste.begin(), liste.end(), [&](const ProprieteDeNote& p) {
+            return p.cle == cherche || p.libelle == cherche;
+        });
         if (trouvee != liste.end() && trouvee->type != u"fichier")
             enEdition_ = trouvee->cle;
     }

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QWidget;
+
 namespace Echeances {
 // Rend une échéance au tour suivant de la boucle : on l'appelle depuis sa
 // propre action, qui ne doit pas être détruite en cours d'exécution.
@@ -40,3 +42,11 @@ private:
     Courbe courbe_ = Courbe::sortie;
     std::unique_ptr<Plateforme::Echeance> pas_;
 };
+
+// La hauteur maximale d'une vue menée de sa hauteur présente à `arrivee` en `ms` qui ralentissent,
+// puis posée à `finale` ; d'un coup en mouvement réduit ou hors écran. La suivante remplace la précédente.
+void animerHauteurMax(QWidget* vue, int arrivee, int finale, int ms);
+// Montre ou cache une vue en fondu d'opacité de `ms` ; d'un coup en mouvement réduit ou hors écran.
+void fondreVisibilite(QWidget* vue, bool montre, int ms);
+// Vrai pendant un fondu de `fondreVisibilite` sur cette vue.
+bool enFondu(const QWidget* vue);

@@ -314,7 +314,7 @@ void TeteNote::suivre() {
         } else {
             auto* p = new ProprietesReunion(bloc, modele_->api(), this);
             p->setProperty("quorel.dessous", true);
-            cadreProprietes_ = ajouter(p, QStringLiteral("pieceProprietes"), 0, 2);
+            cadreProprietes_ = ajouter(p, QStringLiteral("pieceProprietes"), 0, 2, 56 - ProprietesReunion::debord);
         }
     } else if (cadreProprietes_) {
         cadreProprietes_->hide();

@@ -83,16 +83,34 @@ BoutonIconeNote::BoutonIconeNote(std::optional<QString> icone, bool peutEcrire, 
         bouton_ = new QPushButton(this);
         bouton_->setAccessibleName(QStringLiteral("Changer l'icône de la note"));
         bouton_->setToolTip(QStringLiteral("Changer l'icône de la note"));
-        bouton_->setFixedSize(int(taille), int(taille));
+        // Une icône du catalogue à 1,14 fois la taille, un émoji à la taille même.
+        const int cote = int(std::ceil(tailleDuCatalogue * taille));
+        bouton_->setFixedSize(cote, cote);
         bouton_->setEnabled(peutEcrire);
         teinter(bouton_, &Palette::encre);
-        vue_ = new IconeDeNoteVue(icone_, taille, std::nullopt, bouton_);
+        vue_ = new IconeDeNoteVue(icone_, tailleDuCatalogue * taille, taille, bouton_);
         vue_->setAttribute(Qt::WA_TransparentForMouseEvents);
         vue_->move(0, 0);
     } else if (peutEcrire) {
         bouton_ = new QPushButton(QStringLiteral("Ajouter une icône"), this);
         bouton_->setFont(Typographie::texte(13, QFont::Normal));
         teinter(bouton_, &Palette::encreTertiaire);
+        // Le visage souriant devant le texte, dans la même encre, repeint quand l'aspect change.
+        QPushButton* b = bouton_;
+        const auto visage = [b] {
+            const double dpr = b->devicePixelRatioF();
+            QPixmap pixels(QSize(14, 14) * dpr);
+            pixels.setDevicePixelRatio(dpr);
+            pixels.fill(Qt::transparent);
+            QPainter p(&pixels);
+            p.setRenderHint(QPainter::Antialiasing);
+            PictoVue::dessiner(p, Picto::sourire, QPointF(0, 0), 14, Theme::couleur(&Palette::encreTertiaire, b), 1.5);
+            p.end();
+            b->setIcon(QIcon(pixels));
+        };
+        b->setIconSize(QSize(14, 14));
+        visage();
+        Theme::suivreAspect(b, visage);
     } else {
         hide();
         return;
@@ -713,7 +731,8 @@ void ProprietesReunion::paintEvent(QPaintEvent*) {
     if (vide())
         return;
     QPainter p(this);
-    p.fillRect(QRectF(0, height() - 1, width(), 1), Theme::couleur(&Palette::separateur, this));
+    // Le filet tient la largeur de la colonne, sans le débord des rangées.
+    p.fillRect(QRectF(debord, height() - 1, width() - 2 * debord, 1), Theme::couleur(&Palette::separateur, this));
 }
 
 // ---- Les onglets ----

@@ -47,6 +47,9 @@ public:
     BoutonIconeNote(std::optional<QString> icone, bool peutEcrire, double taille,
                     std::function<void(std::optional<QString>)> changer, QWidget* parent = nullptr);
     QPushButton* bouton() const { return bouton_; }
+    IconeDeNoteVue* vue() const { return vue_; }
+    // Une icône du catalogue se dessine à cette part de la taille donnée.
+    static constexpr double tailleDuCatalogue = 1.14;
     // Le choix de l'icône, dans sa bulle contre le bouton.
     void ouvrirLeChoix();
     SelecteurIconeNote* choix() const;
@@ -155,6 +158,9 @@ class ProprietesReunion final : public QWidget {
     Q_OBJECT
 public:
     ProprietesReunion(ProprietesDeNoteModele* bloc, API* api, QWidget* parent = nullptr);
+    // Les rangées et la ligne d'ajout débordent la colonne de tant de points de chaque côté :
+    // leur fond dépasse, leur contenu reste au bord de la colonne.
+    static constexpr int debord = 6;
     static Picto picto(const QString& type, bool multiple) { return Proprietes::picto(type, multiple); }
     QList<LigneProprieteVue*> rangees() const;
     // La rangée d'attente, absente hors d'un ajout.

@@ -966,7 +966,7 @@ void PageNote::confirmerDetachement() {
     confirmationQuorel(this, QStringLiteral("Détacher la réunion ?"), *presentee,
                        QStringLiteral("La note garde son titre, son contenu et ses propriétés. Le lien vers l'agenda "
                                       "est retiré."),
-                       QStringLiteral("Détacher"), false, QStringLiteral("Annuler"), std::nullopt, [this] {
+                       QStringLiteral("Détacher"), true, QStringLiteral("Annuler"), std::nullopt, [this] {
                            if (detacherReunion)
                                lancerEnFond(detacherReunion());
                        });

@@ -2,6 +2,9 @@
 
 #include "Core/Apparence/Apparence.h"
 #include "Core/Issue.h"
+#include "Core/PageNote/PucesDeValeur.h"
+#include "UI/Composants/Animateur.h"
+#include "UI/Composants/AvatarVue.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/Rouet.h"
@@ -11,8 +14,6 @@
 #include "UI/ReunionDeNote/FlowLayout.h"
 #include "UI/ReunionDeNote/LigneDeProprietes.h"
 #include "UI/ReunionDeNote/PucesDeValeur.h"
-#include "Core/PageNote/PucesDeValeur.h"
-#include "UI/Composants/AvatarVue.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
@@ -20,13 +21,16 @@
 #include <QtCore/QPointer>
 #include <QtCore/QUrl>
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -138,29 +142,66 @@ EditeurDeValeur::EditeurDeValeur(EditeurDeValeurModele* modele, QWidget* parent)
                                                   : new EtiquetteDeValeur(v, {}, {}, pastilles_));
     pastilles_->setVisible(modele_->aPastilles() && !p.valeurs.isEmpty());
     ligne->addWidget(pastilles_);
-    champ_ = new QLineEdit(this);
-    champ_->setFrame(false);
-    champ_->setPlaceholderText(modele_->invite());
-    champ_->setAccessibleName(p.libelle);
-    champ_->setMinimumWidth(90);
-    champ_->setFont(Typographie::texte(13, QFont::Normal));
-    champ_->installEventFilter(this);
-    auxCouleursDuTheme(champ_);
-    ligne->addWidget(champ_, 1);
+    if (modele_->multiligne()) {
+        // Un texte long : le champ grandit de deux à huit lignes ; Maj+Retour va à la ligne.
+        multiligne_ = new QTextEdit(this);
+        multiligne_->setAcceptRichText(false);
+        multiligne_->setFrameShape(QFrame::NoFrame);
+        multiligne_->setTabChangesFocus(true);
+        multiligne_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        multiligne_->document()->setDocumentMargin(0);
+        connect(multiligne_, &QTextEdit::textChanged, this, [this] {
+            ajusterLesLignes();
+            modele_->definirTexte(multiligne_->toPlainText());
+        });
+        saisie_ = multiligne_;
+    } else {
+        champ_ = new QLineEdit(this);
+        champ_->setFrame(false);
+        connect(champ_, &QLineEdit::textEdited, modele_, &EditeurDeValeurModele::definirTexte);
+        saisie_ = champ_;
+    }
+    saisie_->setAccessibleName(p.libelle);
+    saisie_->setMinimumWidth(90);
+    saisie_->setFont(Typographie::texte(13, QFont::Normal));
+    saisie_->installEventFilter(this);
+    if (champ_)
+        champ_->setPlaceholderText(modele_->invite());
+    else
+        multiligne_->setPlaceholderText(modele_->invite());
+    auxCouleursDuTheme(saisie_);
+    ligne->addWidget(saisie_, 1);
     rouet_ = new Rouet(12, std::nullopt, this);
     ligne->addWidget(rouet_);
     pile->addLayout(ligne);
-    connect(champ_, &QLineEdit::textEdited, modele_, &EditeurDeValeurModele::definirTexte);
     connect(modele_, &EditeurDeValeurModele::change, this, &EditeurDeValeur::actualiser);
-    connect(modele_, &EditeurDeValeurModele::focaliser, this, [this] { champ_->setFocus(Qt::OtherFocusReason); });
+    connect(modele_, &EditeurDeValeurModele::focaliser, this, [this] { saisie_->setFocus(Qt::OtherFocusReason); });
     modele_->ouvrir();
     actualiser();
 }
 
+void EditeurDeValeur::ajusterLesLignes() {
+    // La hauteur du texte posé à la largeur du champ, entre deux et huit lignes.
+    QTextDocument* doc = multiligne_->document();
+    doc->setTextWidth(multiligne_->contentsRect().width());
+    const double ligne = QFontMetricsF(multiligne_->font()).lineSpacing();
+    const double texte = std::clamp(doc->size().height(), lignesMin * ligne, lignesMax * ligne);
+    const int haut = int(std::ceil(texte)) + 2 * multiligne_->frameWidth();
+    if (multiligne_->height() != haut)
+        multiligne_->setFixedHeight(haut);
+}
+
 void EditeurDeValeur::actualiser() {
-    if (champ_->text() != modele_->texte())
+    if (champ_ && champ_->text() != modele_->texte())
         champ_->setText(modele_->texte());
+    if (multiligne_ && multiligne_->toPlainText() != modele_->texte()) {
+        const QSignalBlocker bloque(multiligne_);
+        multiligne_->setPlainText(modele_->texte());
+        multiligne_->moveCursor(QTextCursor::End);
+        ajusterLesLignes();
+    }
     rouet_->setVisible(modele_->enCours());
+    saisie_->setEnabled(!modele_->enCours());
     const ElementsMenu elements = modele_->elements();
     if (elements.isEmpty()) {
         if (panneau_)
@@ -184,11 +225,18 @@ void EditeurDeValeur::actualiser() {
 
 void EditeurDeValeur::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    focaliserApres(champ_);
+    // Le focus au champ 0,06 s après l'ouverture, sur l'horloge du programme.
+    QPointer<QWidget> champ = saisie_;
+    focusDiffere_ = Plateforme::Horloge::courante().programmer(delaiDuFocusMs, this, [champ] {
+        if (champ)
+            champ->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 bool EditeurDeValeur::eventFilter(QObject* objet, QEvent* e) {
-    if (objet == champ_) {
+    if (objet == saisie_) {
+        if (e->type() == QEvent::Resize && multiligne_)
+            ajusterLesLignes();
         if (e->type() == QEvent::FocusIn)
             modele_->focus(true);
         else if (e->type() == QEvent::FocusOut)
@@ -198,6 +246,9 @@ bool EditeurDeValeur::eventFilter(QObject* objet, QEvent* e) {
             switch (k->key()) {
                 case Qt::Key_Return:
                 case Qt::Key_Enter:
+                    // Dans un texte long, Maj+Retour va à la ligne.
+                    if (multiligne_ && (k->modifiers() & Qt::ShiftModifier))
+                        break;
                     modele_->retour();
                     return true;
                 case Qt::Key_Down:
@@ -465,14 +516,8 @@ QWidget* LigneProprieteVue::unique() {
         return vide();
     const ValeurPropriete& v = propriete_.valeurs.first();
     const auto bulle = LignePropriete::infobulle(v);
-    if (LignePropriete::texteLong(propriete_, v)) {
-        auto* t = texte(v.texte, &Palette::encre);
-        t->definirInterligne(2);
-        t->setMaximumHeight(2 * (t->fontMetrics().lineSpacing() + 2) + 1);  // replié sur deux lignes
-        if (!ecrire_)
-            t->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        return declencheurSur(t, u"Modifier "_qs + propriete_.libelle);
-    }
+    if (LignePropriete::texteLong(propriete_, v))
+        return texteLong(v);
     QString affiche = v.texte;
     if (v.note)
         affiche += u" · "_qs + *v.note;
@@ -484,6 +529,12 @@ QWidget* LigneProprieteVue::unique() {
     QWidget* vue = declencheurSur(t, bulle.value_or(ecrire_ ? u"Modifier "_qs + propriete_.libelle : v.texte));
     if (!ecrire_)
         t->setToolTip(bulle.value_or(v.texte));
+    // Son menu : les notes qui portent la même valeur.
+    vue->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(vue, &QWidget::customContextMenuRequested, vue, [vue, p = propriete_, v](const QPoint& point) {
+        menuDeValeurAuPoint(vue, v.texte, vue->mapToGlobal(point),
+                            PucesDeValeur::menuDEtiquette(v, [p, v] { LignePropriete::filtrer(p, v); }, {}));
+    });
     if (!avecLien)
         return vue;
     auto* boite = new QWidget;
@@ -495,6 +546,45 @@ QWidget* LigneProprieteVue::unique() {
     h->addWidget(new BoutonDeLien(*v.lien, courriel ? Picto::arobase : Picto::lienExterne,
                                   courriel ? u"Écrire à "_qs + v.texte : u"Ouvrir le lien"_qs, boite));
     h->addStretch(1);
+    return boite;
+}
+
+QWidget* LigneProprieteVue::texteLong(const ValeurPropriete& v) {
+    auto* t = texte(v.texte, &Palette::encre);
+    t->definirInterligne(2);
+    const int replie = 2 * (t->fontMetrics().lineSpacing() + 2) + 1;  // deux lignes
+    t->setMaximumHeight(deplie_ ? QWIDGETSIZE_MAX : replie);
+    if (!ecrire_)
+        t->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QWidget* valeur = declencheurSur(t, u"Modifier "_qs + propriete_.libelle);
+    if (!LignePropriete::avecRepli(v.texte))
+        return valeur;
+    auto* boite = new QWidget;
+    auto* pile = new QVBoxLayout(boite);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setSpacing(2);
+    pile->addWidget(valeur);
+    auto* libelle = new Texte(deplie_ ? QStringLiteral("Masquer") : QStringLiteral("Afficher"),
+                              Typographie::texte(12, QFont::Normal), &Palette::encreTertiaire);
+    QPointer<Texte> cible = t;
+    QPointer<LigneProprieteVue> moi(this);
+    auto* bascule = new Declencheur(
+        libelle,
+        [moi, cible, libelle, replie] {
+            if (!moi || !cible)
+                return;
+            moi->deplie_ = !moi->deplie_;
+            libelle->setText(moi->deplie_ ? QStringLiteral("Masquer") : QStringLiteral("Afficher"));
+            if (moi->bascule_)
+                moi->bascule_->setAccessibleName(libelle->text());
+            const int arrivee = moi->deplie_ ? cible->heightForWidth(cible->width()) : replie;
+            animerHauteurMax(cible, arrivee, moi->deplie_ ? QWIDGETSIZE_MAX : replie, dureeDuRepliMs);
+        },
+        boite);
+    bascule->setAccessibleName(libelle->text());
+    bascule->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    bascule_ = bascule;
+    pile->addWidget(bascule, 0, Qt::AlignLeft);
     return boite;
 }
 

@@ -8,10 +8,12 @@
 #include "Core/PageNote/LignePropriete.h"
 #include "Core/PageNote/ProprietesDeNote.h"
 #include "Core/PageNote/SaisiesDePropriete.h"
+#include "Plateforme/Horloge.h"
 
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class API;
@@ -19,6 +21,7 @@ class CaseQuorel;
 class LigneDeProprietes;
 class PanneauDeMenu;
 class QAbstractButton;
+class QTextEdit;
 class QDateEdit;
 class QKeyEvent;
 class QLineEdit;
@@ -29,8 +32,13 @@ class EditeurDeValeur final : public QWidget {
     Q_OBJECT
 public:
     explicit EditeurDeValeur(EditeurDeValeurModele* modele, QWidget* parent = nullptr);
+    static constexpr int delaiDuFocusMs = 60;
     EditeurDeValeurModele* modele() const { return modele_; }
+    // Le champ d'une ligne, absent pour un texte long ; celui d'un texte long (2 à 8 lignes), absent sinon.
     QLineEdit* champ() const { return champ_; }
+    QTextEdit* champMultiligne() const { return multiligne_; }
+    static constexpr int lignesMin = 2;
+    static constexpr int lignesMax = 8;
     PanneauDeMenu* panneau() const { return panneau_; }
 
 protected:
@@ -39,8 +47,12 @@ protected:
 
 private:
     void actualiser();
+    void ajusterLesLignes();
     EditeurDeValeurModele* modele_;
-    QLineEdit* champ_;
+    QLineEdit* champ_ = nullptr;
+    QTextEdit* multiligne_ = nullptr;
+    QWidget* saisie_ = nullptr;
+    std::unique_ptr<Plateforme::Echeance> focusDiffere_;
     Rouet* rouet_;
     PanneauDeMenu* panneau_ = nullptr;
     QWidget* pastilles_;
@@ -89,6 +101,9 @@ private:
     QAbstractButton* annuler_;
 };
 
+// Le repli d'un texte long (et de la description d'une réunion) : 0,2 s qui ralentissent.
+constexpr int dureeDuRepliMs = 200;
+
 class LigneProprieteVue final : public QWidget {
     Q_OBJECT
 public:
@@ -116,12 +131,15 @@ public:
     SaisieDate* saisieDate() const { return saisieDate_; }
     // La valeur cliquable qui ouvre l'éditeur, absente sans écriture.
     QWidget* declencheur() const { return declencheur_; }
+    // Le bouton qui déplie ou replie un texte long, absent sinon.
+    QAbstractButton* bascule() const { return bascule_; }
 
 private:
     QWidget* contenu();
     QWidget* vide();
     QWidget* pastilles(bool personnes);
     QWidget* unique();
+    QWidget* texteLong(const ValeurPropriete& v);
     QWidget* declencheurSur(QWidget* vue, const QString& infobulle);
     API* api_;
     ProprieteDeNote propriete_;
@@ -140,4 +158,6 @@ private:
     QWidget* fichiers_ = nullptr;
     bool envoi_ = false;
     bool tous_ = false;
+    bool deplie_ = false;
+    QAbstractButton* bascule_ = nullptr;
 };

@@ -12,13 +12,13 @@
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QHBoxLayout>
 
-namespace {
-
-void ouvrirMenu(QWidget* source, const QString& nom, QPoint point, const ElementsMenu& menu) {
+void menuDeValeurAuPoint(QWidget* source, const QString& nom, QPoint point, const ElementsMenu& menu) {
     PanneauDeMenu::Options options;
     options.largeur = 260;
     Surgissants::menuAuPoint(source, nom, point, options, [menu](const auto&) { return menu; });
 }
+
+namespace {
 
 AvatarVue* avatar(const ValeurPropriete& v, QWidget* parent) {
     return AvatarVue::dePersonne(v.initiales, PucesDeValeur::rangDeTeinte(v.teinte), PucesDeValeur::coteDeLigne,
@@ -50,7 +50,8 @@ PersonneDeLigne::PersonneDeLigne(ValeurPropriete valeur, std::function<void()> f
 }
 
 void PersonneDeLigne::contextMenuEvent(QContextMenuEvent* e) {
-    ouvrirMenu(this, valeur_.texte, e->globalPos(), PucesDeValeur::menuDePersonne(valeur_, filtrer_, retirer_));
+    menuDeValeurAuPoint(this, valeur_.texte, e->globalPos(),
+                        PucesDeValeur::menuDePersonne(valeur_, filtrer_, retirer_));
 }
 
 // ---- EtiquetteDeValeur ----
@@ -97,7 +98,8 @@ void EtiquetteDeValeur::contextMenuEvent(QContextMenuEvent* e) {
         e->ignore();
         return;
     }
-    ouvrirMenu(this, valeur_.texte, e->globalPos(), PucesDeValeur::menuDEtiquette(valeur_, filtrer_, retirer_));
+    menuDeValeurAuPoint(this, valeur_.texte, e->globalPos(),
+                        PucesDeValeur::menuDEtiquette(valeur_, filtrer_, retirer_));
 }
 
 // ---- Dans l'éditeur ----

@@ -3,6 +3,7 @@
 // nom, infobulle, menu) et une étiquette (texte, note, menu). Sans état ;
 // `filtrer` et `retirer` sont liés à la valeur par la rangée.
 
+#include "Core/Apparence/ElementMenu.h"
 #include "Core/Modeles/Notes/VueProprietesDeNote.h"
 
 #include <QtWidgets/QWidget>
@@ -45,6 +46,9 @@ private:
     std::function<void()> filtrer_;
     std::function<void()> retirer_;
 };
+
+// Le menu d'une valeur, ouvert à ce point de l'écran.
+void menuDeValeurAuPoint(QWidget* source, const QString& nom, QPoint point, const ElementsMenu& menu);
 
 // La puce d'une personne dans l'éditeur : l'avatar et le nom, sans menu.
 QWidget* personneDEditeur(const ValeurPropriete& valeur, QWidget* parent);

@@ -343,5 +343,8 @@ TEST_F(FeuillesDeNote, leJourMontreAvanceReculeEtRevientAAujourdhui) {
 
 TEST(ChoixReunionDeNote, leLibelleDuJour) {
     EXPECT_EQ(ChoixReunionDeNote::libelleDuJour(QDate(2025, 3, 14)), u"Vendredi 14 mars"_qs);
-    EXPECT_EQ(ChoixReunionDeNote::libelleDuJour(QDate(2026, 1, 1)), u"Jeudi 1 janvier"_qs);
+    // Le mois abrégé comme l'écrit la langue : « janv. », « sept. », mais « mai » entier.
+    EXPECT_EQ(ChoixReunionDeNote::libelleDuJour(QDate(2026, 1, 1)), u"Jeudi 1 janv."_qs);
+    EXPECT_EQ(ChoixReunionDeNote::libelleDuJour(QDate(2026, 9, 22)), u"Mardi 22 sept."_qs);
+    EXPECT_EQ(ChoixReunionDeNote::libelleDuJour(QDate(2026, 5, 5)), u"Mardi 5 mai"_qs);
 }

@@ -19,6 +19,7 @@
 #include "UI/Cadres/Ecrans.h"
 #include "UI/Composants/ChampFeuille.h"
 #include "UI/Composants/Dialogues.h"
+#include "UI/Composants/IconeDeNoteVue.h"
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/EditeurBlocs/CartesDeBloc.h"
@@ -48,6 +49,7 @@
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -292,6 +294,10 @@ TEST_F(EnteteVue, lIconeChoisieAuClavier) {
     BoutonIconeNote* icone = tete->entete()->icone();
     ASSERT_TRUE(icone && icone->bouton());
     EXPECT_EQ(icone->bouton()->accessibleName(), u"Changer l'icône de la note");
+    // L'émoji à la taille de l'en-tête (56), le bouton à celle d'une icône du catalogue (1,14 × 56).
+    ASSERT_TRUE(icone->vue());
+    EXPECT_DOUBLE_EQ(icone->vue()->tailleEmoji(), 56);
+    EXPECT_EQ(icone->bouton()->size(), QSize(64, 64));
     icone->bouton()->setFocus();
     touche(icone->bouton(), Qt::Key_Space, u" "_qs);
     ASSERT_TRUE(Tests::attendreQue([&] { return icone->choixOuvert(); }));
@@ -315,6 +321,8 @@ TEST_F(EnteteVue, lIconeChoisieAuClavier) {
     laisserPasser(50);
     ASSERT_TRUE(tete->entete()->icone()->bouton());
     EXPECT_EQ(tete->entete()->icone()->bouton()->text(), u"Ajouter une icône");
+    EXPECT_FALSE(tete->entete()->icone()->bouton()->icon().isNull()) << "le visage souriant devant le texte";
+    rendre(u"entete-note-sans-icone"_qs);
 
     // « Ajouter une icône » : un émoji tapé dans le champ part aussitôt et ferme le choix.
     QPointer<BoutonIconeNote> ajout = tete->entete()->icone();
@@ -556,6 +564,13 @@ TEST_F(EnteteVue, lesProprietesAuClavier) {
     ASSERT_EQ(bloc()->rangees().size(), 3);
     ASSERT_TRUE(rangee(u"statut"_qs)->cadre()->menu()) << "des gestes servis : un libellé à menu";
     EXPECT_FALSE(rangee(u"facturable"_qs)->cadre()->menu());
+    // Le fond des rangées et de la ligne d'ajout déborde de 6 la colonne (56 du bord) ; leur contenu reste à 56.
+    const int bord = 56 - ProprietesReunion::debord;
+    EXPECT_EQ(rangee(u"statut"_qs)->cadre()->mapTo(tete, QPoint(0, 0)).x(), bord);
+    EXPECT_EQ(rangee(u"statut"_qs)->cadre()->width(), tete->width() - 2 * bord);
+    EXPECT_EQ(rangee(u"statut"_qs)->cadre()->libelle()->mapTo(tete, QPoint(0, 0)).x(), 56);
+    ASSERT_TRUE(bloc()->ajout());
+    EXPECT_EQ(bloc()->ajout()->mapTo(tete, QPoint(0, 0)).x(), bord);
     // « Vide » ouvre l'éditeur ; une valeur tapée part au retour, la rangée la montre une fois la note rendue.
     ASSERT_TRUE(rangee(u"equipe"_qs)->declencheur());
     EXPECT_EQ(rangee(u"equipe"_qs)->declencheur()->toolTip(), u"Ajouter une valeur"_qs);
@@ -564,6 +579,8 @@ TEST_F(EnteteVue, lesProprietesAuClavier) {
     EXPECT_TRUE(entete->menuPropriete) << "un éditeur de valeur ouvert compte pour un menu";
     laisserPasser(100);
     QLineEdit* champ = rangee(u"equipe"_qs)->editeur()->champ();
+    EXPECT_FALSE(champ->hasFocus()) << "le focus vient 0,06 s après l'ouverture";
+    avancer(EditeurDeValeur::delaiDuFocusMs);
     ASSERT_TRUE(Tests::attendreQue([&] { return champ->hasFocus(); }));
     taper(champ, u"Produit"_qs);
     rendre(u"proprietes-edition"_qs);

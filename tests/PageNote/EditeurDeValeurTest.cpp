@@ -133,6 +133,31 @@ TEST_F(EditeurDeValeur, plusieursValeursRestentOuvertes) {
     EXPECT_EQ(envois().size(), 1u);
 }
 
+// Pendant un envoi le champ est désactivé : la perte du focus qui s'ensuit ne ferme pas l'éditeur,
+// qui reprend le focus une fois la réponse venue.
+TEST_F(EditeurDeValeur, laPerteDuFocusPendantUnEnvoiNeFermePas) {
+    serveur.scripter("PATCH", "/api/assistant/notes/n1/proprietes",
+                     {.delai = std::chrono::milliseconds(400), .garderLaReponse = true});
+    auto& f = ouvrir("tags");
+    int focus = 0;
+    QObject::connect(&f, &EditeurDeValeurModele::focaliser, [&] { ++focus; });
+    f.focus(true);
+    f.retirer(ValeurPropriete{u"rouge"_qs, u"rouge"_qs});
+    ASSERT_TRUE(f.enCours());
+    f.focus(false);
+    avancer(EditeurDeValeurModele::kSortieMs);
+    laisserPasser();
+    EXPECT_EQ(fins, 0) << "le départ du focus dû à l'envoi ne ferme rien";
+    ASSERT_TRUE(Tests::attendreQue([&] { return !f.enCours(); }));
+    EXPECT_EQ(focus, 1) << "le focus rendu au champ";
+    EXPECT_EQ(fins, 0);
+    // Hors envoi, la perte du focus ferme toujours une valeur multiple.
+    f.focus(true);
+    f.focus(false);
+    avancer(EditeurDeValeurModele::kSortieMs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return fins == 1; }));
+}
+
 TEST_F(EditeurDeValeur, uneValeurSimpleQuitteeSEnregistreApresLaSortie) {
     auto& e = ouvrir("statut");
     e.focus(true);

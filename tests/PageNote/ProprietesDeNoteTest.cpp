@@ -233,6 +233,20 @@ TEST_F(BlocDesProprietes, creerOuvreLaProprieteDuNomRogne) {
     EXPECT_FALSE(Tests::attendre(bloc->valider(ModeFeuillePropriete::creer(), QString(), u"g_texte"_qs)));
 }
 
+// La propriété créée est la première de la réponse dont la clé ou le libellé vaut le nom,
+// même quand une suivante a ce nom pour clé.
+TEST_F(BlocDesProprietes, creerOuvreLaPremiereProprieteQuiPorteLeNom) {
+    serveur.scripter(
+        "PATCH", "/api/assistant/notes/n1/proprietes",
+        {200,
+         R"({"id":"n1","title":"Point","text":"","version":"2","type":"note","updatedAt":"2026-12-18T03:00:00Z","proprietes":{"proprietes":[
+                       {"cle":"p_suivi","libelle":"Suivi","type":"text","modifiable":true,"valeurs":[]},
+                       {"cle":"Suivi","libelle":"Ancien suivi","type":"text","modifiable":true,"valeurs":[]}],
+                      "disponibles":[],"genres":[]}})"});
+    EXPECT_TRUE(Tests::attendre(bloc->valider(ModeFeuillePropriete::creer(), u" Suivi "_qs, u"g_texte"_qs)));
+    EXPECT_EQ(bloc->enEdition(), u"p_suivi"_qs);
+}
+
 TEST_F(BlocDesProprietes, retirerEtSupprimerSeConfirment) {
     const ProprieteDeNote client = propriete(u"client"_qs);
     // Sans valeur : retirée tout de suite.
