@@ -3,8 +3,6 @@
 #include "UI/Theme.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QPointer>
-#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
@@ -59,7 +57,6 @@ void Animateur::avancer() {
 
 namespace {
 const QString nomDuRepli = QStringLiteral("quorel.repli");
-const QString nomDuFondu = QStringLiteral("quorel.fondu");
 }  // namespace
 
 void animerHauteurMax(QWidget* vue, int arrivee, int finale, int ms) {
@@ -81,49 +78,4 @@ void animerHauteurMax(QWidget* vue, int arrivee, int finale, int ms) {
         a->deleteLater();
     });
     a->viser(std::max(arrivee, 0), ms, Animateur::Courbe::sortie);
-}
-
-bool enFondu(const QWidget* vue) {
-    const auto* effet = vue->graphicsEffect();
-    return effet && effet->objectName() == nomDuFondu;
-}
-
-void fondreVisibilite(QWidget* vue, bool montre, int ms) {
-    if (Theme::mouvementReduit() || !vue->window()->isVisible() || ms <= 0) {
-        if (enFondu(vue))
-            vue->setGraphicsEffect(nullptr);
-        vue->setVisible(montre);
-        return;
-    }
-    if (!enFondu(vue) && vue->isVisible() == montre)
-        return;
-    // Le fondu repart de l'opacité présente ; l'effet remplacé emporte l'animateur précédent.
-    double depart = montre ? 0.0 : 1.0;
-    if (enFondu(vue))
-        depart = static_cast<QGraphicsOpacityEffect*>(vue->graphicsEffect())->opacity();
-    auto* effet = new QGraphicsOpacityEffect(vue);
-    effet->setObjectName(nomDuFondu);
-    effet->setOpacity(depart);
-    vue->setGraphicsEffect(effet);
-    vue->show();
-    auto* a = new Animateur(depart, effet);
-    QPointer<QGraphicsOpacityEffect> garde(effet);
-    QObject::connect(a, &Animateur::change, effet, [a, garde, vue, montre](double o) {
-        if (!garde)
-            return;
-        garde->setOpacity(o);
-        if (a->enMouvement())
-            return;
-        // Fini : l'effet part au tour suivant (il porte l'animateur qui l'appelle).
-        QMetaObject::invokeMethod(
-            vue,
-            [garde, vue, montre] {
-                if (garde && vue->graphicsEffect() == garde) {
-                    vue->setGraphicsEffect(nullptr);
-                    vue->setVisible(montre);
-                }
-            },
-            Qt::QueuedConnection);
-    });
-    a->viser(montre ? 1.0 : 0.0, ms, Animateur::Courbe::sortie);
 }

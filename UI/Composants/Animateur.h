@@ -46,7 +46,3 @@ private:
 // La hauteur maximale d'une vue menée de sa hauteur présente à `arrivee` en `ms` qui ralentissent,
 // puis posée à `finale` ; d'un coup en mouvement réduit ou hors écran. La suivante remplace la précédente.
 void animerHauteurMax(QWidget* vue, int arrivee, int finale, int ms);
-// Montre ou cache une vue en fondu d'opacité de `ms` ; d'un coup en mouvement réduit ou hors écran.
-void fondreVisibilite(QWidget* vue, bool montre, int ms);
-// Vrai pendant un fondu de `fondreVisibilite` sur cette vue.
-bool enFondu(const QWidget* vue);
