@@ -104,7 +104,6 @@ private:
 };
 
 class ColonneDesNotes;
-class DefilementDeListe;
 
 class DelegueDeLaListe final : public QStyledItemDelegate {
     Q_OBJECT
@@ -183,5 +182,4 @@ private:
     QString filtreVu_;
     std::optional<FiltreDeNotes> proprieteVue_;
     std::optional<QString> dossierVu_;
-    DefilementDeListe* defilement_;
 };
