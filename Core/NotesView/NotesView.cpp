@@ -1103,11 +1103,15 @@ QCoro::Task<> NotesView::supprimer(DossierASupprimer dossier) {
     }
 }
 
-void NotesView::poserLesDossiers(const QList<DossierListe>& dossiers, const QList<CheminDossier>& chemins) {
-    if (const VueNotes* vue = etat_.valeur()) {
+// Une liste absente de la réponse garde celle de la page : seule la relecture la refait.
+void NotesView::poserLesDossiers(const std::optional<QList<DossierListe>>& dossiers,
+                                 const std::optional<QList<CheminDossier>>& chemins) {
+    if (const VueNotes* vue = etat_.valeur(); vue && (dossiers || chemins)) {
         VueNotes copie = *vue;
-        copie.folders = dossiers;
-        copie.paths = chemins;
+        if (dossiers)
+            copie.folders = *dossiers;
+        if (chemins)
+            copie.paths = *chemins;
         poserEtat(Chargement<VueNotes>::pret(std::move(copie)));
         verifierLeDossierChoisi();
         emit change();

@@ -217,7 +217,8 @@ public:
     // Le dossier et tout son sous-arbre ; un refus 409 redemande, notes comprises.
     QCoro::Task<> supprimer(DossierASupprimer dossier);
     // Les dossiers et chemins servis par une écriture.
-    void poserLesDossiers(const QList<DossierListe>& dossiers, const QList<CheminDossier>& chemins);
+    void poserLesDossiers(const std::optional<QList<DossierListe>>& dossiers,
+                          const std::optional<QList<CheminDossier>>& chemins);
 
     // ---- Les dossiers : créer, renommer ----
     // Le dialogue « Nouveau dossier » ouvert (sous ce parent, ou à la racine) ; son champ vide.

@@ -477,10 +477,7 @@ void DelegueDeLaListe::paint(QPainter* p, const QStyleOptionViewItem& option, co
                         QFontMetrics(petite).elidedText(r->chemin, Qt::ElideRight, l));
         }
     }
-    // La rangée courante de la liste qui a le clavier (pas un en-tête).
-    if ((option.state & QStyle::State_HasFocus) && vue && vue->hasFocus() &&
-        !(r && r->ligne.genre == LigneRecentes::Genre::entete))
-        AnneauDeFocus::dessiner(*p, vue, QRectF(interieur(option.rect)).adjusted(2, 2, -2, -2), 10);
+    // Pas d'anneau de focus : la note retenue, que suivent les flèches, se voit à son fond.
     p->restore();
 }
 

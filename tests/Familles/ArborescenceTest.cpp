@@ -128,9 +128,10 @@ TEST_F(Arborescence, lesDossiers) {
     const auto b = attendre(api->creerDossierNote(&proprietaire, QStringLiteral("Clients"), a.id));
     EXPECT_EQ(derniere("/api/assistant/notes/dossiers").corps,
               J({{"name", "Clients"}, {"parentId", a.id.toStdString()}}).dump());
-    ASSERT_EQ(b.paths.size(), 2);
-    EXPECT_EQ(b.paths[1].path, u"Projets/Clients");
-    EXPECT_EQ(b.folders[1].depth, 1);
+    ASSERT_TRUE(b.paths && b.folders);
+    ASSERT_EQ(b.paths->size(), 2);
+    EXPECT_EQ((*b.paths)[1].path, u"Projets/Clients");
+    EXPECT_EQ((*b.folders)[1].depth, 1);
 
     const std::string cheminB = "/api/assistant/notes/dossiers/" + b.id.toStdString();
     struct Cas {
@@ -155,9 +156,10 @@ TEST_F(Arborescence, lesDossiers) {
         EXPECT_EQ(r.methode, c.methode) << c.nom;
         EXPECT_EQ(r.requete, c.requete) << c.nom;
         EXPECT_EQ(r.corps, c.corps) << c.nom;
-        const auto it = std::find_if(rendus.paths.begin(), rendus.paths.end(),
+        ASSERT_TRUE(rendus.paths) << c.nom;
+        const auto it = std::find_if(rendus.paths->begin(), rendus.paths->end(),
                                      [&](const CheminDossier& p) { return p.id == b.id; });
-        ASSERT_NE(it, rendus.paths.end()) << c.nom;
+        ASSERT_NE(it, rendus.paths->end()) << c.nom;
         EXPECT_EQ(it->path, c.cheminDeB) << c.nom;
     }
 
@@ -183,34 +185,41 @@ TEST_F(Arborescence, lesDossiers) {
     // Vide, il part sans la demander.
     serveur.deposer("/notes/n1/folderId", J(a.id.toStdString()).dump());
     const auto apres = attendre(api->supprimerDossierNote(&proprietaire, b.id, false));
-    EXPECT_EQ(apres.folders.size(), 1);
+    EXPECT_EQ(apres.folders.value_or(QList<DossierListe>{}).size(), 1);
     EXPECT_FALSE(magasin("/notes/n1").is_null());
 
     const auto vide = attendre(api->supprimerDossierNote(&proprietaire, a.id, true));
     EXPECT_EQ(derniere("/api/assistant/notes/dossiers/" + a.id.toStdString()).requete, "avec_notes=1");
-    EXPECT_TRUE(vide.folders.isEmpty());
+    ASSERT_TRUE(vide.folders);
+    EXPECT_TRUE(vide.folders->isEmpty());
     EXPECT_TRUE(magasin("/notes/n1").is_null());
 }
 
 TEST_F(Arborescence, lesReponsesDesDossiers) {
+    // Une liste absente (ou null) n'est pas une liste vide : elle reste nullopt.
     struct Cas {
         const char* corps;
         bool lisible;
-        qsizetype dossiers;
+        std::optional<qsizetype> dossiers;
+        std::optional<qsizetype> chemins;
     };
     const Cas cas[] = {
-        {R"({})", true, 0},
-        {R"({"folders":null,"paths":null})", true, 0},
-        {R"({"folders":[{"id":"d","name":"D","path":"D","depth":0}],"paths":[{"id":"d","path":"D"}]})", true, 1},
-        {R"({"folders":[{"id":"d","name":"D","path":"D"}]})", false, 0},
-        {R"({"folders":{}})", false, 0},
+        {R"({})", true, std::nullopt, std::nullopt},
+        {R"({"folders":null,"paths":null})", true, std::nullopt, std::nullopt},
+        {R"({"folders":[],"paths":[]})", true, 0, 0},
+        {R"({"paths":[{"id":"d","path":"D"}]})", true, std::nullopt, 1},
+        {R"({"folders":[{"id":"d","name":"D","path":"D","depth":0}]})", true, 1, std::nullopt},
+        {R"({"folders":[{"id":"d","name":"D","path":"D","depth":0}],"paths":[{"id":"d","path":"D"}]})", true, 1, 1},
+        {R"({"folders":[{"id":"d","name":"D","path":"D"}]})", false, std::nullopt, std::nullopt},
+        {R"({"folders":{}})", false, std::nullopt, std::nullopt},
     };
     for (const auto& c : cas) {
         serveur.scripter("PATCH", "/api/assistant/notes/dossiers/d", ReponseScriptee{200, c.corps});
         try {
             const auto r = attendre(api->renommerDossierNote(&proprietaire, QStringLiteral("d"), QStringLiteral("D")));
             EXPECT_TRUE(c.lisible) << c.corps;
-            EXPECT_EQ(r.folders.size(), c.dossiers) << c.corps;
+            EXPECT_EQ(r.folders ? std::optional(r.folders->size()) : std::nullopt, c.dossiers) << c.corps;
+            EXPECT_EQ(r.paths ? std::optional(r.paths->size()) : std::nullopt, c.chemins) << c.corps;
         } catch (const APIError& e) {
             EXPECT_FALSE(c.lisible) << c.corps;
             EXPECT_EQ(e.genre(), APIError::Genre::decoding);

@@ -50,7 +50,8 @@ TEST_F(BibliothequeDeDemonstration, chaqueFamilleSeDecodeChezLeClient) {
     // Les dossiers imbriqués, le verrouillé et celui du projet.
     const API::DossierCree arbre = attendre(api->creerDossierNote(&proprietaire, u"Brouillons"_qs, std::nullopt));
     QSet<QString> chemins;
-    for (const auto& f : arbre.folders) {
+    ASSERT_TRUE(arbre.folders);
+    for (const auto& f : *arbre.folders) {
         chemins.insert(f.path);
         if (f.id == u"f_demo_direction") {
             EXPECT_EQ(f.locked, true);

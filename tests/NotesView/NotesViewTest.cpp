@@ -1312,6 +1312,40 @@ TEST_F(NotesViewTest, creerEtRenommerUnDossier) {
     EXPECT_TRUE(unDossier(v, [](const DossierListe& d) { return d.id == u"f1" && d.name == u"Grands comptes"; }));
 }
 
+// Une réponse des dossiers sans « folders » garde l'arbre et le dossier choisi
+// jusqu'à la relecture ; une liste vide, elle, vide l'arbre.
+TEST_F(NotesViewTest, uneListeDeDossiersAbsenteNEstPasVide) {
+    struct Cas {
+        const char* corps;
+        qsizetype dossiers;
+        bool choisiGarde;
+    };
+    const Cas cas[] = {
+        {R"({})", 3, true},
+        {R"({"paths":[{"id":"f1","path":"Clients"}]})", 3, true},
+        {R"({"folders":[],"paths":[]})", 0, false},
+    };
+    deposerNotes(2);
+    for (const auto& c : cas) {
+        NotesView v(api1.get());
+        v.choisirDossier(u"f2"_qs, false);
+        Tests::attendre(v.charger());
+        ASSERT_EQ(v.dossiers().size(), 3) << c.corps;
+        ReponseScriptee r;
+        r.corps = c.corps;
+        r.fois = 1;
+        serveur.scripter("PATCH", "/api/assistant/notes/dossiers/f1", r);
+        retarder(400, 2);
+        v.poserNouveauNom(u"Comptes"_qs);
+        Tests::attendre(v.renommer(CheminDossier{u"f1"_qs, u"Clients"_qs}));
+        EXPECT_EQ(v.dossiers().size(), c.dossiers) << c.corps;
+        EXPECT_EQ(v.dossierChoisi(), c.choisiGarde ? std::optional(u"f2"_qs) : std::nullopt) << c.corps;
+        // La relecture repart quoi qu'il en soit.
+        EXPECT_TRUE(attendreRequetes(1)) << c.corps;
+        serveur.oublierRequetes();
+    }
+}
+
 TEST_F(NotesViewTest, deplacerDesNotesEtDesDossiers) {
     using C = NotesView::Charge;
     struct Lecture {

@@ -48,24 +48,19 @@ struct Json::Codec<API::PatchDossierNote> {
     static void encoder(Valeur& v, const API::PatchDossierNote& x);
 };
 
+// Les dossiers et chemins rendus : absents (ou null), ils restent nullopt, ce
+// qui n'est pas une liste vide (la bibliothèque garde alors son arbre).
 struct API::DossierCree {
     QString id;
-    QList<DossierListe> folders;
-    QList<CheminDossier> paths;
+    std::optional<QList<DossierListe>> folders;
+    std::optional<QList<CheminDossier>> paths;
 };
-[[maybe_unused]] inline auto champsJson(const API::DossierCree*) {
-    using D = API::DossierCree;
-    return std::tuple{Json::champ("id", &D::id), Json::champDefaut("folders", &D::folders),
-                      Json::champDefaut("paths", &D::paths)};
-}
+QUOREL_JSON(API::DossierCree, id, folders, paths)
 QUOREL_JSON_EXTERNE(API::DossierCree)
 
 struct API::DossiersRendus {
-    QList<DossierListe> folders;
-    QList<CheminDossier> paths;
+    std::optional<QList<DossierListe>> folders;
+    std::optional<QList<CheminDossier>> paths;
 };
-[[maybe_unused]] inline auto champsJson(const API::DossiersRendus*) {
-    using D = API::DossiersRendus;
-    return std::tuple{Json::champDefaut("folders", &D::folders), Json::champDefaut("paths", &D::paths)};
-}
+QUOREL_JSON(API::DossiersRendus, folders, paths)
 QUOREL_JSON_EXTERNE(API::DossiersRendus)
