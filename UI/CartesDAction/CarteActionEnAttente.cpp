@@ -592,7 +592,12 @@ QWidget* CarteActionEnAttente::passage(const LectureDeCarte& l, const PassageDeC
         boite->setObjectName(QStringLiteral("case-") + QString::number(p.operation));
         boite->setEnabled(selectionnable && !enVol);
         opacite(boite, selectionnable ? 1 : 0.45);
-        r->addWidget(boite, 0, Qt::AlignTop);
+        // La case descend d'un point sous le haut de la rangée.
+        auto* colonneDeCase = new QVBoxLayout;
+        colonneDeCase->setContentsMargins(0, 1, 0, 0);
+        colonneDeCase->addWidget(boite);
+        colonneDeCase->addStretch(1);
+        r->addLayout(colonneDeCase);
     }
     std::function<void()> clic;
     const bool versLeBloc = liens_.allerAuBloc && p.bloc;

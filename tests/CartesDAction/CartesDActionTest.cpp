@@ -296,6 +296,8 @@ TEST_F(CartesDActionTest, lesPassagesDUneNote) {
     // Un clic sur le contenu d'un passage à bloc montre le bloc, sans basculer.
     QWidget* rangee1 = carte.findChild<QWidget*>(u"passage-1"_qs);
     QWidget* contenu1 = rangee1->layout()->itemAt(1)->widget();
+    EXPECT_EQ(boite(1)->mapTo(rangee1, QPoint()).y(), 12 + 1) << "la case, un point sous la marge";
+    EXPECT_EQ(contenu1->y(), 12);
     QTest::mouseClick(contenu1, Qt::LeftButton, {}, QPoint(20, 10));
     EXPECT_EQ(blocs, QStringList{u"b1"_qs});
     EXPECT_TRUE(boite(1)->coche());
