@@ -553,8 +553,14 @@ Lien::Lien(QString titre, std::optional<Picto> picto, QWidget* parent) : BoutonB
 }
 
 QSize Lien::sizeHint() const {
-    Rangee r{picto_ ? 14.0 : 0.0, 5, text(), Typographie::texte(13, QFont::DemiBold)};
+    Rangee r{picto_ ? 14.0 : 0.0, 5, text(), Typographie::texte(13, graisse_)};
     return {int(std::ceil(r.largeur())) + 4, std::max(22, QFontMetrics(r.police).height() + 4)};
+}
+
+void Lien::definirGraisse(QFont::Weight graisse) {
+    graisse_ = graisse;
+    updateGeometry();
+    update();
 }
 
 QColor Lien::couleurEncre() const {
@@ -565,7 +571,7 @@ void Lien::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(BoutonQuorel::opacite(isDown()));
-    Rangee r{picto_ ? 14.0 : 0.0, 5, text(), Typographie::texte(13, QFont::DemiBold)};
+    Rangee r{picto_ ? 14.0 : 0.0, 5, text(), Typographie::texte(13, graisse_)};
     QFont f = r.police;
     f.setUnderline(survole());
     r.police = f;

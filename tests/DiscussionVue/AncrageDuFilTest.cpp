@@ -489,6 +489,8 @@ TEST(CarteDeRecetteTest, leChevronSuitLeTitreRepliEtSeTientAuBoutDeplie) {
 }
 
 TEST(CarteDeRecetteTest, planche) {
+    // Sans mouvement, les cartes dépliées sont rendues pliure faite (chevron tourné).
+    Theme::definirMouvementReduit(true);
     for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
         Rendus::Feuille f(aspect);
         auto* v = new QVBoxLayout(&f);
@@ -516,6 +518,7 @@ TEST(CarteDeRecetteTest, planche) {
         QApplication::processEvents();
         Rendus::ecrire(&f, "carte-recette-" + Rendus::nomAspect(aspect));
     }
+    Theme::definirMouvementReduit(false);
 }
 
 namespace {

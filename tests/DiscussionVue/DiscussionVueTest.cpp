@@ -505,7 +505,7 @@ TEST_F(DiscussionVueTest, lesMessagesPrecedentsGardentLeurMargeEtLeurEncre) {
     connecter();
     deposer(30);  // plus d'une page : des messages précédents existent
     for (const Aspect aspect : {Aspect::clair, Aspect::sombre})
-        for (const auto [variante, marge] :
+        for (const auto& [variante, marge] :
              {std::pair{VarianteDuFil::ecran, 8}, std::pair{VarianteDuFil::panneau, 6}}) {
             SCOPED_TRACE(variante == VarianteDuFil::ecran ? "écran" : "panneau");
             FilDeDiscussion fil(u"c1"_qs);
