@@ -78,6 +78,7 @@ TitreDeSection::TitreDeSection(const QString& titre, std::optional<QString> lien
     l->addStretch(1);
     if (lien && action) {
         lien_ = new Lien(*lien, std::nullopt, this);
+        lien_->definirGraisse(QFont::Normal);
         lien_->setAccessibleName(*lien);
         connect(lien_, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
         l->addWidget(lien_, 0, Qt::AlignBaseline);

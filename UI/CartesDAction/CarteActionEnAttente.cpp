@@ -592,7 +592,12 @@ QWidget* CarteActionEnAttente::passage(const LectureDeCarte& l, const PassageDeC
         boite->setObjectName(QStringLiteral("case-") + QString::number(p.operation));
         boite->setEnabled(selectionnable && !enVol);
         opacite(boite, selectionnable ? 1 : 0.45);
-        r->addWidget(boite, 0, Qt::AlignTop);
+        // La case descend d'un point sous le haut de la rangée.
+        auto* colonneDeCase = new QVBoxLayout;
+        colonneDeCase->setContentsMargins(0, 1, 0, 0);
+        colonneDeCase->addWidget(boite);
+        colonneDeCase->addStretch(1);
+        r->addLayout(colonneDeCase);
     }
     std::function<void()> clic;
     const bool versLeBloc = liens_.allerAuBloc && p.bloc;
@@ -629,8 +634,20 @@ QWidget* CarteActionEnAttente::passage(const LectureDeCarte& l, const PassageDeC
         ligne->setSpacing(6);
         auto* alerte = new PictoVue(Picto::alerte, 13, std::nullopt, std::nullopt, contenu);
         alerte->definirRole(&Palette::avertissementEncre);
-        ligne->addWidget(alerte, 0, Qt::AlignTop);
-        ligne->addWidget(texteDeCarte(*p.message, 12.5, QFont::Normal, &Palette::encre, contenu), 1);
+        alerte->setObjectName(QStringLiteral("alerte"));
+        auto* texte = texteDeCarte(*p.message, 12.5, QFont::Normal, &Palette::encre, contenu);
+        texte->setObjectName(QStringLiteral("avertissement"));
+        // Le pied du pictogramme sur la première ligne de base du texte.
+        const int ecart = qRound(QFontMetricsF(texte->font()).ascent() - 13);
+        const auto descendu = [](QWidget* w, int descente) {
+            auto* l = new QVBoxLayout;
+            l->setContentsMargins(0, std::max(0, descente), 0, 0);
+            l->addWidget(w);
+            l->addStretch(1);
+            return l;
+        };
+        ligne->addLayout(descendu(alerte, ecart));
+        ligne->addLayout(descendu(texte, -ecart), 1);
         c->addLayout(ligne);
     }
     for (const LigneDePassage& ligne : p.avant)

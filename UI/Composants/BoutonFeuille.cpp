@@ -23,12 +23,6 @@ namespace {
 // Le rayon des coins d'une carte de feuille.
 constexpr double rayonDeCarte = 17.5;
 
-QColor melanger(const QColor& a, const QColor& b, double part) {
-    return QColor::fromRgbF(
-        float(a.redF() + (b.redF() - a.redF()) * part), float(a.greenF() + (b.greenF() - a.greenF()) * part),
-        float(a.blueF() + (b.blueF() - a.blueF()) * part), float(a.alphaF() + (b.alphaF() - a.alphaF()) * part));
-}
-
 }  // namespace
 
 // ---- BoutonFeuille ----
@@ -116,9 +110,11 @@ QColor BoutonFeuille::couleurFond() const {
     switch (allure_) {
         case AllureBoutonFeuille::secondaire:
         case AllureBoutonFeuille::secondaireDestructif:
-            return melanger(Theme::couleur(&Palette::carte, this), Theme::couleur(&Palette::neutreSurvol, this), h);
+            return Theme::melanger(Theme::couleur(&Palette::carte, this), Theme::couleur(&Palette::neutreSurvol, this),
+                                   h);
         case AllureBoutonFeuille::principal:
-            return melanger(Theme::couleur(&Palette::action, this), Theme::couleur(&Palette::actionSurvol, this), h);
+            return Theme::melanger(Theme::couleur(&Palette::action, this), Theme::couleur(&Palette::actionSurvol, this),
+                                   h);
         case AllureBoutonFeuille::destructif:
             return Theme::couleur(&Palette::destructif, this);
     }
@@ -207,8 +203,8 @@ BoutonRondDeFeuille::BoutonRondDeFeuille(Picto picto, QString libelle, std::func
 }
 
 QColor BoutonRondDeFeuille::couleurFond() const {
-    return melanger(Theme::couleur(&Palette::champ, this), Theme::couleur(&Palette::bordure, this),
-                    survolAnime_->valeur());
+    return Theme::melanger(Theme::couleur(&Palette::champ, this), Theme::couleur(&Palette::bordure, this),
+                           survolAnime_->valeur());
 }
 
 void BoutonRondDeFeuille::paintEvent(QPaintEvent*) {

@@ -20,12 +20,6 @@
 
 namespace {
 
-QColor melanger(const QColor& a, const QColor& b, double part) {
-    return QColor::fromRgbF(
-        float(a.redF() + (b.redF() - a.redF()) * part), float(a.greenF() + (b.greenF() - a.greenF()) * part),
-        float(a.blueF() + (b.blueF() - a.blueF()) * part), float(a.alphaF() + (b.alphaF() - a.alphaF()) * part));
-}
-
 QPainterPath capsule(const QRectF& r) {
     QPainterPath p;
     const double rayon = std::min(r.width(), r.height()) / 2;
@@ -156,7 +150,7 @@ void BoutonNu::habiller(QAbstractButton* bouton) {
 QColor StyleAction::fond(bool actif, double survol, const QWidget* vue) {
     if (!actif)
         return Theme::couleur(&Palette::champ, vue);
-    return melanger(Theme::couleur(&Palette::action, vue), Theme::couleur(&Palette::actionSurvol, vue), survol);
+    return Theme::melanger(Theme::couleur(&Palette::action, vue), Theme::couleur(&Palette::actionSurvol, vue), survol);
 }
 
 double StyleAction::echelleVisee(bool actif, bool presse) {
@@ -470,7 +464,7 @@ void BoutonDiscret::paintEvent(QPaintEvent*) {
     const QRectF cadre = QRectF(rect());
     QColor fond = Theme::couleur(&Palette::champ, this);
     // Un voile d'encre discret au survol.
-    fond = melanger(fond, Theme::couleur(&Palette::encre, this), 0.05 * survolAnime_->valeur());
+    fond = Theme::melanger(fond, Theme::couleur(&Palette::encre, this), 0.05 * survolAnime_->valeur());
     p.fillPath(capsule(cadre), fond);
     Rangee r{enCours_ ? 16.0 : (picto_ ? 17.0 : 0.0), 8, text(), Typographie::texte(14, QFont::DemiBold)};
     dessinerRangee(p, cadre, r, couleurEncre(), picto_, enCours_, phase());
@@ -559,8 +553,14 @@ Lien::Lien(QString titre, std::optional<Picto> picto, QWidget* parent) : BoutonB
 }
 
 QSize Lien::sizeHint() const {
-    Rangee r{picto_ ? 14.0 : 0.0, 5, text(), Typographie::texte(13, QFont::DemiBold)};
+    Rangee r{picto_ ? 14.0 : 0.0, 5, text(), Typographie::texte(13, graisse_)};
     return {int(std::ceil(r.largeur())) + 4, std::max(22, QFontMetrics(r.police).height() + 4)};
+}
+
+void Lien::definirGraisse(QFont::Weight graisse) {
+    graisse_ = graisse;
+    updateGeometry();
+    update();
 }
 
 QColor Lien::couleurEncre() const {
@@ -571,7 +571,7 @@ void Lien::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(BoutonQuorel::opacite(isDown()));
-    Rangee r{picto_ ? 14.0 : 0.0, 5, text(), Typographie::texte(13, QFont::DemiBold)};
+    Rangee r{picto_ ? 14.0 : 0.0, 5, text(), Typographie::texte(13, graisse_)};
     QFont f = r.police;
     f.setUnderline(survole());
     r.police = f;

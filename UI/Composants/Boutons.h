@@ -235,6 +235,8 @@ class Lien final : public BoutonBase {
 public:
     Lien(QString titre, std::optional<Picto> picto = std::nullopt, QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    // La graisse du texte, demi-grasse d'ordinaire.
+    void definirGraisse(QFont::Weight graisse);
     // La couleur du lien ; éteint, l'encre tertiaire.
     QColor couleurEncre() const;
 
@@ -243,6 +245,7 @@ protected:
 
 private:
     std::optional<Picto> picto_;
+    QFont::Weight graisse_ = QFont::DemiBold;
 };
 
 namespace BoutonMenu {

@@ -43,6 +43,7 @@
 #include <QtCore/QTimer>
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QAccessible>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QGridLayout>
@@ -255,10 +256,15 @@ DiscussionVue::DiscussionVue(FilDeDiscussion* fil, SaisieDuFil* saisie, Session*
         if (QWidget* t = pieces_.enTeteDeFil())
             colonne_->addWidget(t);
     auto* anciens = new QPushButton(colonne);
-    anciens->setFlat(true);
     anciens->setFont(Typographie::texte(13, QFont::Normal));
     anciens->setText(QStringLiteral("Messages précédents"));
-    anciens->setContentsMargins(0, panneau ? 6 : 8, 0, panneau ? 6 : 8);
+    // La ligne et sa marge, 8 dessus et dessous (6 dans le panneau) : le
+    // bouton plat ne lit pas ses marges de contenu.
+    anciens->setFixedHeight(QFontMetrics(anciens->font()).height() + 2 * (panneau ? 6 : 8));
+    Theme::suivrePalette(anciens, [](QPalette& p, const QWidget* vue) {
+        p.setColor(QPalette::ButtonText, Theme::couleur(&Palette::encreAttenuee, vue));
+        p.setColor(QPalette::Button, Qt::transparent);
+    });
     BoutonNu::habiller(anciens);
     anciens_ = anciens;
     anciens_->hide();

@@ -224,14 +224,6 @@ void BulleDeFermeture::leaveEvent(QEvent* e) {
     QAbstractButton::leaveEvent(e);
 }
 
-namespace {
-QColor melange(const QColor& a, const QColor& b, double t) {
-    return QColor::fromRgbF(
-        float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-        float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
-}
-}  // namespace
-
 void BulleDeFermeture::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -241,13 +233,14 @@ void BulleDeFermeture::paintEvent(QPaintEvent*) {
     p.scale(echelle, echelle);
     p.translate(-width() / 2.0, -height() / 2.0);
     const QRectF cercle = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setBrush(melange(Theme::couleur(&Palette::carte, this), Theme::couleur(&Palette::lavis, this), s));
-    p.setPen(
-        QPen(melange(Theme::couleur(&Palette::bordure, this), Theme::couleur(&Palette::encreTertiaire, this), s), 1));
+    p.setBrush(Theme::melanger(Theme::couleur(&Palette::carte, this), Theme::couleur(&Palette::lavis, this), s));
+    p.setPen(QPen(
+        Theme::melanger(Theme::couleur(&Palette::bordure, this), Theme::couleur(&Palette::encreTertiaire, this), s),
+        1));
     p.drawEllipse(cercle);
     PictoVue::dessiner(
         p, Picto::croix, QPointF(6, 6), 12,
-        melange(Theme::couleur(&Palette::encreAttenuee, this), Theme::couleur(&Palette::encre, this), s));
+        Theme::melanger(Theme::couleur(&Palette::encreAttenuee, this), Theme::couleur(&Palette::encre, this), s));
 }
 
 // ---- Bouton « Enregistrer » ----
@@ -296,8 +289,8 @@ void BoutonEnregistrer::leaveEvent(QEvent* e) {
 void BoutonEnregistrer::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor fond = melange(Theme::couleur(&Palette::action, this), Theme::couleur(&Palette::actionSurvol, this),
-                                survol_->valeur());
+    const QColor fond = Theme::melanger(Theme::couleur(&Palette::action, this),
+                                        Theme::couleur(&Palette::actionSurvol, this), survol_->valeur());
     QPainterPath capsule;
     capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
     p.fillPath(capsule, fond);

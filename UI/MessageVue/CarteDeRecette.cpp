@@ -42,7 +42,9 @@ CarteDeRecette::CarteDeRecette(RecetteDeMessage recette, VarianteDuFil variante,
                             Apparence::melange(&Palette::encre, &Palette::encreAttenuee, 0.52), entete);
     ligne->addWidget(titre);
     if (corps) {
-        ligne->addStretch(1);
+        // Un ressort d'au moins 4 dépliée, nul repliée (Qt n'espace pas autour d'un ressort).
+        ressort_ = new QSpacerItem(0, 0, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum);
+        ligne->addSpacerItem(ressort_);
         chevron_ = new ChevronDeCarte(Picto::chevronBas, 13, &Palette::encreTertiaire, entete);
         ligne->addWidget(chevron_);
         bouton_ = static_cast<QAbstractButton*>(entete);
@@ -117,6 +119,12 @@ void CarteDeRecette::poser() {
     // Un demi-tour vers le haut, dépliée.
     if (chevron_)
         chevron_->tourner(depliee_ ? 180 : 0);
+    if (ressort_) {
+        ressort_->changeSize(depliee_ ? 4 : 0, 0, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum);
+        ressort_->invalidate();
+        if (auto* l = bouton_ ? bouton_->layout() : nullptr)
+            l->invalidate();
+    }
     if (corps_ && !PliDeCarte::enCours(this))
         corps_->setVisible(depliee_);
     // Déplié : toute la largeur, au plus 80 % de la colonne (la rangée de la

@@ -11,6 +11,7 @@
 
 class QAbstractButton;
 class QScrollArea;
+class QSpacerItem;
 class ChevronDeCarte;
 class VueMarkdown;
 
@@ -52,6 +53,7 @@ private:
     VarianteDuFil variante_;
     double colonne_;
     bool depliee_ = false;
+    QSpacerItem* ressort_ = nullptr;
     QAbstractButton* bouton_ = nullptr;
     ChevronDeCarte* chevron_ = nullptr;
     QWidget* corps_ = nullptr;

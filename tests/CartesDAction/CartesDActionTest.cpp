@@ -18,6 +18,7 @@
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusVariant>
+#include <QtGui/QFontMetrics>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGraphicsOpacityEffect>
@@ -25,6 +26,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QVBoxLayout>
+
+#include <cstdlib>
 
 namespace {
 
@@ -267,7 +270,9 @@ TEST_F(CartesDActionTest, unRefusQuiEchoueRendLesBoutons) {
 
 TEST_F(CartesDActionTest, lesPassagesDUneNote) {
     MemoireDesCartes memoire;
-    const auto action = Tests::lire<ActionEnAttente>(actionDeNote().dump().c_str());
+    J servie = actionDeNote();
+    servie["carte"]["corps"]["passages"][1]["message"] = "Ce passage a changé depuis la proposition.";
+    const auto action = Tests::lire<ActionEnAttente>(servie.dump().c_str());
     ASSERT_TRUE(action);
     QStringList blocs;
     LiensDesCartes liens;
@@ -296,6 +301,16 @@ TEST_F(CartesDActionTest, lesPassagesDUneNote) {
     // Un clic sur le contenu d'un passage à bloc montre le bloc, sans basculer.
     QWidget* rangee1 = carte.findChild<QWidget*>(u"passage-1"_qs);
     QWidget* contenu1 = rangee1->layout()->itemAt(1)->widget();
+    EXPECT_EQ(boite(1)->mapTo(rangee1, QPoint()).y(), 12 + 1) << "la case, un point sous la marge";
+    EXPECT_EQ(contenu1->y(), 12);
+    // L'avertissement : le pied du pictogramme sur la ligne de base du texte.
+    QWidget* rangee2 = carte.findChild<QWidget*>(u"passage-2"_qs);
+    auto* alerte = rangee2->findChild<QWidget*>(u"alerte"_qs);
+    auto* avertissement = rangee2->findChild<QLabel*>(u"avertissement"_qs);
+    ASSERT_TRUE(alerte && avertissement);
+    const int pied = alerte->mapTo(rangee2, QPoint(0, alerte->height())).y();
+    const int base = avertissement->mapTo(rangee2, QPoint()).y() + QFontMetrics(avertissement->font()).ascent();
+    EXPECT_LE(std::abs(pied - base), 1);
     QTest::mouseClick(contenu1, Qt::LeftButton, {}, QPoint(20, 10));
     EXPECT_EQ(blocs, QStringList{u"b1"_qs});
     EXPECT_TRUE(boite(1)->coche());

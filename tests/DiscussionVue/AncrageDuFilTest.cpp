@@ -463,7 +463,34 @@ TEST(CarteDeRecetteTest, enTeteCorpsEtHauteurs) {
     }
 }
 
+TEST(CarteDeRecetteTest, leChevronSuitLeTitreRepliEtSeTientAuBoutDeplie) {
+    for (const VarianteDuFil variante : {VarianteDuFil::ecran, VarianteDuFil::panneau}) {
+        SCOPED_TRACE(variante == VarianteDuFil::ecran ? "écran" : "panneau");
+        QWidget hote;
+        auto* c = new CarteDeRecette(recetteDe(u"Synthèse"_qs, u"Résume."_qs), variante, 500, &hote);
+        hote.resize(600, 400);
+        hote.show();
+        QApplication::processEvents();
+        auto* chevron = c->bouton()->findChild<ChevronDeCarte*>();
+        auto* titre = c->bouton()->findChild<QLabel*>();
+        ASSERT_TRUE(chevron && titre);
+        const int espacement = CarteDeRecette::tailles(variante).espacement;
+        // Replié : la largeur naturelle, le chevron à l'espacement du titre.
+        EXPECT_EQ(chevron->x() - titre->geometry().right() - 1, espacement);
+        const int repliee = c->bouton()->minimumSizeHint().width();
+        c->bouton()->click();
+        QApplication::processEvents();
+        // Déplié : au moins 4 de plus entre eux, le chevron au bord de la carte.
+        EXPECT_EQ(c->bouton()->minimumSizeHint().width(), repliee + 4);
+        EXPECT_GT(chevron->x() - titre->geometry().right() - 1, espacement + 4);
+        EXPECT_EQ(chevron->geometry().right() + 1,
+                  c->bouton()->width() - CarteDeRecette::tailles(variante).margeEnteteH);
+    }
+}
+
 TEST(CarteDeRecetteTest, planche) {
+    // Sans mouvement, les cartes dépliées sont rendues pliure faite (chevron tourné).
+    Theme::definirMouvementReduit(true);
     for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
         Rendus::Feuille f(aspect);
         auto* v = new QVBoxLayout(&f);
@@ -491,6 +518,7 @@ TEST(CarteDeRecetteTest, planche) {
         QApplication::processEvents();
         Rendus::ecrire(&f, "carte-recette-" + Rendus::nomAspect(aspect));
     }
+    Theme::definirMouvementReduit(false);
 }
 
 namespace {

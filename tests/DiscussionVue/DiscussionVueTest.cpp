@@ -18,10 +18,12 @@
 #include "UI/MessageVue/PiecesDesCartes.h"
 #include "UI/MessageVue/PiedDeReponse.h"
 #include "UI/RecitDActivite/ActivityRecitView.h"
+#include "UI/Theme.h"
 #include "tests/Session/BancSession.h"
 #include "tests/UI/Rendus.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -497,6 +499,43 @@ TEST_F(DiscussionVueTest, planche) {
         Rendus::ecrire(&f, "fil-" + Rendus::nomAspect(aspect));
         fil.quitter();
     }
+}
+
+TEST_F(DiscussionVueTest, lesMessagesPrecedentsGardentLeurMargeEtLeurEncre) {
+    connecter();
+    deposer(30);  // plus d'une page : des messages précédents existent
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre})
+        for (const auto& [variante, marge] :
+             {std::pair{VarianteDuFil::ecran, 8}, std::pair{VarianteDuFil::panneau, 6}}) {
+            SCOPED_TRACE(variante == VarianteDuFil::ecran ? "écran" : "panneau");
+            FilDeDiscussion fil(u"c1"_qs);
+            SaisieDuFil saisie;
+            Rendus::Feuille f(aspect);
+            auto* pile = new QVBoxLayout(&f);
+            pile->setContentsMargins(0, 0, 0, 0);
+            auto* vue = new DiscussionVue(&fil, &saisie, session.get(), variante, {}, &f);
+            pile->addWidget(vue);
+            f.resize(520, 420);
+            f.show();
+            attendre(fil.ouvrirLeFil(session.get()));
+            laisserTourner();
+            QAbstractButton* anciens = vue->boutonAnciens();
+            ASSERT_TRUE(anciens->isVisible());
+            EXPECT_EQ(anciens->height(), QFontMetrics(anciens->font()).height() + 2 * marge);
+            EXPECT_EQ(anciens->palette().color(QPalette::ButtonText), Theme::couleur(&Palette::encreAttenuee, anciens));
+            if (variante == VarianteDuFil::ecran) {
+                // Le haut de la colonne, où qu'en soit le défilement.
+                QWidget* contenu = vue->zone()->widget();
+                const QRect haut(anciens->mapTo(contenu, QPoint(0, -24)), anciens->size() + QSize(0, 48));
+                QImage image(haut.size() * 2, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(2);
+                image.fill(Theme::couleur(&Palette::fond, &f));
+                contenu->render(&image, QPoint(), QRegion(haut), QWidget::DrawChildren);
+                EXPECT_TRUE(image.save(Rendus::dossier() + u"/fil-messages-precedents-"_qs + Rendus::nomAspect(aspect) +
+                                       u".png"_qs));
+            }
+            fil.quitter();
+        }
 }
 
 TEST_F(DiscussionVueTest, ajoutALaNoteOffertEtRepriseDepuisUneQuestion) {
