@@ -105,6 +105,7 @@ QCoro::Task<> NoteEditeurModele::basculerRecette(bool recette) {
     if (!moi || !rendue)
         co_return;
     complement_ = std::move(*rendue);
+    transmettreAccesEtProjet();
     emit noteChange();
 }
 

@@ -115,6 +115,20 @@ NoteEditeurModele::NoteEditeurModele(API* api, BailNote* bail, TransportCollab* 
         QPointer<NoteEditeurModele> moi(this);
         bail_->avantDeCeder = [moi] { return viderSiVivant(moi); };
     }
+    // Les états d'écriture de la page passent par le transport ; une main reprise
+    // demande un pouls tout de suite.
+    if (transport_) {
+        QPointer<NoteEditeurModele> moi(this);
+        transport_->surEtatEcriture = [moi](EtatNote etat, std::optional<QString> note) {
+            if (moi)
+                moi->recevoirEtatDeLaPage(etat, note);
+        };
+        if (bail_)
+            bail_->surPriseDeMain = [t = transport_] {
+                if (t)
+                    t->battreBientot();
+            };
+    }
 }
 
 NoteEditeurModele::~NoteEditeurModele() {
@@ -415,10 +429,7 @@ void NoteEditeurModele::prendreLaNote(const NoteDetail& note) {
     mepRecue_ = mep_;
     reunion_ = note.layout ? note.layout->reunion : std::nullopt;
     annexes_ = note.annexes.value_or(QList<NoteAnnexe>());
-    if (bail_) {
-        bail_->poserAcces(note.acces);
-        bail_->poserProjet(note.projet);
-    }
+    transmettreAccesEtProjet();
     poseAttendue_ = QPair<QString, QString>(note.id, markdown_);
     frappeSansBail_ = false;
     poserEtat(EtatNote::propre);
@@ -477,12 +488,25 @@ QCoro::Task<> NoteEditeurModele::basculer(QString id) {
 
 void NoteEditeurModele::remplacerCourante(const NoteDetail& note) {
     courante_ = note;
+    transmettreAccesEtProjet();
     emit noteChange();
 }
 
 void NoteEditeurModele::remplacerComplement(const NoteDetail& note) {
     complement_ = note;
+    transmettreAccesEtProjet();
     emit noteChange();
+}
+
+// Le bail suit l'accès et le projet de la note la plus complète ; un complément
+// laissé par une autre note n'en donne rien, la note chargée les donne alors.
+void NoteEditeurModele::transmettreAccesEtProjet() {
+    if (!bail_)
+        return;
+    const NoteDetail& chargee = noteDeLEditeur();
+    const NoteDetail& source = complement_ && complement_->id == chargee.id ? *complement_ : chargee;
+    bail_->poserAcces(source.acces);
+    bail_->poserProjet(source.projet);
 }
 
 void NoteEditeurModele::poserCommentaires(CommentairesDeNoteModele* commentaires) {
@@ -1088,6 +1112,7 @@ QCoro::Task<> NoteEditeurModele::fermer(bool titre, bool corps, QString texte) {
 
 void NoteEditeurModele::poserReunionRendue(const NoteDetail& note) {
     complement_ = note;
+    transmettreAccesEtProjet();
     if (!titreFocalise_)
         titre_ = estSansTitre(note.title) ? QString() : note.title;
     emit noteChange();

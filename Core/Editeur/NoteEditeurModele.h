@@ -279,6 +279,7 @@ private:
     // Le bail change d'état : tenue ailleurs, la copie suit la note servie ;
     // la main revenue, la note est relue avant la première frappe.
     void suivreLeBail();
+    void transmettreAccesEtProjet();
     QCoro::Task<> suivreLeServi(QPointer<QObject> jeton);
     QCoro::Task<> relireApresLaPrise(QPointer<QObject> jeton);
     // Prend la note servie quand elle a changé, sauf modification en attente ;

@@ -1251,3 +1251,62 @@ TEST_F(NoteEditeurTest, desRefusDeVersionSansFinDonnentTroisEcrituresPuisUnReess
     EXPECT_EQ(ecritures().size(), avant + 1);
     EXPECT_EQ(texteEcrit(ecritures().back()), sourceDeNote(u"Point"_qs, u"Mon texte, essai 3"_qs));
 }
+
+TEST_F(NoteEditeurTest, leBailSuitLAccesEtLeProjetDeLaNoteLaPlusComplete) {
+    BailNote bail(std::nullopt, u"colonne"_qs, false);
+    Tests::attendre(bail.tenir(u"n1"_qs, api1.get()));
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    const auto projet = [](const QString& id) { return ProjetDeNote{.id = id, .nom = id}; };
+    const auto acces = [](const QString& role) {
+        AccesDeNote a;
+        a.role = role;
+        return a;
+    };
+    NoteDetail lue = lireNote(api1.get());
+    lue.acces = acces(u"proprietaire"_qs);
+    lue.projet = projet(u"p1"_qs);
+    Tests::attendre(e.poserNote(lue));
+    EXPECT_EQ(bail.projet(), projet(u"p1"_qs));
+
+    // La note rangée dans un dossier d'un autre projet : le bail l'apprend sans relecture.
+    NoteDetail rangee = e.noteDeLEditeur();
+    rangee.projet = projet(u"p2"_qs);
+    e.remplacerCourante(rangee);
+    EXPECT_EQ(bail.projet(), projet(u"p2"_qs));
+
+    // Un complément d'une autre note ne prête ni son accès ni son projet.
+    NoteDetail autre = rangee;
+    autre.id = u"n9"_qs;
+    autre.acces = acces(u"lecture"_qs);
+    autre.projet = projet(u"p9"_qs);
+    e.remplacerComplement(autre);
+    EXPECT_EQ(bail.acces(), acces(u"proprietaire"_qs));
+    EXPECT_EQ(bail.projet(), projet(u"p2"_qs));
+
+    // Un complément de la même note l'emporte sur la note chargée.
+    NoteDetail complet = rangee;
+    complet.acces = acces(u"edition"_qs);
+    e.remplacerComplement(complet);
+    EXPECT_EQ(bail.acces(), acces(u"edition"_qs));
+}
+
+TEST_F(NoteEditeurTest, leTransportPorteLesEtatsDeLaPageEtLaMainRepriseDemandeUnPouls) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    TransportCollabDouble transport;
+    {
+        NoteEditeurModele e(api1.get(), &bail, &transport, &pressePapiers);
+        Tests::attendre(e.poserNote(lireNote(api1.get())));
+        e.poserPageCollab(true);
+
+        // Ce que la page rapporte au transport arrive au signe de l'éditeur.
+        ASSERT_TRUE(transport.surEtatEcriture);
+        transport.surEtatEcriture(EtatNote::enregistrement, u"n1"_qs);
+        EXPECT_EQ(e.etat(), EtatNote::enregistrement);
+
+        ASSERT_TRUE(bail.surPriseDeMain);
+        bail.surPriseDeMain();
+        EXPECT_EQ(transport.battements, 1);
+    }
+    // L'éditeur parti, un rapport tardif ne touche plus rien.
+    transport.surEtatEcriture(EtatNote::modifie, u"n1"_qs);
+}
