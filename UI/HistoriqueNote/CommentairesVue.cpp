@@ -964,10 +964,19 @@ OngletCommentaires::OngletCommentaires(CommentairesDeNoteModele* modele, std::fu
     titre->setObjectName(QStringLiteral("titre"));
     l->addWidget(titre);
     l->addStretch(1);
+    // Le pli des résolus : les cartes restent en place tant qu'elles se replient.
+    pliResolus_ = new Animateur(0, this);
+    connect(pliResolus_, &Animateur::change, this, [this](double v) {
+        if (v <= 0 && !resolusDeplies_ && montree_)
+            reconstruire(*montree_);
+        else
+            plierLesResolus(v);
+    });
     connect(enteteResolus_, &QAbstractButton::clicked, this, [this] {
         resolusDeplies_ = !resolusDeplies_;
         if (montree_)
             reconstruire(*montree_);
+        pliResolus_->viser(resolusDeplies_ ? 1 : 0, Theme::mouvementReduit() ? 0 : dureeDuPli);
     });
     // La suppression confirmée d'abord.
     confirmationQuorel<MessageDeCommentaire>(
@@ -1093,7 +1102,7 @@ void OngletCommentaires::reconstruire(const CommentairesVue& vue) {
                                                                  : QStringLiteral("Déplier"));
         enteteResolus_->setAccessibleName(vue.phrases.resolus);
         liste_->addWidget(enteteResolus_);
-        if (resolusDeplies_)
+        if (resolusDeplies_ || pliResolus_->valeur() > 0)
             for (const auto& f : resolus)
                 poser(f);
     }
@@ -1103,6 +1112,24 @@ void OngletCommentaires::reconstruire(const CommentairesVue& vue) {
     }
     cartes_ = gardees;
     liste_->addStretch(1);
+    plierLesResolus(pliResolus_->valeur());
+}
+
+void OngletCommentaires::plierLesResolus(double part) {
+    const int largeur = liste_->parentWidget()->width() - 32;
+    for (CarteDeFil* c : std::as_const(cartes_)) {
+        if (!c->fil().resolu)
+            continue;
+        if (part >= 1) {
+            c->setMinimumHeight(0);
+            c->setMaximumHeight(QWIDGETSIZE_MAX);
+            continue;
+        }
+        const int pleine = c->hasHeightForWidth() && largeur > 0 ? c->heightForWidth(largeur) : c->sizeHint().height();
+        const int h = int(std::lround(part * pleine));
+        c->setMinimumHeight(h);
+        c->setMaximumHeight(h);
+    }
 }
 
 void OngletCommentaires::servir() {

@@ -349,6 +349,43 @@ TEST_F(OngletServi, leFilDemandeVientEnHautEnGlissant) {
     EXPECT_EQ(barre->value(), std::min(barre->maximum(), carte(c, u"f12"_qs)->y() - 16));
 }
 
+// Les résolus se déplient puis se replient en glissant : la carte grandit de
+// rien à sa hauteur, puis reste là jusqu'à la fin du repli.
+TEST_F(OngletServi, lesResolusSeDeplientEtSeReplientEnGlissant) {
+    deposer(R"({"id":"f1","bloc":"","ancre":"note","messages":[)" + message("c1", "Ouvert") +
+            R"(]},{"id":"f2","bloc":"","ancre":"note","resolu":true,"messages":[)" + message("c2", "Réglé") + "]}");
+    OngletCommentaires* c = ouvrir();
+    ASSERT_TRUE(c);
+    c->enteteDesResolus()->click();
+    laisserPasser();
+    CarteDeFil* resolu = carte(c, u"f2"_qs);
+    ASSERT_TRUE(resolu);
+    EXPECT_EQ(c->enteteDesResolus()->accessibleDescription(), u"Replier"_qs);
+    EXPECT_EQ(resolu->height(), 0);
+    avancer(OngletCommentaires::dureeDuPli / 2);
+    laisserPasser();
+    const int aMiChemin = resolu->height();
+    EXPECT_GT(aMiChemin, 0);
+    avancer(OngletCommentaires::dureeDuPli);
+    laisserPasser();
+    EXPECT_GT(resolu->height(), aMiChemin);
+    EXPECT_EQ(resolu->height(), resolu->sizeHint().height());
+
+    // Le repli : le chevron change d'un coup, la carte s'en va à la fin.
+    c->enteteDesResolus()->click();
+    laisserPasser();
+    EXPECT_EQ(c->enteteDesResolus()->accessibleDescription(), u"Déplier"_qs);
+    EXPECT_EQ(carte(c, u"f2"_qs), resolu);
+    avancer(OngletCommentaires::dureeDuPli / 2);
+    laisserPasser();
+    EXPECT_GT(resolu->height(), 0);
+    EXPECT_LT(resolu->height(), resolu->sizeHint().height());
+    avancer(OngletCommentaires::dureeDuPli);
+    laisserPasser();
+    EXPECT_EQ(carte(c, u"f2"_qs), nullptr);
+    EXPECT_EQ(c->cartes().size(), 1);
+}
+
 TEST_F(OngletServi, rendus) {
     deposer(R"(
         {"id":"f1","bloc":"b1","ancre":"presente","extrait":"Le budget 2027 reste à valider avec la direction financière avant la fin du mois","messages":[
@@ -366,6 +403,7 @@ TEST_F(OngletServi, rendus) {
     OngletCommentaires* c = ouvrir();
     ASSERT_TRUE(c);
     c->enteteDesResolus()->click();
+    avancer(OngletCommentaires::dureeDuPli);
     carte(c, u"f1"_qs)->boutonDuBloc()->click();
     commentaires.commenter(u"b1"_qs);
     laisserPasser();
