@@ -16,6 +16,7 @@
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/PressePapiers.h"
+#include "UI/Composants/Rouet.h"
 #include "UI/Composants/Texte.h"
 #include "UI/EditeurBlocs/MarquesDePartage.h"
 #include "UI/HistoriqueNote/ActiviteVue.h"
@@ -71,25 +72,55 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
         setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+        rouet_ = new Rouet(14, &Palette::surAction, this);
+        rouet_->setGeometry(11, 11, 14, 14);
+        rouet_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        rouet_->hide();
     }
-    bool enCours = false;
+    // Pendant l'envoi, le rouet à la place du pictogramme.
+    void definirEnCours(bool enCours) {
+        enCours_ = enCours;
+        rouet_->setVisible(enCours);
+        update();
+    }
+    bool enCours() const { return enCours_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(isEnabled() || enCours ? Theme::couleur(&Palette::action, this)
-                                          : Theme::couleur(&Palette::champ, this));
+        p.setBrush(isEnabled() || enCours_ ? Theme::couleur(&Palette::action, this)
+                                           : Theme::couleur(&Palette::champ, this));
         p.drawEllipse(QRectF(rect()));
-        const QColor encre = isEnabled() || enCours ? Theme::couleur(&Palette::surAction, this)
-                                                    : Theme::couleur(&Palette::encreTertiaire, this);
-        PictoVue::dessiner(p, Picto::envoi, QPointF(10.5, 10.5), 15, encre);
+        const QColor encre =
+            isEnabled() ? Theme::couleur(&Palette::surAction, this) : Theme::couleur(&Palette::encreTertiaire, this);
+        if (!enCours_)
+            PictoVue::dessiner(p, Picto::envoi, QPointF(10.5, 10.5), 15, encre);
         if (hasFocus()) {
             p.setPen(QPen(Theme::couleur(&Palette::lien, this), 1));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
         }
+    }
+
+private:
+    bool enCours_ = false;
+    Rouet* rouet_;
+};
+
+// La liste des propositions : une carte au rayon 10, bordée d'un point.
+class CadreDesPropositions final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
+        p.setBrush(Theme::couleur(&Palette::carte, this));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     }
 };
 
@@ -108,7 +139,7 @@ ComposeurDeCommentaire::ComposeurDeCommentaire(QString noteId, QString invite, b
     auto* colonne = new QVBoxLayout(this);
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(8);
-    liste_ = new QWidget(this);
+    liste_ = new CadreDesPropositions(this);
     new QVBoxLayout(liste_);
     liste_->layout()->setContentsMargins(0, 0, 0, 0);
     liste_->layout()->setSpacing(0);
@@ -176,9 +207,8 @@ void ComposeurDeCommentaire::suivre() {
         b->definirActif(etat_->valide());
         b->definirEnCours(etat_->enCours());
     } else if (auto* r = dynamic_cast<BoutonRondDEnvoi*>(envoi_)) {
-        r->enCours = etat_->enCours();
         r->setEnabled(peut);
-        r->update();
+        r->definirEnCours(etat_->enCours());
     }
     // Les propositions, reconstruites : cinq au plus.
     for (auto* b : propositions())
@@ -190,7 +220,8 @@ void ComposeurDeCommentaire::suivre() {
         auto* l = new QHBoxLayout(b);
         l->setContentsMargins(10, 6, 10, 6);
         l->setSpacing(8);
-        auto* pastille = new PastilleDActeur(p.nom, p.initiales, QString(), p.couleur, 24, b);
+        auto* pastille = new PastilleDeCollaborateur(
+            PersonneDeNote{p.cle, p.nom, p.initiales, p.couleur, p.image, false}, p.nom, 24, 10, 0, b);
         pastille->setAttribute(Qt::WA_TransparentForMouseEvents);
         l->addWidget(pastille);
         auto* nom = new Texte(p.nom, Typographie::texte(13, QFont::Normal), &Palette::encre, b);
