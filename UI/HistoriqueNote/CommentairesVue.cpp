@@ -117,10 +117,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
-        p.setBrush(Theme::couleur(&Palette::carte, this));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        remplirArrondi(p, QRectF(rect()), 10, Theme::couleur(&Palette::carte, this));
+        tracerArrondi(p, QRectF(rect()), 10, Theme::couleur(&Palette::bordure, this), 1);
     }
 };
 
