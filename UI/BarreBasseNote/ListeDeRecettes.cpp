@@ -22,6 +22,7 @@
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QShortcut>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
@@ -276,6 +277,10 @@ ListeDeRecettes::ListeDeRecettes(ListeDeRecettesModele* modele, QWidget* parent)
     recherche_->definirMesures({36, 12, 8, 15, 14, 14, 24, u"Effacer la recherche"_qs});
     recherche_->definirTexte(modele_->recherche());
     recherche_->saisie()->installEventFilter(this);
+    // Ctrl+Entrée vaut où que soit le focus dans la liste, pas seulement dans le champ.
+    auto* modifier = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
+    modifier->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(modifier, &QShortcut::activated, this, [this] { modele_->modifierActive(); });
     ligneRecherche->addWidget(recherche_, 1);
     if (modele_->reglages().modale) {
         // La touche seulement : fermer sur Échap est l'affaire de la feuille.

@@ -16,6 +16,7 @@
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/PressePapiers.h"
+#include "UI/Composants/Rouet.h"
 #include "UI/Composants/Texte.h"
 #include "UI/EditeurBlocs/MarquesDePartage.h"
 #include "UI/HistoriqueNote/ActiviteVue.h"
@@ -70,25 +71,53 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
         setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+        rouet_ = new Rouet(14, &Palette::surAction, this);
+        rouet_->setGeometry(11, 11, 14, 14);
+        rouet_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        rouet_->hide();
     }
-    bool enCours = false;
+    // Pendant l'envoi, le rouet à la place du pictogramme.
+    void definirEnCours(bool enCours) {
+        enCours_ = enCours;
+        rouet_->setVisible(enCours);
+        update();
+    }
+    bool enCours() const { return enCours_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(isEnabled() || enCours ? Theme::couleur(&Palette::action, this)
-                                          : Theme::couleur(&Palette::champ, this));
+        p.setBrush(isEnabled() || enCours_ ? Theme::couleur(&Palette::action, this)
+                                           : Theme::couleur(&Palette::champ, this));
         p.drawEllipse(QRectF(rect()));
-        const QColor encre = isEnabled() || enCours ? Theme::couleur(&Palette::surAction, this)
-                                                    : Theme::couleur(&Palette::encreTertiaire, this);
-        PictoVue::dessiner(p, Picto::envoi, QPointF(10.5, 10.5), 15, encre);
+        const QColor encre =
+            isEnabled() ? Theme::couleur(&Palette::surAction, this) : Theme::couleur(&Palette::encreTertiaire, this);
+        if (!enCours_)
+            PictoVue::dessiner(p, Picto::envoi, QPointF(10.5, 10.5), 15, encre);
         if (hasFocus()) {
             p.setPen(QPen(Theme::couleur(&Palette::lien, this), 1));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
         }
+    }
+
+private:
+    bool enCours_ = false;
+    Rouet* rouet_;
+};
+
+// La liste des propositions : une carte au rayon 10, bordée d'un point.
+class CadreDesPropositions final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        remplirArrondi(p, QRectF(rect()), 10, Theme::couleur(&Palette::carte, this));
+        tracerArrondi(p, QRectF(rect()), 10, Theme::couleur(&Palette::bordure, this), 1);
     }
 };
 
@@ -107,7 +136,7 @@ ComposeurDeCommentaire::ComposeurDeCommentaire(QString noteId, QString invite, b
     auto* colonne = new QVBoxLayout(this);
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(8);
-    liste_ = new QWidget(this);
+    liste_ = new CadreDesPropositions(this);
     new QVBoxLayout(liste_);
     liste_->layout()->setContentsMargins(0, 0, 0, 0);
     liste_->layout()->setSpacing(0);
@@ -174,9 +203,8 @@ void ComposeurDeCommentaire::suivre() {
         b->definirActif(etat_->valide());
         b->definirEnCours(etat_->enCours());
     } else if (auto* r = dynamic_cast<BoutonRondDEnvoi*>(envoi_)) {
-        r->enCours = etat_->enCours();
         r->setEnabled(peut);
-        r->update();
+        r->definirEnCours(etat_->enCours());
     }
     // Les propositions, reconstruites : cinq au plus.
     for (auto* b : propositions())
@@ -188,7 +216,8 @@ void ComposeurDeCommentaire::suivre() {
         auto* l = new QHBoxLayout(b);
         l->setContentsMargins(10, 6, 10, 6);
         l->setSpacing(8);
-        auto* pastille = new PastilleDActeur(p.nom, p.initiales, QString(), p.couleur, 24, b);
+        auto* pastille = new PastilleDeCollaborateur(
+            PersonneDeNote{p.cle, p.nom, p.initiales, p.couleur, p.image, false}, p.nom, 24, 10, 0, b);
         pastille->setAttribute(Qt::WA_TransparentForMouseEvents);
         l->addWidget(pastille);
         auto* nom = new Texte(p.nom, Typographie::texte(13, QFont::Normal), &Palette::encre, b);
@@ -962,10 +991,19 @@ OngletCommentaires::OngletCommentaires(CommentairesDeNoteModele* modele, std::fu
     titre->setObjectName(QStringLiteral("titre"));
     l->addWidget(titre);
     l->addStretch(1);
+    // Le pli des résolus : les cartes restent en place tant qu'elles se replient.
+    pliResolus_ = new Animateur(0, this);
+    connect(pliResolus_, &Animateur::change, this, [this](double v) {
+        if (v <= 0 && !resolusDeplies_ && montree_)
+            reconstruire(*montree_);
+        else
+            plierLesResolus(v);
+    });
     connect(enteteResolus_, &QAbstractButton::clicked, this, [this] {
         resolusDeplies_ = !resolusDeplies_;
         if (montree_)
             reconstruire(*montree_);
+        pliResolus_->viser(resolusDeplies_ ? 1 : 0, Theme::mouvementReduit() ? 0 : dureeDuPli);
     });
     // La suppression confirmée d'abord.
     confirmationQuorel<MessageDeCommentaire>(
@@ -1091,7 +1129,7 @@ void OngletCommentaires::reconstruire(const CommentairesVue& vue) {
                                                                  : QStringLiteral("Déplier"));
         enteteResolus_->setAccessibleName(vue.phrases.resolus);
         liste_->addWidget(enteteResolus_);
-        if (resolusDeplies_)
+        if (resolusDeplies_ || pliResolus_->valeur() > 0)
             for (const auto& f : resolus)
                 poser(f);
     }
@@ -1101,6 +1139,24 @@ void OngletCommentaires::reconstruire(const CommentairesVue& vue) {
     }
     cartes_ = gardees;
     liste_->addStretch(1);
+    plierLesResolus(pliResolus_->valeur());
+}
+
+void OngletCommentaires::plierLesResolus(double part) {
+    const int largeur = liste_->parentWidget()->width() - 32;
+    for (CarteDeFil* c : std::as_const(cartes_)) {
+        if (!c->fil().resolu)
+            continue;
+        if (part >= 1) {
+            c->setMinimumHeight(0);
+            c->setMaximumHeight(QWIDGETSIZE_MAX);
+            continue;
+        }
+        const int pleine = c->hasHeightForWidth() && largeur > 0 ? c->heightForWidth(largeur) : c->sizeHint().height();
+        const int h = int(std::lround(part * pleine));
+        c->setMinimumHeight(h);
+        c->setMaximumHeight(h);
+    }
 }
 
 void OngletCommentaires::servir() {

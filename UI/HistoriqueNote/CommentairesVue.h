@@ -224,6 +224,8 @@ public:
     static inline const QString libelleAttente = QStringLiteral("Chargement des commentaires…");
     // Le fil demandé vient en haut de la liste en 0,2 s, en ralentissant à l'arrivée.
     static constexpr int dureeDuDefilement = 200;
+    // Les fils résolus se déplient et se replient en 0,15 s, en ralentissant à l'arrivée.
+    static constexpr int dureeDuPli = 150;
 
     OngletCommentaires(CommentairesDeNoteModele* modele, std::function<QString()> noteId, std::function<API*()> api,
                        std::function<void(const QString&)> allerAuBloc = nullptr, QWidget* parent = nullptr);
@@ -248,6 +250,8 @@ private:
     void suivre();
     void servir();
     void reconstruire(const CommentairesVue& vue);
+    // Les cartes résolues à cette part (0 à 1) de leur hauteur.
+    void plierLesResolus(double part);
     QPointer<CommentairesDeNoteModele> modele_;
     std::function<QString()> noteId_;
     std::function<API*()> api_;
@@ -271,6 +275,7 @@ private:
     Texte* lectureSeule_;
     ComposeurDeCommentaire* composeur_;
     bool resolusDeplies_ = false;
+    Animateur* pliResolus_;
     Liaison<std::optional<MessageDeCommentaire>> aSupprimer_;
     std::optional<CommentairesVue> montree_;
     QHash<QString, CarteDeFil*> cartes_;

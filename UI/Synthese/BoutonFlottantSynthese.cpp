@@ -2,6 +2,7 @@
 
 #include "Core/Issue.h"
 #include "Core/Synthese/GesteSynthese.h"
+#include "Core/Synthese/PanneauSyntheseModele.h"
 #include "UI/Composants/Animateur.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/Dialogues.h"
@@ -69,7 +70,8 @@ BoutonFlottantSynthese::BoutonFlottantSynthese(NoteDetail note, GesteSynthese& g
     connect(apparition_, &Animateur::change, this, &BoutonFlottantSynthese::poserTransition);
     poserTransition(apparition_->valeur());
 
-    confirmationQuorel(this, titreConfirmation, confirmation_, texteConfirmation, QStringLiteral("Remplacer"), true,
+    confirmationQuorel(this, PanneauSyntheseModele::titreConfirmation, confirmation_,
+                       PanneauSyntheseModele::descriptionConfirmation, QStringLiteral("Remplacer"), true,
                        QStringLiteral("Annuler"), std::nullopt, [this] {
                            if (apres_)
                                apres_();

@@ -24,11 +24,6 @@ class OptionsDeSynthese;
 class BoutonFlottantSynthese final : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString titreConfirmation = QStringLiteral("Remplacer la synthèse ?");
-    static inline const QString texteConfirmation = QStringLiteral(
-        "Vos modifications de la synthèse seront remplacées par une nouvelle rédaction. Elles ne pourront pas être "
-        "récupérées.");
-
     BoutonFlottantSynthese(NoteDetail note, GesteSynthese& geste, std::optional<QString> libelle,
                            ContexteSynthese contexte, std::function<void(NoteDetail)> surNote,
                            std::function<void()> apres, QWidget* parent = nullptr);

@@ -296,6 +296,22 @@ TEST_F(ListeDeRecettesVue, ModifierCopieLaRecetteFermeLaFeuilleEtOuvreLaCopie) {
     EXPECT_EQ(ouvertes.size(), 1);
     EXPECT_TRUE(feuille->isVisible());
     EXPECT_EQ(FeuilleToutesLesRecettes::kTouches, u"↑↓ choisir · ↵ lancer · Ctrl+↵ modifier"_qs);
+
+    // Le focus sur une rangée et non dans le champ : Ctrl+Entrée modifie encore la recette active.
+    feuille->liste()->modele()->definirActive(u"r_ordre_du_jour"_qs);
+    feuille->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(feuille));
+    QWidget* ailleurs = nullptr;
+    for (QWidget* w : feuille->liste()->findChildren<QWidget*>())
+        if (w->focusPolicy() & Qt::TabFocus && w != feuille->liste()->recherche()->saisie() && w->isVisible()) {
+            ailleurs = w;
+            break;
+        }
+    ASSERT_TRUE(ailleurs) << "un autre point de focus dans la liste";
+    ailleurs->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(ailleurs->hasFocus());
+    QTest::keyClick(ailleurs, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(Tests::attendreQue([&] { return ouvertes.size() == 2; })) << "la copie de la recette active ouverte";
 }
 
 TEST_F(ListeDeRecettesVue, LeTitreMarqueLePassageCherche) {

@@ -198,6 +198,8 @@ TEST_F(VoletServi, lOngletDesCommentairesAuClavier) {
     EXPECT_EQ(c->cartes().size(), 2);
     EXPECT_EQ(c->enteteDesResolus()->accessibleDescription(), u"Replier"_qs);
     EXPECT_EQ(c->ligneDeCible(), u"Toute la note"_qs);
+    avancer(OngletCommentaires::dureeDuPli);
+    laisserPasser();
     for (const Aspect a : {Aspect::clair, Aspect::sombre})
         ecrire(u"volet-commentaires-servis"_qs, a);
 

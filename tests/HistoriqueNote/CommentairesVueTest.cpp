@@ -9,8 +9,10 @@
 // cours qui survit à la relecture de son fil. Rendus en clair et en sombre.
 
 #include "Core/Apparence/Format.h"
+#include "Core/NotesCollab/ComposeurDeCommentaire.h"
 #include "Core/NotesCollab/HistoriqueNote.h"
 #include "UI/Composants/ChampFeuille.h"
+#include "UI/Composants/Rouet.h"
 #include "UI/Composants/Texte.h"
 #include "UI/EditeurBlocs/MarquesDePartage.h"
 #include "UI/HistoriqueNote/CommentairesVue.h"
@@ -349,6 +351,85 @@ TEST_F(OngletServi, leFilDemandeVientEnHautEnGlissant) {
     EXPECT_EQ(barre->value(), std::min(barre->maximum(), carte(c, u"f12"_qs)->y() - 16));
 }
 
+// Les résolus se déplient puis se replient en glissant : la carte grandit de
+// rien à sa hauteur, puis reste là jusqu'à la fin du repli.
+TEST_F(OngletServi, lesResolusSeDeplientEtSeReplientEnGlissant) {
+    deposer(R"({"id":"f1","bloc":"","ancre":"note","messages":[)" + message("c1", "Ouvert") +
+            R"(]},{"id":"f2","bloc":"","ancre":"note","resolu":true,"messages":[)" + message("c2", "Réglé") + "]}");
+    OngletCommentaires* c = ouvrir();
+    ASSERT_TRUE(c);
+    c->enteteDesResolus()->click();
+    laisserPasser();
+    CarteDeFil* resolu = carte(c, u"f2"_qs);
+    ASSERT_TRUE(resolu);
+    EXPECT_EQ(c->enteteDesResolus()->accessibleDescription(), u"Replier"_qs);
+    EXPECT_EQ(resolu->height(), 0);
+    avancer(OngletCommentaires::dureeDuPli / 2);
+    laisserPasser();
+    const int aMiChemin = resolu->height();
+    EXPECT_GT(aMiChemin, 0);
+    avancer(OngletCommentaires::dureeDuPli);
+    laisserPasser();
+    EXPECT_GT(resolu->height(), aMiChemin);
+    EXPECT_EQ(resolu->height(), resolu->sizeHint().height());
+
+    // Le repli : le chevron change d'un coup, la carte s'en va à la fin.
+    c->enteteDesResolus()->click();
+    laisserPasser();
+    EXPECT_EQ(c->enteteDesResolus()->accessibleDescription(), u"Déplier"_qs);
+    EXPECT_EQ(carte(c, u"f2"_qs), resolu);
+    avancer(OngletCommentaires::dureeDuPli / 2);
+    laisserPasser();
+    EXPECT_GT(resolu->height(), 0);
+    EXPECT_LT(resolu->height(), resolu->sizeHint().height());
+    avancer(OngletCommentaires::dureeDuPli);
+    laisserPasser();
+    EXPECT_EQ(carte(c, u"f2"_qs), nullptr);
+    EXPECT_EQ(c->cartes().size(), 1);
+}
+
+// Le composeur du pied : « @ » montre au plus cinq personnes, chacune avec sa
+// pastille, sur une carte bordée ; pendant l'envoi, le rouet tient la place du
+// pictogramme. Rendus en clair et en sombre.
+TEST_F(OngletServi, leComposeurSesPropositionsEtSonEnvoi) {
+    std::string personnes = "[";
+    for (int i = 0; i < 7; ++i)
+        personnes += (i ? "," : "") + std::string(R"({"cle":"u_)") + std::to_string(i) + R"(","nom":"Personne )" +
+                     std::to_string(i) + R"(","initiales":"P)" + std::to_string(i) + R"(","couleur":)" +
+                     std::to_string(i) + "}";
+    serveur.deposer("/commentairesMentionnables", personnes + "]");
+    deposer(R"({"id":"f1","bloc":"","ancre":"note","messages":[)" + message("c1", "Un avis") + "]}");
+    fenetre.resize(1000, 700);
+    OngletCommentaires* c = ouvrir();
+    ASSERT_TRUE(c);
+    ComposeurDeCommentaire* pied = c->composeur();
+    QWidget* champ = pied->champ()->editeur();
+    champ->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(champ, u"Voir avec @"_qs);
+    avancer(EtatDuComposeur::attenteDeRecherche);
+    ASSERT_TRUE(Tests::attendreQue([&] { return !pied->propositions().isEmpty(); }));
+    laisserPasser();
+    ASSERT_EQ(pied->propositions().size(), EtatDuComposeur::suggestionsMontrees);
+    for (QAbstractButton* b : pied->propositions())
+        EXPECT_TRUE(b->findChild<PastilleDeCollaborateur*>()) << b->accessibleName().toStdString();
+    for (const Aspect a : {Aspect::clair, Aspect::sombre})
+        ecrire(u"volet-commentaires-mentions"_qs, a);
+
+    // L'envoi : le rouet pendant que la demande court, puis le pictogramme.
+    pied->propositions()[1]->click();
+    laisserPasser();
+    QAbstractButton* envoi = pied->boutonEnvoi();
+    auto* rouet = envoi->findChild<Rouet*>();
+    ASSERT_TRUE(rouet);
+    EXPECT_FALSE(rouet->isVisibleTo(envoi));
+    envoi->click();
+    EXPECT_TRUE(rouet->isVisibleTo(envoi));
+    EXPECT_FALSE(envoi->isEnabled());
+    ASSERT_TRUE(Tests::attendreQue([&] { return c->cartes().size() == 2; }));
+    laisserPasser();
+    EXPECT_FALSE(rouet->isVisibleTo(envoi));
+}
+
 TEST_F(OngletServi, rendus) {
     deposer(R"(
         {"id":"f1","bloc":"b1","ancre":"presente","extrait":"Le budget 2027 reste à valider avec la direction financière avant la fin du mois","messages":[
@@ -366,6 +447,7 @@ TEST_F(OngletServi, rendus) {
     OngletCommentaires* c = ouvrir();
     ASSERT_TRUE(c);
     c->enteteDesResolus()->click();
+    avancer(OngletCommentaires::dureeDuPli);
     carte(c, u"f1"_qs)->boutonDuBloc()->click();
     commentaires.commenter(u"b1"_qs);
     laisserPasser();
