@@ -371,48 +371,15 @@ void dessinerFondDeLigne(QPainter& p, const QRectF& rect, const QWidget* vue, co
     p.fillPath(chemin, teinte);
 }
 
-namespace {
-constexpr char kOmbreALHote[] = "quorel.ombreDeCarteALHote";
-
-QPainterPath formeDeCarte(const QRectF& r) {
-    QPainterPath forme;
-    forme.addRoundedRect(r, 24, 24);
-    return forme;
-}
-
-// Une image transparente de la taille de la vue, à son échelle.
-QPixmap imageVierge(QSize taille, qreal echelle) {
-    QPixmap image((QSizeF(taille) * echelle).toSize());
-    image.setDevicePixelRatio(echelle);
-    image.fill(Qt::transparent);
-    return image;
-}
-}  // namespace
-
-void dessinerOmbreDeCarte(QPainter& p, const QRectF& carte, const QWidget* vue) {
-    p.setRenderHint(QPainter::Antialiasing);
-    const bool sombre = Theme::aspect(vue) == Aspect::sombre;
-    dessinerOmbre(p, formeDeCarte(carte), sombre ? 0.35 : 0.14, sombre ? 14 : 25, sombre ? 10 : 20);
-}
-
-QRectF carteDuPanneau(const QWidget* panneau) {
-    return QRectF(panneau->contentsRect()).adjusted(0, CarteDePanneau::kMarge / 2.0, 0, -CarteDePanneau::kMarge * 1.5);
-}
-
-void confierLOmbreALHote(QWidget* panneau) {
-    panneau->setProperty(kOmbreALHote, true);
-    panneau->update();
-}
-
-bool ombreALHote(const QWidget* panneau) {
-    return panneau->property(kOmbreALHote).toBool();
-}
+CarteDePanneau::CarteDePanneau(QWidget* parent) : QWidget(parent) {}
 
 void dessinerCarteDePanneau(QPainter& p, const QRectF& r, const QWidget* vue) {
-    if (!ombreALHote(vue))
-        dessinerOmbreDeCarte(p, r, vue);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(formeDeCarte(r), surfaceDePastille(vue));
+    QPainterPath forme;
+    forme.addRoundedRect(r, 24, 24);
+    const bool sombre = Theme::aspect(vue) == Aspect::sombre;
+    dessinerOmbre(p, forme, sombre ? 0.35 : 0.14, sombre ? 7 : 10, sombre ? 5 : 8);
+    p.fillPath(forme, surfaceDePastille(vue));
     QPainterPath bord;
     bord.addRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 23.5, 23.5);
     p.setPen(QPen(bordureDePastille(vue), 1));
@@ -424,48 +391,26 @@ void CarteDePanneauRetenue::dessiner(QPainter& p, const QRectF& rect, const QWid
     const QRgb surface = surfaceDePastille(vue).rgba();
     const QRgb bordure = bordureDePastille(vue).rgba();
     const bool sombre = Theme::aspect(vue) == Aspect::sombre;
-    const bool ombre = !ombreALHote(vue);
     if (image_.isNull() || rect != rect_ || vue->size() != taille_ || echelle != echelle_ || surface != surface_ ||
-        bordure != bordure_ || sombre != sombre_ || ombre != ombre_) {
-        ombre_ = ombre;
+        bordure != bordure_ || sombre != sombre_) {
         rect_ = rect;
         taille_ = vue->size();
         echelle_ = echelle;
         surface_ = surface;
         bordure_ = bordure;
         sombre_ = sombre;
-        image_ = imageVierge(taille_, echelle);
+        image_ = QPixmap((QSizeF(taille_) * echelle).toSize());
+        image_.setDevicePixelRatio(echelle);
+        image_.fill(Qt::transparent);
         QPainter q(&image_);
         dessinerCarteDePanneau(q, rect, vue);
     }
     p.drawPixmap(0, 0, image_);
 }
 
-void OmbresDeCartesRetenues::dessiner(QPainter& p, const QList<QRectF>& cartes, const QWidget* hote) {
-    if (cartes.isEmpty())
-        return;
-    const qreal echelle = hote->devicePixelRatioF();
-    const bool sombre = Theme::aspect(hote) == Aspect::sombre;
-    if (image_.isNull() || cartes != cartes_ || hote->size() != taille_ || echelle != echelle_ || sombre != sombre_) {
-        cartes_ = cartes;
-        taille_ = hote->size();
-        echelle_ = echelle;
-        sombre_ = sombre;
-        image_ = imageVierge(taille_, echelle);
-        QPainter q(&image_);
-        for (const QRectF& c : cartes)
-            dessinerOmbreDeCarte(q, c, hote);
-    }
-    p.drawPixmap(0, 0, image_);
-}
-
-CarteDePanneau::CarteDePanneau(QWidget* parent) : QWidget(parent) {
-    setContentsMargins(kMarge, 0, kMarge, 0);
-}
-
 void CarteDePanneau::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    dessinerCarteDePanneau(p, carteDuPanneau(this), this);
+    dessinerCarteDePanneau(p, QRectF(rect()).adjusted(kMarge, kMarge / 2.0, -kMarge, -kMarge * 1.5), this);
 }
 
 BoutonIconeDePanneau::BoutonIconeDePanneau(Picto picto, const QString& aide, bool actif, double taille, QWidget* parent)

@@ -188,15 +188,6 @@ void dessinerFondDeLigne(QPainter& p, const QRectF& rect, const QWidget* vue, co
 // La carte d'un panneau : coins de 24, surface et bordure selon la carte, ombre.
 // `dessinerCarteDePanneau` peint la carte dans `rect` (la marge de l'ombre autour).
 void dessinerCarteDePanneau(QPainter& p, const QRectF& rect, const QWidget* vue);
-// L'ombre seule : noir à 0,14, rayon 25, 20 plus bas en clair ; 0,35, 14, 10 en sombre.
-void dessinerOmbreDeCarte(QPainter& p, const QRectF& carte, const QWidget* vue);
-// Les panneaux peignent leur carte dans leurs marges de contenu, moins la place de
-// l'ombre en haut (kMarge / 2) et en bas (kMarge × 1,5).
-QRectF carteDuPanneau(const QWidget* panneau);
-// Un hôte plus large que le panneau en peint l'ombre dessous, pour qu'elle ne soit pas
-// coupée au bord du panneau ; le panneau peint alors sa carte sans ombre.
-void confierLOmbreALHote(QWidget* panneau);
-bool ombreALHote(const QWidget* panneau);
 // La même carte peinte une fois par taille, échelle et couleurs, puis recopiée : son
 // ombre coûte bien plus que le contenu qu'un panneau repeint à chaque frappe.
 class CarteDePanneauRetenue {
@@ -211,27 +202,12 @@ private:
     QRgb surface_ = 0;
     QRgb bordure_ = 0;
     bool sombre_ = false;
-    bool ombre_ = true;
-};
-// Les ombres des cartes qu'un hôte peint sous ses panneaux, gardées de même.
-class OmbresDeCartesRetenues {
-public:
-    void dessiner(QPainter& p, const QList<QRectF>& cartes, const QWidget* hote);
-
-private:
-    QPixmap image_;
-    QList<QRectF> cartes_;
-    QSize taille_;
-    qreal echelle_ = 0;
-    bool sombre_ = false;
 };
 class CarteDePanneau final : public QWidget {
     Q_OBJECT
 public:
     explicit CarteDePanneau(QWidget* parent = nullptr);
     static constexpr int kMarge = 14;
-    // L'ombre en clair (la plus grande) déborde de la carte de 45 points dessous.
-    static constexpr int kOmbreDessous = 25 + 20;
 
 protected:
     void paintEvent(QPaintEvent*) override;

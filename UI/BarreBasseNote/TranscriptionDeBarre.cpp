@@ -634,8 +634,6 @@ void PiedDeTranscription::paintEvent(QPaintEvent*) {
 
 PanneauTranscriptionDeBarre::PanneauTranscriptionDeBarre(ModeleEnregistreur& modele, Entrees entrees, QWidget* parent)
     : QWidget(parent), modele_(&modele), entrees_(std::move(entrees)) {
-    // La carte, 14 points en retrait des bords, l'ombre dans ce retrait (ou chez l'hôte).
-    setContentsMargins(CarteDePanneau::kMarge, 0, CarteDePanneau::kMarge, 0);
     auto* pile = new QVBoxLayout(this);
     pile->setContentsMargins(CarteDePanneau::kMarge + 1, CarteDePanneau::kMarge / 2 + 1, CarteDePanneau::kMarge + 1,
                              CarteDePanneau::kMarge * 3 / 2 + 1);
@@ -1006,7 +1004,10 @@ std::optional<QString> PanneauTranscriptionDeBarre::entreeRenommer(const TourSer
 void PanneauTranscriptionDeBarre::paintEvent(QPaintEvent*) {
     QPainter p(this);
     // Le fil est transparent : chaque ligne repeinte repeint la carte dessous.
-    carte_.dessiner(p, carteDuPanneau(this), this);
+    carte_.dessiner(p,
+                    QRectF(rect()).adjusted(CarteDePanneau::kMarge, CarteDePanneau::kMarge / 2.0,
+                                            -CarteDePanneau::kMarge, -CarteDePanneau::kMarge * 1.5),
+                    this);
 }
 
 bool PanneauTranscriptionDeBarre::recherche() const {

@@ -455,5 +455,6 @@ void DiscussionDeportee::keyPressEvent(QKeyEvent* e) {
 
 void DiscussionDeportee::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    BarreBasseNote::dessinerCarteDePanneau(p, BarreBasseNote::carteDuPanneau(this), this);
+    constexpr double marge = BarreBasseNote::CarteDePanneau::kMarge;
+    BarreBasseNote::dessinerCarteDePanneau(p, QRectF(contentsRect()).adjusted(0, marge / 2, 0, -marge * 1.5), this);
 }

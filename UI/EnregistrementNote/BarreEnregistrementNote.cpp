@@ -16,7 +16,6 @@
 #include "UI/Theme.h"
 
 #include <QtCore/QTimer>
-#include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
@@ -207,45 +206,6 @@ void BarreEnregistrementNote::poserLesHauteurs() {
     }
     if (assistant_)
         assistant_->setFixedHeight(int(std::lround(hauteur * ouvertureAssistant_.valeur)));
-    // Sous un panneau déplié, la place de l'ombre de sa carte, au-delà de sa propre marge.
-    const double ouvert =
-        std::max(transcription_ ? ouvertureTranscription_.valeur : 0.0, assistant_ ? ouvertureAssistant_.valeur : 0.0);
-    pile_->setContentsMargins(
-        0, 0, 0, int(std::lround((CarteDePanneau::kOmbreDessous - CarteDePanneau::kMarge * 1.5) * ouvert)));
-}
-
-// L'ombre d'une carte déborde de 25 points sur les côtés et de 45 dessous : peinte par
-// la barre, elle n'est coupée qu'aux bords de la page.
-void BarreEnregistrementNote::confierLOmbre(QWidget* panneau) {
-    confierLOmbreALHote(panneau);
-    panneau->installEventFilter(this);
-    update();
-}
-
-QList<QRectF> BarreEnregistrementNote::cartesDesPanneaux() const {
-    QList<QRectF> cartes;
-    for (const QWidget* panneau :
-         {static_cast<const QWidget*>(transcription_.data()), static_cast<const QWidget*>(assistant_.data())}) {
-        if (!panneau || !panneau->isVisible())
-            continue;
-        const QRectF carte = carteDuPanneau(panneau).translated(panneau->mapTo(this, QPointF(0, 0)));
-        if (carte.height() > 0 && carte.width() > 0)
-            cartes << carte;
-    }
-    return cartes;
-}
-
-void BarreEnregistrementNote::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    ombres_.dessiner(p, cartesDesPanneaux(), this);
-}
-
-bool BarreEnregistrementNote::eventFilter(QObject* objet, QEvent* evenement) {
-    if ((objet == transcription_ || objet == assistant_) &&
-        (evenement->type() == QEvent::Move || evenement->type() == QEvent::Resize ||
-         evenement->type() == QEvent::Show || evenement->type() == QEvent::Hide))
-        update();
-    return QWidget::eventFilter(objet, evenement);
 }
 
 void BarreEnregistrementNote::reglerPanneaux() {
@@ -290,7 +250,6 @@ void BarreEnregistrementNote::reglerPanneaux() {
                 t.lireServie = pagesServiesDe(*entrees_.api, this, modele_.noteId());
             transcription_ = new PanneauTranscriptionDeBarre(dock_, std::move(t));
             transcription_->setContentsMargins(14, 0, 14, 0);
-            confierLOmbre(transcription_);
             // La recherche du panneau est le filtre de la page, vidé hors de la transcription.
             if (QLineEdit* champ = transcription_->champ())
                 connect(champ, &QLineEdit::textChanged, this, [modele](const QString& texte) {
@@ -313,14 +272,12 @@ void BarreEnregistrementNote::reglerPanneaux() {
         assistant_ = entrees_.assistant(this);
         if (assistant_) {
             assistant_->setContentsMargins(14, 0, 14, 0);
-            confierLOmbre(assistant_);
             const int apres = transcription_ ? pile_->indexOf(transcription_) : pile_->indexOf(etats_);
             pile_->insertWidget(apres + 1, assistant_);
         }
     } else if (!assistantOuvert && assistant_) {
         delete assistant_;
     }
-    update();
     poserLesHauteurs();
 }
 

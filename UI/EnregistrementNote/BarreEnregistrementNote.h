@@ -81,15 +81,8 @@ signals:
     // La hauteur de la barre a changé (hors panneau déplié).
     void hauteurChange(int hauteur);
 
-protected:
-    void paintEvent(QPaintEvent*) override;
-    bool eventFilter(QObject* objet, QEvent* evenement) override;
-
 private:
     void construire();
-    // Les panneaux dépliés : leur carte en coordonnées de la barre.
-    QList<QRectF> cartesDesPanneaux() const;
-    void confierLOmbre(QWidget* panneau);
     void construireEtats();
     void construireRangee();
     void reglerSynthese();
@@ -131,8 +124,6 @@ private:
     qint64 debutDuDeploiement_ = 0;
     int dureeDuDeploiement_ = 0;
     std::unique_ptr<Plateforme::Echeance> pas_;
-    // L'ombre des cartes, peinte sous les panneaux sur toute la barre.
-    BarreBasseNote::OmbresDeCartesRetenues ombres_;
     // La confirmation d'un arrêt sous cinq secondes.
     Liaison<bool> confirmerArret_;
 };

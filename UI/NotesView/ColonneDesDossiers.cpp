@@ -99,7 +99,7 @@ QVariant ModeleDesDossiers::data(const QModelIndex& index, int role) const {
 QRect DelegueDesDossiers::triangle(const QRect& rangee, qint64 profondeur) {
     // Le carré de 20 du bouton de dépli, 4 + 12 × profondeur du bord.
     const int x = rangee.left() + 4 + int(profondeur) * retrait;
-    return {x, rangee.center().y() - 10, 20, 20};
+    return {x, rangee.top() + (rangee.height() - 20) / 2, 20, 20};
 }
 
 void DelegueDesDossiers::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -632,8 +632,6 @@ TEST_F(PageNoteCompleteVue, laDiscussionSePoseDansLaPlaceDeLAssistant) {
     ASSERT_TRUE(panneau);
     ASSERT_TRUE(panneau->fil()->ancre());
     EXPECT_EQ(panneau->fil()->ancre()->noteId, u"n1"_qs);
-    // La carte et son ombre entière, peinte par la barre sous le panneau.
-    rendre(&fenetre, vue, u"note-complete-discussion"_qs);
     // « Replier » ferme le panneau de la page.
     panneau->bouton(u"Replier"_qs)->click();
     ASSERT_TRUE(Tests::attendreQue([&] { return !page->modele()->panneau().has_value(); }));
