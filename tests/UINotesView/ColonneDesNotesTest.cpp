@@ -40,34 +40,23 @@ protected:
         serveur.oublierRequetes();
     }
     int lectures() const { return int(requetesSur(cheminArbre).size()); }
-    // La colonne posée sur une feuille du thème.
-    struct Ecran {
-        Ecran(NotesView* m, Aspect aspect) : feuille(aspect) {
+    // Une colonne posée sur une feuille du thème : les notes en 320 sur 400, les dossiers en 260 sur 300.
+    template <typename Colonne, int largeur, int hauteur>
+    struct Pose {
+        Pose(NotesView* m, Aspect aspect) : feuille(aspect) {
             auto* l = new QVBoxLayout(&feuille);
             l->setContentsMargins(0, 0, 0, 0);
-            colonne = new ColonneDesNotes(m, &feuille);
+            colonne = new Colonne(m, &feuille);
             l->addWidget(colonne);
-            feuille.resize(320, 400);
+            feuille.resize(largeur, hauteur);
             feuille.show();
             QApplication::processEvents();
         }
         Rendus::Feuille feuille;
-        ColonneDesNotes* colonne;
+        Colonne* colonne;
     };
-    // La colonne des dossiers posée de même, 260 sur 300.
-    struct Dossiers {
-        Dossiers(NotesView* m, Aspect aspect) : feuille(aspect) {
-            auto* l = new QVBoxLayout(&feuille);
-            l->setContentsMargins(0, 0, 0, 0);
-            colonne = new ColonneDesDossiers(m, &feuille);
-            l->addWidget(colonne);
-            feuille.resize(260, 300);
-            feuille.show();
-            QApplication::processEvents();
-        }
-        Rendus::Feuille feuille;
-        ColonneDesDossiers* colonne;
-    };
+    using Ecran = Pose<ColonneDesNotes, 320, 400>;
+    using Dossiers = Pose<ColonneDesDossiers, 260, 300>;
 };
 
 }  // namespace
