@@ -6,6 +6,8 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractItemView>
 
+#include <utility>
+
 SurvolDesRangees::SurvolDesRangees(QAbstractItemView* vue, int role) : QObject(vue), vue_(vue), role_(role) {
     vue_->viewport()->setMouseTracking(true);
     vue_->viewport()->installEventFilter(this);
@@ -32,15 +34,23 @@ void SurvolDesRangees::survoler(const QString& identite) {
     if (identite == courante_)
         return;
     const int ms = Theme::mouvementReduit() ? 0 : duree;
-    if (Animateur* a = niveaux_.value(courante_))
+    const QString quittee = std::exchange(courante_, identite);
+    if (Animateur* a = niveaux_.value(quittee))
         a->viser(0, ms);
-    courante_ = identite;
     if (identite.isEmpty())
         return;
     Animateur*& a = niveaux_[identite];
     if (!a) {
         a = new Animateur(0, this);
-        connect(a, &Animateur::change, vue_->viewport(), qOverload<>(&QWidget::update));
+        connect(a, &Animateur::change, this, [this, a, identite](double v) {
+            vue_->viewport()->update();
+            // Revenue à zéro, la rangée quittée rend son animateur : il n'en reste qu'autant que de rangées en
+            // mouvement.
+            if (v <= 0 && !a->enMouvement() && identite != courante_ && niveaux_.value(identite) == a) {
+                niveaux_.remove(identite);
+                a->deleteLater();
+            }
+        });
     }
     a->viser(1, ms);
 }
