@@ -67,6 +67,21 @@ extern "C" const char* __asan_default_options() {
 int main(int argc, char** argv) {
     Plateforme::EtapesDuDemarrage::noter("main");
     const Entree::Demande demande = Entree::lire(arguments(argc, argv));
+    // L'aide, la version et une option inconnue se répondent sans écran ni instance.
+    switch (demande.genre) {
+        case Entree::Demande::Genre::aide:
+            QTextStream(stdout) << Entree::aide();
+            return 0;
+        case Entree::Demande::Genre::version:
+            nommer();
+            QTextStream(stdout) << Entree::version();
+            return 0;
+        case Entree::Demande::Genre::refus:
+            QTextStream(stderr) << Entree::refus(demande.option);
+            return Entree::codeDeRefus;
+        default:
+            break;
+    }
     // Relayer une adresse ou déposer un partage se passe d'écran.
     if (demande.genre == Entree::Demande::Genre::relayer) {
         QCoreApplication relais(argc, argv);
@@ -75,8 +90,10 @@ int main(int argc, char** argv) {
             return 0;
         // Un partage sans instance pour le relever : l'application se lance et le
         // relève, ou, sans écran, il attend le prochain lancement.
-        if (!Entree::lancerSansRelais(demande.adresse))
+        if (!Entree::lancerSansRelais(demande.adresse)) {
+            QTextStream(stderr) << Entree::adresseSansInstance(demande.adresse);
             return 1;
+        }
         if (!Entree::sePeutLancer())
             return 0;
     }

@@ -21,7 +21,7 @@ constexpr const char* aide =
     "                             [--magasin FICHIER [--vide]] [--bibliotheque]\n"
     "                             [--annonce-modale]\n"
     "                             [--audio DOSSIER] [--lectures-du-traitement N]\n"
-    "                             [--medias-academie DOSSIER]\n"
+    "                             [--medias-academie DOSSIER] [--version]\n"
     "  --hote           adresse de boucle locale (127.0.0.1 par défaut)\n"
     "  --port           port d'écoute (8765 par défaut ; 0 : un port libre)\n"
     "  --email          adresse du compte de démonstration (sinon QUOREL_DEMO_EMAIL)\n"
@@ -53,7 +53,8 @@ constexpr const char* aide =
     "                      (et une carte, s'il n'y en a pas)\n"
     "  --fournisseurs LISTE  les fournisseurs de connexion offerts, séparés par des\n"
     "                      virgules (google,microsoft,apple ; « aucun » ; google,microsoft\n"
-    "                      par défaut)\n";
+    "                      par défaut)\n"
+    "  --version           affiche la version et s'arrête\n";
 
 bool bouclageLocal(const std::string& hote) {
     if (hote == "localhost") {
@@ -132,6 +133,10 @@ int main(int argc, char** argv) {
         };
         if (option == "--aide" || option == "--help" || option == "-h") {
             std::cout << aide;
+            return 0;
+        }
+        if (option == "--version") {
+            std::cout << "quorel-serveur-local " QUOREL_VERSION_PROGRAMME "\n";
             return 0;
         }
         if (option == "--deux-facteurs") {

@@ -4,19 +4,71 @@
 #include "Plateforme/Bureau/EcranDisponible.h"
 #include "Plateforme/RelaisAdresses.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTextStream>
 
 namespace Entree {
 
+namespace {
+
+// Les options que Qt lit lui-même, avec un tiret ou deux ; « valeur » : elle
+// prend la valeur qui suit (ou « =valeur »).
+struct OptionDeQt {
+    std::u16string_view nom;
+    bool valeur;
+};
+constexpr OptionDeQt optionsDeQt[] = {{u"platform", true},      {u"platformpluginpath", true},
+                                      {u"platformtheme", true}, {u"plugin", true},
+                                      {u"qmljsdebugger", true}, {u"qwindowgeometry", true},
+                                      {u"qwindowicon", true},   {u"qwindowtitle", true},
+                                      {u"display", true},       {u"geometry", true},
+                                      {u"style", true},         {u"stylesheet", true},
+                                      {u"session", true},       {u"name", true},
+                                      {u"title", true},         {u"visual", true},
+                                      {u"reverse", false},      {u"nograb", false},
+                                      {u"dograb", false},       {u"sync", false},
+                                      {u"widgetcount", false}};
+
+const OptionDeQt* optionDeQt(const QString& a) {
+    const QString nom = (a.startsWith(u"--") ? a.mid(2) : a.mid(1)).section(u'=', 0, 0);
+    for (const auto& o : optionsDeQt)
+        if (nom == QStringView(o.nom.data(), qsizetype(o.nom.size())))
+            return &o;
+    return nullptr;
+}
+
+}  // namespace
+
 Demande lire(const QStringList& arguments) {
     Demande d;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
+        if (a == u"--help" || a == u"-h" || a == u"--aide") {
+            d.genre = Demande::Genre::aide;
+            return d;
+        }
+        if (a == u"--version") {
+            d.genre = Demande::Genre::version;
+            return d;
+        }
         if (a == u"--partager") {
             d.genre = Demande::Genre::partager;
             d.fichiers = arguments.mid(i + 1);
             return d;
+        }
+        // Ce qui suit va au moteur des pages web.
+        if (a == u"--webEngineArgs")
+            return d;
+        if (a.size() > 1 && a.startsWith(u'-')) {
+            const OptionDeQt* o = optionDeQt(a);
+            if (!o) {
+                d = Demande{.genre = Demande::Genre::refus, .option = a};
+                return d;
+            }
+            if (o->valeur && !a.contains(u'='))
+                ++i;
+            continue;
         }
         const QUrl adresse(a, QUrl::StrictMode);
         const QString schema = adresse.scheme().toLower();
@@ -27,6 +79,35 @@ Demande lire(const QStringList& arguments) {
         }
     }
     return d;
+}
+
+QString aide() {
+    return QStringLiteral(
+        "Utilisation : quorel [OPTION…] [ADRESSE]\n"
+        "L'assistant de bureau pour les réunions et les notes.\n"
+        "\n"
+        "  quorel                      ouvre Quorel, ou rouvre la fenêtre de celui qui est ouvert\n"
+        "  quorel ADRESSE              remet une adresse « quorel: » ou « quorel-partage: » à Quorel\n"
+        "  quorel --partager FICHIER…  partage des fichiers avec Quorel\n"
+        "  -h, --help, --aide          affiche cette aide\n"
+        "      --version               affiche la version\n"
+        "\n"
+        "Les options de Qt (-platform, -display, -style…) sont reçues aussi.\n");
+}
+
+QString version() {
+    return QStringLiteral("Quorel %1\n").arg(QCoreApplication::applicationVersion());
+}
+
+QString refus(const QString& option) {
+    return QStringLiteral("quorel : option inconnue « %1 ».\nVoir « quorel --help ».\n").arg(option);
+}
+
+QString adresseSansInstance(const QUrl& adresse) {
+    return QStringLiteral(
+               "quorel : Quorel n'est pas ouvert pour recevoir « %1 » ; "
+               "ouvrez Quorel, puis recommencez.\n")
+        .arg(adresse.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment));
 }
 
 bool lancerSansRelais(const QUrl& adresse) {

@@ -3,7 +3,10 @@
 //   quorel                       lance l'application (ou rouvre celle qui tourne) ;
 //   quorel ADRESSE               remet une adresse "quorel:" ou "quorel-partage:" ;
 //   quorel --partager FICHIER…   dépose un partage dans la boîte, puis prévient
-//                                l'application (ou la lance).
+//                                l'application (ou la lance) ;
+//   quorel --help | --version    répond sans écran et s'arrête.
+// Les options de Qt (-platform, -display, -style…) passent à Qt ; toute autre
+// option est refusée.
 
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
@@ -13,13 +16,23 @@
 namespace Entree {
 
 struct Demande {
-    enum class Genre { lancer, relayer, partager };
+    enum class Genre { lancer, relayer, partager, aide, version, refus };
     Genre genre = Genre::lancer;
     QUrl adresse;          // relayer
     QStringList fichiers;  // partager
+    QString option;        // refus : l'option inconnue
 };
 
 Demande lire(const QStringList& arguments);
+
+// Ce que --help, --version et une option inconnue écrivent ; le code de sortie.
+QString aide();
+QString version();
+QString refus(const QString& option);
+inline constexpr int codeDeRefus = 2;
+
+// Une adresse "quorel:" que personne n'a reçue : dit pourquoi rien ne se passe.
+QString adresseSansInstance(const QUrl& adresse);
 
 // Une adresse que personne n'a reçue lance l'application quand elle est un
 // partage à relever ("quorel-partage:") ; un retour "quorel:" n'attend personne.

@@ -519,6 +519,34 @@ TEST(Entree, laLigneDeCommande) {
     EXPECT_EQ(relais.genre, G::relayer);
     EXPECT_EQ(relais.adresse.scheme(), u"quorel-partage"_qs);
     EXPECT_EQ(Entree::lire({u"quorel"_qs, u"https://exemple.fr"_qs}).genre, G::lancer);
+    // Les options de Qt passent, avec leur valeur ; toute autre est refusée.
+    struct Cas {
+        QStringList arguments;
+        G genre;
+        QString option = {};
+    };
+    const Cas cas[] = {
+        {{u"--help"_qs}, G::aide},
+        {{u"-h"_qs}, G::aide},
+        {{u"--version"_qs}, G::version},
+        {{u"-platform"_qs, u"xcb"_qs}, G::lancer},
+        {{u"--platform=xcb"_qs, u"--version"_qs}, G::version},
+        // La valeur d'une option de Qt n'est pas une adresse.
+        {{u"-style"_qs, u"quorel:x"_qs}, G::lancer},
+        {{u"-reverse"_qs, u"quorel:x"_qs}, G::relayer},
+        {{u"--inconnue"_qs}, G::refus, u"--inconnue"_qs},
+        {{u"-v"_qs}, G::refus, u"-v"_qs},
+        {{u"--partager"_qs, u"--help"_qs}, G::partager},
+        // Ce qui suit va au moteur des pages web.
+        {{u"--webEngineArgs"_qs, u"--disable-gpu"_qs}, G::lancer},
+        // Un tiret seul n'est pas une option.
+        {{u"-"_qs}, G::lancer},
+    };
+    for (const auto& c : cas) {
+        const auto d = Entree::lire(QStringList{u"quorel"_qs} + c.arguments);
+        EXPECT_EQ(d.genre, c.genre) << c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(d.option, c.option);
+    }
     // Sans instance pour le recevoir, seul un partage lance l'application.
     EXPECT_TRUE(Entree::lancerSansRelais(QUrl(u"quorel-partage:"_qs)));
     EXPECT_FALSE(Entree::lancerSansRelais(QUrl(u"quorel://connexion?jeton=x"_qs)));

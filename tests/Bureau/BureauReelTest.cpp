@@ -312,6 +312,67 @@ TEST(ProgrammeQuorel, partagerDeposeLePartageEtPrevientLInstanceEnMarche) {
     EXPECT_EQ(recues.size(), 1);
 }
 
+// Sans écran, avec une instance en marche ou non : l'aide, la version et une
+// option inconnue se répondent sur la sortie, sans rien ouvrir ni rouvrir.
+TEST(ProgrammeQuorel, laLigneDeCommandeSeRepondSansEcranNiInstance) {
+    if (!busDeTest())
+        GTEST_SKIP() << "pas de bus de session de test";
+    QTemporaryDir dossier;
+    auto sansEcran = environnement(dossier);
+    for (const auto* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        sansEcran.remove(QString::fromLatin1(v));
+    struct Cas {
+        QStringList arguments;
+        int code;
+        QString sortie;   // contenu attendu de la sortie
+        QString erreurs;  // contenu attendu des erreurs
+    };
+    const Cas cas[] = {
+        {{u"--help"_qs}, 0, u"Utilisation : quorel"_qs, {}},
+        {{u"-h"_qs}, 0, u"--partager FICHIER"_qs, {}},
+        {{u"--aide"_qs}, 0, u"--version"_qs, {}},
+        {{u"--version"_qs}, 0, u"Quorel " QUOREL_VERSION_ATTENDUE u"\n"_qs, {}},
+        {{u"-platform"_qs, u"xcb"_qs, u"--version"_qs}, 0, u"Quorel "_qs, {}},
+        {{u"--inconnue"_qs}, 2, {}, u"option inconnue « --inconnue »"_qs},
+        {{u"-x"_qs, u"--help"_qs}, 2, {}, u"Voir « quorel --help »"_qs},
+        // Un retour que personne ne reçoit : le jeton ne s'écrit pas.
+        {{u"quorel://connexion?jeton=secret"_qs},
+         1,
+         {},
+         u"Quorel n'est pas ouvert pour recevoir « quorel://connexion »"_qs},
+    };
+    for (bool instance : {false, true}) {
+        Plateforme::RelaisAdresses relais;
+        Plateforme::RelaisDeReouverture reouverture;
+        if (instance) {
+            ASSERT_TRUE(relais.enregistrer());
+            ASSERT_TRUE(reouverture.enregistrer());
+        }
+        QSignalSpy demandes(&reouverture, &Plateforme::RelaisDeReouverture::rouvrir);
+        for (const auto& c : cas) {
+            if (instance && c.code == 1)
+                continue;
+            QProcess quorel;
+            quorel.setProcessEnvironment(sansEcran);
+            EXPECT_EQ(executer(quorel, QStringLiteral(QUOREL_PROGRAMME), c.arguments), c.code)
+                << c.arguments.join(u' ').toStdString();
+            const QString sortie = QString::fromUtf8(quorel.readAllStandardOutput());
+            const QString erreurs = QString::fromUtf8(quorel.readAllStandardError());
+            SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+            if (c.sortie.isEmpty())
+                EXPECT_TRUE(sortie.isEmpty()) << sortie.toStdString();
+            else
+                EXPECT_TRUE(sortie.contains(c.sortie)) << sortie.toStdString();
+            if (c.erreurs.isEmpty())
+                EXPECT_TRUE(erreurs.isEmpty()) << erreurs.toStdString();
+            else
+                EXPECT_TRUE(erreurs.contains(c.erreurs)) << erreurs.toStdString();
+            EXPECT_FALSE(erreurs.contains(u"secret"_qs));
+        }
+        EXPECT_EQ(demandes.size(), 0);
+    }
+}
+
 TEST(ProgrammeQuorel, unSecondLancementDemandeALInstanceDeSeRouvrir) {
     if (!busDeTest())
         GTEST_SKIP() << "pas de bus de session de test";
