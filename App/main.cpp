@@ -17,6 +17,7 @@
 #include "Plateforme/Calendriers/MagasinDAgenda.h"
 #include "Plateforme/EtapesDuDemarrage.h"
 #include "Plateforme/Fichiers/BoitesDuBureau.h"
+#include "Plateforme/Identite.h"
 #include "Plateforme/RelaisAdresses.h"
 #include "Plateforme/StockageCookies.h"
 #include "UI/Application/Entree.h"
@@ -34,6 +35,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTextStream>
 #include <QtCore/QTimer>
+
+#include <QtGui/QIcon>
 
 #include <QtWidgets/QApplication>
 
@@ -121,6 +124,10 @@ int main(int argc, char** argv) {
     // Avant toute fenêtre : le style que Qt aurait pris, sans greffons d'images chargés pour la barre des menus.
     QApplication::setStyle(new StyleDuProgramme);
     nommer();
+    // Les fenêtres se rattachent à l'entrée du bureau, et portent son icône.
+    QGuiApplication::setDesktopFileName(Plateforme::identifiantDeLApplication);
+    QApplication::setWindowIcon(QIcon::fromTheme(Plateforme::identifiantDeLApplication,
+                                                 QIcon(QStringLiteral(":/quorel/icones/fr.quorel.assistant.svg"))));
     Plateforme::traduireLesBoitesDeQt(app);
     PlateformeLinux plateforme;
     Plateforme::EtapesDuDemarrage::noter("plateforme");

@@ -3,6 +3,7 @@
 
 #include "Parlometre/BusLecteur.h"
 #include "Plateforme/Accessibilite/AccessibiliteAtSpi.h"
+#include "Plateforme/CheminInstalle.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     Plateforme::AccessibiliteAtSpi ax(bus);
     QSettings reglages;
     std::optional<QByteArray> regles;
-    if (QFile f(QStringLiteral(QUOREL_REGLES_DEFAUT)); f.open(QIODevice::ReadOnly))
+    if (QFile f(Plateforme::cheminInstalle(QStringLiteral(QUOREL_REGLES_DEFAUT))); f.open(QIODevice::ReadOnly))
         regles = f.read(65537);
     QList<std::uint32_t> proprietaires{0};
 #ifdef QUOREL_FENETRE_DE_TEST
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
         Lecteur::EtatDuService::Horloges{[] { return QDateTime::currentMSecsSinceEpoch(); },
                                          [monotone] { return monotone.nsecsElapsed(); }},
         Lecteur::EtatDuService::EmplacementDeSonde::xdg());
-    const Lecteur::Admission admission(systeme, QStringLiteral(QUOREL_APPLICATION_ADMISE),
+    const Lecteur::Admission admission(systeme, Plateforme::cheminInstalle(QStringLiteral(QUOREL_APPLICATION_ADMISE)),
                                        static_cast<std::uint32_t>(::getuid()));
     Lecteur::BusLecteur service(bus, std::move(etat), admission, QUOREL_REPOS_MS);
     QObject::connect(&service, &Lecteur::BusLecteur::repos, &app, &QCoreApplication::quit);

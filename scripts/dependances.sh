@@ -57,6 +57,9 @@ paquets=(
   picom
   # presse-papiers X relu depuis un autre processus par les tests
   xclip
+  # l'installation et le paquet vérifiés (scripts/verifier-installation.sh) :
+  # entrée du bureau, métadonnées AppStream, page de manuel, dépendances du paquet
+  desktop-file-utils appstream man-db dpkg-dev
 )
 
 manquants=()

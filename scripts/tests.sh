@@ -86,7 +86,7 @@ groupe() {
   journaux+=("$journal")
 }
 arreter_tout() {
-  kill "${pids[@]}" ${verification:-} 2>/dev/null || true
+  kill "${pids[@]}" ${verification:-} ${installation:-} 2>/dev/null || true
   arreter_son_de_test
   arreter_environnement_de_test
 }
@@ -120,6 +120,17 @@ if [ -z "$sans_clang" ]; then
   verification=$!
 fi
 
+# À côté aussi : la construction des utilisateurs installée et empaquetée, vérifiée
+# (scripts/verifier-installation.sh) ; sous quatre cœurs, elle ne tient pas dans le
+# temps à côté du reste.
+installation=
+if [ "$coeurs" -ge 4 ] || [ -n "${QUOREL_TOUT:-}" ]; then
+  QUOREL_TRAVAUX=$a_cote nice -n 19 bash scripts/verifier-installation.sh >build/installation.log 2>&1 &
+  installation=$!
+else
+  echo "== sur $coeurs cœurs, l'installation et le paquet ne sont pas vérifiés (scripts/verifier-installation.sh, ou QUOREL_TOUT=1)"
+fi
+
 etat=0
 echoues=()
 for i in "${!pids[@]}"; do
@@ -138,6 +149,15 @@ if [ -n "$verification" ]; then
   verification=
   grep -E '^(==|!!)' build/clang.log || true
   etape "fin de la vérification par clang"
+fi
+if [ -n "$installation" ]; then
+  if ! wait "$installation"; then
+    etat=1
+    echoues+=(build/installation.log)
+  fi
+  installation=
+  grep -E '^(==|!!)' build/installation.log || true
+  etape "fin de la vérification de l'installation"
 fi
 # En dernier, ce qui a échoué, même une fois : la fin du journal suffit à le lire.
 echo "== Cas rejoués ou échoués, par groupe"

@@ -1,4 +1,5 @@
 #include "Core/QuiParle/ClientLecteur.h"
+#include "Plateforme/CheminInstalle.h"
 
 #include "Core/Defauts.h"
 #include "Core/QuiParle/ReglageQuiParle.h"
@@ -59,7 +60,8 @@ ClientLecteur::~ClientLecteur() {
 ClientLecteur& ClientLecteur::partage() {
     static ClientLecteur* client = [] {
         auto service = std::make_shared<Plateforme::ServiceDeLectureDBus>(
-            QStringLiteral(QUOREL_PARLOMETRE_INSTALLE), std::make_shared<Plateforme::ProcessusLinux>());
+            Plateforme::cheminInstalle(QStringLiteral(QUOREL_PARLOMETRE_INSTALLE)),
+            std::make_shared<Plateforme::ProcessusLinux>());
         Portes portes{
             [] {
                 return Defauts::standard().booleen(QStringLiteral("quorel.quiParle.actif"), false) &&

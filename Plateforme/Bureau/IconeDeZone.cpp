@@ -1,12 +1,14 @@
 #include "IconeDeZone.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusConnectionInterface>
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusServiceWatcher>
 #include <QtDBus/QDBusVariant>
 #include <QtGui/QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
+#include <QtGui/QIconEngine>
+#include <QtGui/QPainter>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSystemTrayIcon>
 
@@ -18,6 +20,30 @@
 namespace Plateforme {
 
 namespace {
+
+class MoteurNomme final : public QIconEngine {
+public:
+    MoteurNomme(QIcon dessin, QString nom) : dessin_(std::move(dessin)), nom_(std::move(nom)) {}
+    void paint(QPainter* p, const QRect& r, QIcon::Mode mode, QIcon::State etat) override {
+        dessin_.paint(p, r, Qt::AlignCenter, mode, etat);
+    }
+    QPixmap pixmap(const QSize& taille, QIcon::Mode mode, QIcon::State etat) override {
+        return dessin_.pixmap(taille, mode, etat);
+    }
+    QSize actualSize(const QSize& taille, QIcon::Mode mode, QIcon::State etat) override {
+        return dessin_.actualSize(taille, mode, etat);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State etat) override {
+        return dessin_.availableSizes(mode, etat);
+    }
+    QString iconName() override { return nom_; }
+    QString key() const override { return QStringLiteral("quorel-nommee"); }
+    QIconEngine* clone() const override { return new MoteurNomme(dessin_, nom_); }
+
+private:
+    QIcon dessin_;
+    QString nom_;
+};
 
 const QString observateurDeZone = QStringLiteral("org.kde.StatusNotifierWatcher");
 
@@ -81,6 +107,12 @@ bool IconeDeZoneQt::hoteDisponible() const {
     if (!icone_ && !hoteSurLeBus() && !zoneX11())
         return false;
     return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+QIcon iconeNommee(const QIcon& dessin, const QString& nom) {
+    QIcon icone(new MoteurNomme(dessin, nom));
+    icone.setIsMask(dessin.isMask());
+    return icone;
 }
 
 bool IconeDeZoneQt::montrer(const QIcon& icone, const QString& infobulle, QMenu* menu) {

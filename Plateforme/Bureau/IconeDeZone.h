@@ -12,6 +12,10 @@ class QSystemTrayIcon;
 
 namespace Plateforme {
 
+// Le dessin sous un nom d'icône du thème : un hôte de la zone prend l'icône
+// installée sous ce nom, le dessin à défaut.
+QIcon iconeNommee(const QIcon& dessin, const QString& nom);
+
 class IconeDeZone : public QObject {
     Q_OBJECT
 public:

@@ -41,7 +41,8 @@ QCoro::Task<RemiseNotification> NotificationsDuBureau::remettre(NotificationUtil
     QVariantMap indices;
     indices.insert(QStringLiteral("desktop-entry"), entreeDeBureau_);
     auto message = QDBusMessage::createMethodCall(service, chemin, service, QStringLiteral("Notify"));
-    message << QStringLiteral("Quorel") << 0u << QString() << notification.titre << notification.corps << actions
+    // L'icône de la notification : celle de l'entrée du bureau, installée sous son nom.
+    message << QStringLiteral("Quorel") << 0u << entreeDeBureau_ << notification.titre << notification.corps << actions
             << indices << -1;
     const QPointer<NotificationsDuBureau> garde(this);
     QDBusPendingReply<std::uint32_t> reponse = co_await bus_.asyncCall(message);

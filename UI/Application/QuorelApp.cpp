@@ -1,15 +1,18 @@
 #include "QuorelApp.h"
 
 #include "Core/Defauts.h"
-#include "UI/AccueilView/AccueilView.h"
 #include "Core/Diagnostics/PlantagePrecedent.h"
 #include "Core/Journal.h"
 #include "Core/Surveillance/Surveillance.h"
 #include "Plateforme/Bureau/IconeDeZone.h"
 #include "Plateforme/Bureau/RelaisDeReouverture.h"
 #include "Plateforme/EtapesDuDemarrage.h"
+#include "Plateforme/Identite.h"
 #include "Plateforme/MemoireEngagee.h"
 #include "Plateforme/RelaisAdresses.h"
+#include "UI/Academie/AcademieView.h"
+#include "UI/AccueilView/AccueilView.h"
+#include "UI/Anonymiser/AnonymiserView.h"
 #include "UI/Application/CommandesQuorel.h"
 #include "UI/Application/Enregistreur.h"
 #include "UI/Application/FenetrePrincipale.h"
@@ -21,25 +24,23 @@
 #include "UI/Application/PolitiqueDeLiens.h"
 #include "UI/Application/PremiereImage.h"
 #include "UI/Application/SignauxDesFenetres.h"
+#include "UI/ChatView/ChatView.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Comptes/EcransComptes.h"
-#include "UI/FenetreNote/FenetreNote.h"
-#include "UI/ChatView/ChatView.h"
 #include "UI/ConversationsView/ConversationsView.h"
+#include "UI/FenetreNote/FenetreNote.h"
 #include "UI/FichiersView/FichiersView.h"
-#include "UI/RecettesView/RecettesView.h"
 #include "UI/NotesView/EcranDesNotes.h"
-#include "UI/Racine/AppView.h"
-#include "UI/Academie/AcademieView.h"
-#include "UI/Anonymiser/AnonymiserView.h"
 #include "UI/ProfilView/ProfilView.h"
 #include "UI/ProjetView/ProjetView.h"
 #include "UI/ProjetsView/ProjetsView.h"
+#include "UI/Racine/AppView.h"
+#include "UI/Racine/EcransDeDestination.h"
+#include "UI/RecettesView/RecettesView.h"
 #include "UI/RechercheGlobaleView/RechercheGlobaleView.h"
 #include "UI/RechercheView/RechercheView.h"
 #include "UI/ReglagesView/ReglagesView.h"
-#include "UI/Racine/EcransDeDestination.h"
 #include "UI/Theme.h"
 
 #include <QtCore/QCoreApplication>
@@ -526,8 +527,12 @@ void QuorelApp::suivreLIcone() {
         const auto& etat = EtatBarreDesMenus::partage();
         const QImage image = IconeBarreDesMenus::image(IconeBarreDesMenus::point(etat));
         QIcon dessin(QPixmap::fromImage(image));
-        // Sans point, la marque seule prend la couleur de la barre du bureau.
-        dessin.setIsMask(!IconeBarreDesMenus::point(etat));
+        // Sans point, la marque seule prend la couleur de la barre du bureau ;
+        // elle porte le nom de l'icône installée, que l'hôte prend s'il la trouve.
+        if (!IconeBarreDesMenus::point(etat)) {
+            dessin.setIsMask(true);
+            dessin = Plateforme::iconeNommee(dessin, Plateforme::identifiantDeLApplication);
+        }
         icone->montrer(dessin, IconeBarreDesMenus::etiquette(etat), menuIcone_->menu());
     } else {
         icone->cacher();

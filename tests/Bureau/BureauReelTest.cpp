@@ -584,17 +584,25 @@ QStringList libelles(const NoeudDeMenu& n) {
     return l;
 }
 
-// Le menu de l'élément inscrit, lu par le bus comme le lirait la barre du bureau.
+// Une propriété de l'élément inscrit, lue par le bus comme la lirait la barre du bureau.
+QVariant proprieteDeLElement(const QString& service, const QString& propriete) {
+    QDBusMessage get = QDBusMessage::createMethodCall(service.section(u'/', 0, 0), u"/StatusNotifierItem"_qs,
+                                                      u"org.freedesktop.DBus.Properties"_qs, u"Get"_qs);
+    get << u"org.kde.StatusNotifierItem"_qs << propriete;
+    const QDBusMessage r = QDBusConnection::sessionBus().call(get, QDBus::Block, 5000);
+    if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty())
+        return {};
+    return qvariant_cast<QDBusVariant>(r.arguments().first()).variant();
+}
+
+// Le menu de l'élément inscrit.
 QStringList menuDeLElement(const QString& service) {
     auto bus = QDBusConnection::sessionBus();
     const QString nom = service.section(u'/', 0, 0);
-    QDBusMessage get = QDBusMessage::createMethodCall(nom, u"/StatusNotifierItem"_qs,
-                                                      u"org.freedesktop.DBus.Properties"_qs, u"Get"_qs);
-    get << u"org.kde.StatusNotifierItem"_qs << u"Menu"_qs;
-    const QDBusMessage r = bus.call(get, QDBus::Block, 5000);
-    if (r.type() != QDBusMessage::ReplyMessage)
+    const QVariant menu = proprieteDeLElement(service, u"Menu"_qs);
+    if (!menu.isValid())
         return {};
-    const auto chemin = qvariant_cast<QDBusObjectPath>(qvariant_cast<QDBusVariant>(r.arguments().first()).variant());
+    const auto chemin = qvariant_cast<QDBusObjectPath>(menu);
     QDBusMessage plan =
         QDBusMessage::createMethodCall(nom, chemin.path(), u"com.canonical.dbusmenu"_qs, u"GetLayout"_qs);
     plan << 0 << -1 << QStringList();
@@ -640,6 +648,24 @@ TEST(ProgrammeQuorel, lElementDeLaZoneDeNotificationPublieSonMenuEtLeReglageEtei
         });
         EXPECT_EQ(menu, (QStringList{u"Nouvelle conversation"_qs, u"Nouvelle note"_qs, u"Enregistrer une réunion"_qs,
                                      u"Ouvrir Quorel"_qs, u"Réglages…"_qs, u"Quitter Quorel"_qs}));
+        // L'icône installée sous son nom, le dessin à défaut.
+        EXPECT_EQ(proprieteDeLElement(observateur->elements().last(), u"IconName"_qs).toString(),
+                  u"fr.quorel.assistant"_qs);
+        // Les fenêtres portent l'icône, et la classe que nomme l'entrée du bureau.
+        QProcess recherche;
+        auto envX = QProcessEnvironment::systemEnvironment();
+        envX.insert(u"DISPLAY"_qs, x.affichage());
+        recherche.setProcessEnvironment(envX);
+        ASSERT_EQ(executer(recherche, u"xdotool"_qs,
+                           {u"search"_qs, u"--sync"_qs, u"--onlyvisible"_qs, u"--name"_qs, u"^Quorel$"_qs}),
+                  0);
+        const QString fenetre = QString::fromUtf8(recherche.readAllStandardOutput()).split(u'\n').first().trimmed();
+        QProcess xprop;
+        xprop.setProcessEnvironment(envX);
+        ASSERT_EQ(executer(xprop, u"xprop"_qs, {u"-id"_qs, fenetre, u"WM_CLASS"_qs, u"_NET_WM_ICON"_qs}), 0);
+        const QString proprietes = QString::fromUtf8(xprop.readAllStandardOutput());
+        EXPECT_TRUE(proprietes.contains(u"WM_CLASS(STRING) = \"quorel\", \"Quorel\""_qs)) << proprietes.toStdString();
+        EXPECT_TRUE(proprietes.contains(u"_NET_WM_ICON(CARDINAL) ="_qs)) << proprietes.left(300).toStdString();
         Tests::signaler(quorel, SIGTERM);
         EXPECT_TRUE(quorel.waitForFinished(finApresSignal));
     }

@@ -18,7 +18,7 @@ using namespace Plateforme;
 namespace {
 
 struct Recu {
-    QString application, titre, corps;
+    QString application, icone, titre, corps;
     QStringList actions;
     QVariantMap indices;
 };
@@ -34,7 +34,7 @@ public:
     bool enPanne = false;
 
 public slots:
-    uint Notify(const QString& application, uint, const QString&, const QString& titre, const QString& corps,
+    uint Notify(const QString& application, uint, const QString& icone, const QString& titre, const QString& corps,
                 const QStringList& actions, const QVariantMap& indices, int, const QDBusMessage& message) {
         if (enPanne) {
             message.setDelayedReply(true);
@@ -42,7 +42,7 @@ public slots:
                                                      QStringLiteral("plus de place")));
             return 0;
         }
-        recus.push_back({application, titre, corps, actions, indices});
+        recus.push_back({application, icone, titre, corps, actions, indices});
         return uint(recus.size()) + 40;
     }
 
@@ -121,6 +121,7 @@ TEST_F(NotificationsTest, laFinEstRemiseAuServiceEtSonClicOuvreLaNote) {
     ASSERT_EQ(faux_.recus.size(), 1u);
     const auto& r = faux_.recus[0];
     EXPECT_EQ(r.application, QStringLiteral("Quorel"));
+    EXPECT_EQ(r.icone, QStringLiteral("fr.quorel.assistant"));
     EXPECT_EQ(r.titre, QStringLiteral("Enregistrement terminé"));
     EXPECT_EQ(r.corps, QStringLiteral("Visio a rendu le micro : l'enregistrement de « Point hebdo » est déposé."));
     EXPECT_EQ(r.actions, (QStringList{QStringLiteral("default"), QStringLiteral("Enregistrement terminé"),
