@@ -52,7 +52,8 @@ fi
 # du navigateur, partages) et les mène à l'application branchée sur la doublure.
 entrees=${XDG_DATA_HOME:-$HOME/.local/share}/applications
 mkdir -p "$entrees"
-sed "s|^Exec=quorel |Exec=env QUOREL_SERVEUR=http://127.0.0.1:$port $racine/build-app/App/quorel |" \
+sed -e "s|^Exec=quorel |Exec=env QUOREL_SERVEUR=http://127.0.0.1:$port $racine/build-app/App/quorel |" \
+  -e "s|^TryExec=quorel$|TryExec=$racine/build-app/App/quorel|" \
   App/quorel.desktop >"$entrees/fr.quorel.assistant.desktop"
 if command -v xdg-mime >/dev/null 2>&1; then
   xdg-mime default fr.quorel.assistant.desktop x-scheme-handler/quorel x-scheme-handler/quorel-partage || true
