@@ -33,6 +33,7 @@
 #include "UI/Theme.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QTextStream>
 #include <QtCore/QTimer>
 
@@ -107,6 +108,10 @@ int main(int argc, char** argv) {
             return *code;
     }
 
+    // Sur la sortie d'erreur, ce qu'un utilisateur a à lire : avertissements et
+    // erreurs ; QT_LOGGING_RULES rend le détail.
+    if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
     // Le moteur web ne tend son arbre d'accessibilité aux aides techniques
     // (un lecteur d'écran lit le corps d'une note) que si on le lui demande ;
     // il ne le bâtit que quand une aide est là.

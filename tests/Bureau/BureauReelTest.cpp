@@ -156,6 +156,8 @@ struct HorsEcran {
     explicit HorsEcran(const QTemporaryDir& dossier) {
         auto env = environnement(dossier);
         env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+        // Le détail du journal : les étapes qu'il dit passées.
+        env.insert(u"QT_LOGGING_RULES"_qs, u"fr.quorel.*=true"_qs);
         quorel.setProcessEnvironment(env);
         quorel.setProcessChannelMode(QProcess::MergedChannels);
         QObject::connect(&quorel, &QProcess::readyRead, [this] { sortie += quorel.readAll(); });
@@ -791,6 +793,32 @@ TEST(ProgrammeQuorel, horsEcranLeProgrammeEtSesPagesWebVivent) {
     Tests::signaler(quorel, SIGTERM);
     EXPECT_TRUE(quorel.waitForFinished(finApresSignal));
     EXPECT_EQ(quorel.exitStatus(), QProcess::NormalExit) << sortie.toStdString();
+}
+
+// Sans règles du journal demandées, un lancement ne dit sur sa sortie d'erreur
+// que ses avertissements et ses erreurs, pas ses étapes.
+TEST(ProgrammeQuorel, unLancementOrdinaireNeDitPasSesEtapes) {
+    if (!busDeTest())
+        GTEST_SKIP() << "pas de bus de session de test";
+    QTemporaryDir dossier;
+    auto env = environnement(dossier);
+    env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    env.remove(u"QT_LOGGING_RULES"_qs);
+    QProcess quorel;
+    quorel.setProcessEnvironment(env);
+    quorel.start(QStringLiteral(QUOREL_PROGRAMME), {});
+    ASSERT_TRUE(quorel.waitForStarted(10000));
+    const auto inscrit = [] {
+        return QDBusConnection::sessionBus().interface()->isServiceRegistered(u"fr.quorel.assistant"_qs).value();
+    };
+    ASSERT_TRUE(attendre(inscrit, 30000));
+    // Le temps que les réunions se branchent, après la première image.
+    attendre([] { return false; }, 3000);
+    Tests::signaler(quorel, SIGTERM);
+    EXPECT_TRUE(quorel.waitForFinished(finApresSignal));
+    const QString erreurs = QString::fromUtf8(quorel.readAllStandardError());
+    for (const auto* etape : {"réunions branchées", "lancement : aucun jeton de session", "Init Parameters"})
+        EXPECT_FALSE(erreurs.contains(QString::fromUtf8(etape))) << erreurs.toStdString();
 }
 
 // Des réglages abîmés au lancement (fin d'octets nuls d'une écriture coupée) :
