@@ -133,10 +133,11 @@ double ImageDeBloc::hauteurDeLImage(int largeur) const {
 }
 
 QRectF ImageDeBloc::cadreDeLImage(int largeur) const {
+    // Bornée par la largeur du lien, l'image se cale au bord de tête, comme le reste de la pile.
     double l = largeur;
     if (const auto max = largeurDImage(bloc_->valeur().cible))
         l = std::min(l, double(*max));
-    return {(largeur - l) / 2, double(retrait), l, 0};
+    return {0, double(retrait), l, 0};
 }
 
 int ImageDeBloc::heightForWidth(int largeur) const {

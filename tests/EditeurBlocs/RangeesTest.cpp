@@ -250,6 +250,12 @@ TEST_F(Rangees, imagesExterneEtServie) {
     EXPECT_EQ(vue->image()->size(), QSize(40, 20));
     // Au plus 300 de large : la hauteur suit le rapport de l'image.
     EXPECT_EQ(vue->heightForWidth(500), 4 + 150 + 4);
+    // Bornée à 300, elle part du bord de tête.
+    t.rangee->setGeometry(0, 0, 500, t.rangee->heightForWidth(500));
+    QApplication::processEvents();
+    const QImage vu = vue->grab().toImage();
+    EXPECT_EQ(vu.pixelColor(QPoint(10, 80) * vu.devicePixelRatio()), QColor(Qt::red));
+    EXPECT_NE(vu.pixelColor(QPoint(320, 80) * vu.devicePixelRatio()), QColor(Qt::red));
 }
 
 // Le cadre d'une image externe part du bord de tête ; son texte tient sur une ligne, coupé s'il
