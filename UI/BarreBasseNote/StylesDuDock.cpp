@@ -373,12 +373,122 @@ void dessinerFondDeLigne(QPainter& p, const QRectF& rect, const QWidget* vue, co
 
 CarteDePanneau::CarteDePanneau(QWidget* parent) : QWidget(parent) {}
 
-void dessinerCarteDePanneau(QPainter& p, const QRectF& r, const QWidget* vue) {
-    p.setRenderHint(QPainter::Antialiasing);
+namespace {
+constexpr char kOmbreALHote[] = "quorel.ombreDeCarteALHote";
+
+QPainterPath formeDeCarte(const QRectF& r) {
     QPainterPath forme;
     forme.addRoundedRect(r, 24, 24);
+    return forme;
+}
+
+// Une image transparente de cette taille, à cette échelle.
+QPixmap imageVierge(QSize taille, qreal echelle) {
+    QPixmap image((QSizeF(taille) * echelle).toSize());
+    image.setDevicePixelRatio(echelle);
+    image.fill(Qt::transparent);
+    return image;
+}
+}  // namespace
+
+void dessinerOmbreDeCarte(QPainter& p, const QRectF& carte, const QWidget* vue) {
+    p.setRenderHint(QPainter::Antialiasing);
     const bool sombre = Theme::aspect(vue) == Aspect::sombre;
-    dessinerOmbre(p, forme, sombre ? 0.35 : 0.14, sombre ? 7 : 10, sombre ? 5 : 8);
+    dessinerOmbre(p, formeDeCarte(carte), sombre ? 0.35 : 0.14, sombre ? 14 : 25, sombre ? 10 : 20);
+}
+
+QRectF carteDuPanneau(const QWidget* panneau) {
+    return QRectF(panneau->contentsRect()).adjusted(0, CarteDePanneau::kMarge / 2.0, 0, -CarteDePanneau::kMarge * 1.5);
+}
+
+bool ombreALHote(const QWidget* panneau) {
+    return panneau->property(kOmbreALHote).toBool();
+}
+
+OmbresDesCartes::OmbresDesCartes(QWidget* hote) : QWidget(hote) {
+    setObjectName(QStringLiteral("ombresDesCartes"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(hote->rect());
+    hote->installEventFilter(this);
+    lower();
+    show();
+}
+
+void OmbresDesCartes::suivre(QWidget* panneau) {
+    if (!panneau)
+        return;
+    panneau->setProperty(kOmbreALHote, true);
+    panneau->installEventFilter(this);
+    panneaux_.removeAll(nullptr);
+    if (!panneaux_.contains(panneau))
+        panneaux_ << panneau;
+    lower();
+    panneau->update();
+    update();
+}
+
+QList<QRectF> OmbresDesCartes::cartes() const {
+    QList<QRectF> l;
+    for (const QPointer<QWidget>& panneau : panneaux_) {
+        if (!panneau || !panneau->isVisibleTo(parentWidget()))
+            continue;
+        const QRectF carte = carteDuPanneau(panneau).translated(panneau->mapTo(parentWidget(), QPointF(0, 0)));
+        if (carte.width() > 0 && carte.height() > 0)
+            l << carte;
+    }
+    return l;
+}
+
+void OmbresDesCartes::paintEvent(QPaintEvent*) {
+    const QList<QRectF> cartes = this->cartes();
+    if (cartes.isEmpty())
+        return;
+    const qreal echelle = devicePixelRatioF();
+    const bool sombre = Theme::aspect(this) == Aspect::sombre;
+    if (image_.isNull() || cartes != cartesPeintes_ || size() != taille_ || echelle != echelle_ || sombre != sombre_) {
+        cartesPeintes_ = cartes;
+        taille_ = size();
+        echelle_ = echelle;
+        sombre_ = sombre;
+        image_ = imageVierge(taille_, echelle);
+        QPainter q(&image_);
+        for (const QRectF& c : cartes)
+            dessinerOmbreDeCarte(q, c, this);
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, image_);
+}
+
+bool OmbresDesCartes::eventFilter(QObject* objet, QEvent* evenement) {
+    switch (evenement->type()) {
+        case QEvent::Resize:
+            if (objet == parentWidget())
+                setGeometry(parentWidget()->rect());
+            [[fallthrough]];
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::Hide:
+            update();
+            break;
+        case QEvent::ChildAdded:
+            // Un enfant ajouté à l'hôte passe au-dessus du calque : il y reste.
+            if (objet == parentWidget())
+                lower();
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(objet, evenement);
+}
+
+void dessinerCarteDePanneau(QPainter& p, const QRectF& r, const QWidget* vue) {
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath forme = formeDeCarte(r);
+    const bool sombre = Theme::aspect(vue) == Aspect::sombre;
+    // Seul, le panneau n'a que ses marges pour l'ombre : elle y reste courte.
+    if (!ombreALHote(vue))
+        dessinerOmbre(p, forme, sombre ? 0.35 : 0.14, sombre ? 7 : 10, sombre ? 5 : 8);
     p.fillPath(forme, surfaceDePastille(vue));
     QPainterPath bord;
     bord.addRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 23.5, 23.5);
@@ -391,17 +501,17 @@ void CarteDePanneauRetenue::dessiner(QPainter& p, const QRectF& rect, const QWid
     const QRgb surface = surfaceDePastille(vue).rgba();
     const QRgb bordure = bordureDePastille(vue).rgba();
     const bool sombre = Theme::aspect(vue) == Aspect::sombre;
+    const bool ombre = !ombreALHote(vue);
     if (image_.isNull() || rect != rect_ || vue->size() != taille_ || echelle != echelle_ || surface != surface_ ||
-        bordure != bordure_ || sombre != sombre_) {
+        bordure != bordure_ || sombre != sombre_ || ombre != ombre_) {
+        ombre_ = ombre;
         rect_ = rect;
         taille_ = vue->size();
         echelle_ = echelle;
         surface_ = surface;
         bordure_ = bordure;
         sombre_ = sombre;
-        image_ = QPixmap((QSizeF(taille_) * echelle).toSize());
-        image_.setDevicePixelRatio(echelle);
-        image_.fill(Qt::transparent);
+        image_ = imageVierge(taille_, echelle);
         QPainter q(&image_);
         dessinerCarteDePanneau(q, rect, vue);
     }

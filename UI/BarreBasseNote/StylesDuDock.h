@@ -188,6 +188,38 @@ void dessinerFondDeLigne(QPainter& p, const QRectF& rect, const QWidget* vue, co
 // La carte d'un panneau : coins de 24, surface et bordure selon la carte, ombre.
 // `dessinerCarteDePanneau` peint la carte dans `rect` (la marge de l'ombre autour).
 void dessinerCarteDePanneau(QPainter& p, const QRectF& rect, const QWidget* vue);
+// L'ombre entière d'une carte : noir à 0,14, rayon 25, 20 plus bas en clair ; 0,35, 14, 10 en sombre.
+void dessinerOmbreDeCarte(QPainter& p, const QRectF& carte, const QWidget* vue);
+// La carte d'un panneau logé par un hôte : ses marges de contenu, moins la place de
+// l'ombre en haut (kMarge / 2) et en bas (kMarge × 1,5).
+QRectF carteDuPanneau(const QWidget* panneau);
+// Un panneau dont l'hôte peint l'ombre entière (`OmbresDesCartes`) peint sa carte sans ombre.
+bool ombreALHote(const QWidget* panneau);
+// Le calque de l'ombre entière des cartes des panneaux qu'un hôte loge : enfant de
+// l'hôte, sous tous ses autres enfants, à sa taille ; il ne prend ni clic ni focus et
+// n'agrandit rien, l'ombre n'est coupée qu'aux bords de l'hôte. Les ombres sont
+// gardées en image tant que les cartes, la taille, l'échelle et l'aspect ne changent pas.
+class OmbresDesCartes final : public QWidget {
+    Q_OBJECT
+public:
+    explicit OmbresDesCartes(QWidget* hote);
+    // Le panneau peint désormais sa carte sans ombre ; le calque suit ses mouvements.
+    void suivre(QWidget* panneau);
+    // Les cartes des panneaux suivis et montrés, dans le repère de l'hôte.
+    QList<QRectF> cartes() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    QList<QPointer<QWidget>> panneaux_;
+    QPixmap image_;
+    QList<QRectF> cartesPeintes_;
+    QSize taille_;
+    qreal echelle_ = 0;
+    bool sombre_ = false;
+};
 // La même carte peinte une fois par taille, échelle et couleurs, puis recopiée : son
 // ombre coûte bien plus que le contenu qu'un panneau repeint à chaque frappe.
 class CarteDePanneauRetenue {
@@ -202,6 +234,7 @@ private:
     QRgb surface_ = 0;
     QRgb bordure_ = 0;
     bool sombre_ = false;
+    bool ombre_ = true;
 };
 class CarteDePanneau final : public QWidget {
     Q_OBJECT

@@ -7,6 +7,8 @@
 #include <QtCore/QHash>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QPaintEvent>
+#include <QtGui/QPainter>
 #include <QtGui/QScreen>
 #include <QtWidgets/QVBoxLayout>
 
@@ -38,6 +40,41 @@ private:
     bool demandee_ = false;
 };
 
+// Ce qui déborde des rangées, là où rien ne le rogne : dessous l'aperçu, les fonds élargis ;
+// dessus, les étiquettes et les barres du verrou. Ni l'un ni l'autre ne prend de clic.
+class ApercuDeBlocs::Debords final : public QWidget {
+public:
+    Debords(ApercuDeBlocs* apercu, bool dessous) : QWidget(apercu), apercu_(apercu), dessous_(dessous) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (!dessous_)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        QWidget* haut = parentWidget();
+        for (RangeeBloc* r : apercu_->rangees_) {
+            if (!r || !r->isVisibleTo(haut))
+                continue;
+            if (const auto f = r->fondElargi()) {
+                const QRectF ici = f->first.translated(r->mapTo(haut, QPoint()) - pos());
+                if (!ici.intersects(e->rect()))
+                    continue;
+                p.setBrush(f->second);
+                p.drawRoundedRect(ici, 4, 4);
+            }
+        }
+    }
+
+private:
+    ApercuDeBlocs* apercu_;
+    bool dessous_;
+};
+
 ApercuDeBlocs::ApercuDeBlocs(QList<BlocNote> blocs, QWidget* parent, Hote hote)
     : QWidget(parent),
       blocs_(std::move(blocs)),
@@ -50,6 +87,7 @@ ApercuDeBlocs::ApercuDeBlocs(QList<BlocNote> blocs, QWidget* parent, Hote hote)
     profondeurs_ = profondeursEffectives(blocs_);
     couleurs_ = Conteneurs::couleursHeritees(blocs_, profondeurs_);
     rangees_.fill(nullptr, blocs_.size());
+    installerLesDebords();
     montrer();
     // Le premier écran naît tout de suite, mis en page à l'ouverture ; le reste quand il paraît.
     const QScreen* ecran = QGuiApplication::primaryScreen();
@@ -61,6 +99,92 @@ ApercuDeBlocs::ApercuDeBlocs(QList<BlocNote> blocs, QWidget* parent, Hote hote)
         haut += tranches_[t]->estimation;
         construireTranche(t);
     }
+}
+
+ApercuDeBlocs::~ApercuDeBlocs() {
+    // Les calques posés chez le parent partent avec l'aperçu.
+    delete dessous_;
+    delete dessus_;
+}
+
+void ApercuDeBlocs::installerLesDebords() {
+    QWidget* haut = parentWidget() ? parentWidget() : this;
+    if (!dessous_) {
+        dessous_ = new Debords(this, true);
+        dessus_ = new Debords(this, false);
+    }
+    for (Debords* d : {dessous_.data(), dessus_.data()})
+        if (d->parentWidget() != haut)
+            d->setParent(haut);
+    if (haut == this)
+        dessous_->lower();
+    else
+        dessous_->stackUnder(this);
+    dessus_->raise();
+    placerLesDebords();
+}
+
+void ApercuDeBlocs::placerLesDebords() {
+    if (!dessous_ || !dessus_)
+        return;
+    QWidget* haut = dessous_->parentWidget();
+    const QRect ici = (haut == this ? rect() : geometry()).marginsAdded(QMargins(10, 12, 4, 0));
+    const bool vue = haut == this || !isHidden();
+    for (Debords* d : {dessous_.data(), dessus_.data()}) {
+        d->setGeometry(ici);
+        d->setVisible(vue);
+    }
+    if (haut != this)
+        dessus_->raise();
+    for (RangeeBloc* r : rangees_)
+        if (r)
+            r->placerLesDebords();
+    dessous_->update();
+}
+
+void ApercuDeBlocs::planifierLesDebords() {
+    // Une mise en page déplace beaucoup de rangées à la fois : une seule pose, au tour suivant.
+    if (debordsPlanifies_)
+        return;
+    debordsPlanifies_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            debordsPlanifies_ = false;
+            placerLesDebords();
+        },
+        Qt::QueuedConnection);
+}
+
+bool ApercuDeBlocs::event(QEvent* e) {
+    switch (e->type()) {
+        case QEvent::ParentChange:
+            installerLesDebords();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            placerLesDebords();
+            break;
+        default:
+            break;
+    }
+    return QWidget::event(e);
+}
+
+bool ApercuDeBlocs::eventFilter(QObject* o, QEvent* e) {
+    switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            planifierLesDebords();
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 qint64 ApercuDeBlocs::rangNumerote(const QList<BlocNote>& blocs, qsizetype i) {
@@ -163,6 +287,8 @@ void ApercuDeBlocs::creerRangee(qsizetype i) {
     for (qsizetype k = i - i % parTranche; k < i; ++k)
         place += rangees_[k] != nullptr;
     rangees_[i] = new RangeeBloc(std::move(p), pile->parentWidget());
+    rangees_[i]->confierLesDebords(dessus_);
+    rangees_[i]->installEventFilter(this);
     pile->insertWidget(place, rangees_[i]);
 }
 
@@ -189,6 +315,7 @@ void ApercuDeBlocs::montrer() {
     if (tranches_.isEmpty())
         for (qsizetype t = 0; t * parTranche < blocs_.size(); ++t) {
             tranches_ << new Tranche(this, t);
+            tranches_.last()->installEventFilter(this);
             pile_->addWidget(tranches_.last());
         }
     const double echelle = Typographie::echelle();

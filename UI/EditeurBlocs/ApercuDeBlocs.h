@@ -2,12 +2,15 @@
 // L'aperçu d'une liste de blocs : une rangée verrouillée par bloc visible,
 // dans l'ordre du document ; seuls les dépliables s'y replient. Un hôte peut
 // lier lui-même les rangées (leurs liaisons, leur verrou, leurs rappels).
+// Ce qui déborde des rangées (fond élargi, étiquette et barre du verrou) se
+// peint dans le parent de l'aperçu, par deux calques sans clic.
 // Les rangées naissent par tranches : celles du premier écran à l'ouverture,
 // les autres quand leur tranche paraît (ou qu'on les demande) ; d'ici là la
 // tranche tient la place d'une hauteur estimée.
 
 #include "RangeeBloc.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtCore/QUuid>
 #include <QtWidgets/QWidget>
@@ -23,6 +26,7 @@ public:
     using Hote = std::function<void(qsizetype, ParametresDeRangee&)>;
 
     explicit ApercuDeBlocs(QList<BlocNote> blocs, QWidget* parent = nullptr, Hote hote = nullptr);
+    ~ApercuDeBlocs() override;
 
     static qint64 rangNumerote(const QList<BlocNote>& blocs, qsizetype i);
     static qint64 rangDuTableau(const QList<BlocNote>& blocs, qsizetype i);
@@ -37,8 +41,17 @@ public:
     // La hauteur prévue d'une rangée avant sa mise en page.
     static int hauteurEstimee(const BlocNote& bloc, double echelle);
 
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     class Tranche;
+    class Debords;
+    // Les deux calques des débords des rangées, posés dans le parent de l'aperçu.
+    void installerLesDebords();
+    void placerLesDebords();
+    void planifierLesDebords();
     static constexpr qsizetype parTranche = 32;
     void montrer();
     void construireTranche(qsizetype t);
@@ -55,4 +68,7 @@ private:
     QList<RangeeBloc*> rangees_;
     QVBoxLayout* pile_;
     QList<Tranche*> tranches_;
+    QPointer<Debords> dessous_;
+    QPointer<Debords> dessus_;
+    bool debordsPlanifies_ = false;
 };

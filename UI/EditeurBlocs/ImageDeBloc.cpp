@@ -109,6 +109,20 @@ void ImageDeBloc::charger() {
     });
 }
 
+QRectF ImageDeBloc::cadreExterne(int largeur) const {
+    // Calé au bord de tête, à la largeur de son texte sur une ligne, jamais plus large que la vue.
+    const QFontMetricsF fm(policeLegende());
+    const QString t = QString(texteExterne()).replace(u'\n', u' ');
+    const double l = std::min<double>(largeur, 10 + 14 + 6 + std::ceil(fm.horizontalAdvance(t)) + 10);
+    return {0, double(retrait), std::max(0.0, l), fm.height() + 16};
+}
+
+QString ImageDeBloc::texteExterneAffiche(int largeur) const {
+    const QFontMetricsF fm(policeLegende());
+    const QString t = QString(texteExterne()).replace(u'\n', u' ');
+    return fm.elidedText(t, Qt::ElideRight, std::max(0.0, cadreExterne(largeur).width() - 40));
+}
+
 double ImageDeBloc::hauteurDeLImage(int largeur) const {
     if (!interne())
         return QFontMetricsF(policeLegende()).height() + 16;
@@ -119,10 +133,11 @@ double ImageDeBloc::hauteurDeLImage(int largeur) const {
 }
 
 QRectF ImageDeBloc::cadreDeLImage(int largeur) const {
+    // Bornée par la largeur du lien, l'image se cale au bord de tête, comme le reste de la pile.
     double l = largeur;
     if (const auto max = largeurDImage(bloc_->valeur().cible))
         l = std::min(l, double(*max));
-    return {(largeur - l) / 2, double(retrait), l, 0};
+    return {0, double(retrait), l, 0};
 }
 
 int ImageDeBloc::heightForWidth(int largeur) const {
@@ -163,10 +178,7 @@ void ImageDeBloc::paintEvent(QPaintEvent*) {
     }
     // La place d'une image externe : pictogramme et texte dans un cadre en pointillés.
     const QFont f = policeLegende();
-    const QFontMetricsF fm(f);
-    const QString t = texteExterne();
-    const double l = std::min<double>(width(), 10 + 14 + 6 + fm.horizontalAdvance(t) + 10);
-    const QRectF cadre((width() - l) / 2, retrait, l, fm.height() + 16);
+    const QRectF cadre = cadreExterne(width());
     QPen trait(Theme::couleur(&Palette::bordure, this), 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
     trait.setDashPattern({4, 3});
     trait.setMiterLimit(10);
@@ -177,6 +189,6 @@ void ImageDeBloc::paintEvent(QPaintEvent*) {
     PictoVue::dessiner(p, Picto::image, QPointF(cadre.left() + 10, cadre.center().y() - 7), 14, encre);
     p.setFont(f);
     p.setPen(encre);
-    p.drawText(cadre.adjusted(30, 0, -10, 0), Qt::AlignVCenter | Qt::AlignLeft,
-               fm.elidedText(t, Qt::ElideRight, cadre.width() - 40));
+    p.drawText(cadre.adjusted(30, 0, -10, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+               texteExterneAffiche(width()));
 }

@@ -27,6 +27,9 @@ public:
     bool interne() const;
     // Le texte de la place d'une image externe.
     QString texteExterne() const;
+    // Le cadre en pointillés d'une image externe et son texte sur une ligne, coupé à la largeur.
+    QRectF cadreExterne(int largeur) const;
+    QString texteExterneAffiche(int largeur) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int largeur) const override;

@@ -168,6 +168,14 @@ RangeeBloc::RangeeBloc(ParametresDeRangee p, QWidget* parent)
     });
 }
 
+RangeeBloc::~RangeeBloc() {
+    // Les marques confiées à un calque hors de la rangée s'en vont avec elle.
+    if (couche_) {
+        delete etiquette_;
+        delete filet_;
+    }
+}
+
 QString RangeeBloc::couleurDe(const BlocNote& bloc, const QString& heritee) {
     if (!bloc.couleur.isEmpty())
         return bloc.couleur;
@@ -378,15 +386,55 @@ void RangeeBloc::placer() {
         pastille_->move(r - 26, haut);
         pastille_->raise();
     }
-    if (etiquette_) {
-        etiquette_->move(width() - etiquette_->width(), 0);
-        etiquette_->raise();
-    }
-    if (filet_) {
-        filet_->setGeometry(r - 10, 0, 2, height());
-        filet_->raise();
+    if (couche_)
+        placerLesDebords();
+    else {
+        if (etiquette_) {
+            etiquette_->move(width() - etiquette_->width(), 0);
+            etiquette_->raise();
+        }
+        if (filet_) {
+            filet_->setGeometry(r - 10, 0, 2, height());
+            filet_->raise();
+        }
     }
     update();
+}
+
+std::optional<std::pair<QRectF, QColor>> RangeeBloc::fondElargi() const {
+    auto* ligne = qobject_cast<LigneDeTexteDeBloc*>(contenu_);
+    if (!ligne || !couleur_.startsWith(u"fond-"))
+        return std::nullopt;
+    const auto c = couleurNote(couleur_);
+    if (!c)
+        return std::nullopt;
+    return std::pair(QRectF(ligne->geometry()).adjusted(-4, 0, 4, 0), c->pour(Theme::aspect(this)));
+}
+
+void RangeeBloc::confierLesDebords(QWidget* couche) {
+    couche_ = couche;
+    for (QWidget* w : {etiquette_.data(), filet_.data()})
+        if (w) {
+            w->setParent(couche ? couche : this);
+            w->show();
+        }
+    placer();
+}
+
+void RangeeBloc::placerLesDebords() {
+    if (!couche_ || (!etiquette_ && !filet_))
+        return;
+    QWidget* haut = couche_->parentWidget();
+    const bool vue = testAttribute(Qt::WA_Resized) && haut && isVisibleTo(haut);
+    const QPoint o = vue ? mapTo(haut, QPoint()) - couche_->pos() : QPoint();
+    if (etiquette_) {
+        etiquette_->move(o + QPoint(width() - etiquette_->width(), -12));
+        etiquette_->setVisible(vue);
+    }
+    if (filet_) {
+        filet_->setGeometry(QRect(o + QPoint(int(std::lround(retrait())) - 10, 0), QSize(2, height())));
+        filet_->setVisible(vue);
+    }
 }
 
 void RangeeBloc::resizeEvent(QResizeEvent*) {
@@ -409,12 +457,13 @@ void RangeeBloc::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     const QRectF r = ligne->geometry();
-    if (couleur_.startsWith(u"fond-")) {
-        if (const auto c = couleurNote(couleur_)) {
-            p.setBrush(c->pour(Theme::aspect(this)));
-            p.drawRoundedRect(r.adjusted(-4, 0, 4, 0), 4, 4);
-            return;
+    if (const auto f = fondElargi()) {
+        // Confié à l'hôte, le fond se peint sous la rangée, là où ses 4 points de débord ne sont pas rognés.
+        if (!couche_) {
+            p.setBrush(f->second);
+            p.drawRoundedRect(f->first, 4, 4);
         }
+        return;
     }
     if (nature_ == NatureBloc::code || nature_ == NatureBloc::brut) {
         p.setBrush(Theme::couleur(&Palette::champ, this));

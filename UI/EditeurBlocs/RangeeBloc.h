@@ -13,6 +13,7 @@
 #include "Core/Modeles/NotesCollab/AccesDeNote.h"
 #include "UI/ChampBloc/ChampBloc.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -79,6 +80,7 @@ class RangeeBloc final : public QWidget {
     Q_OBJECT
 public:
     explicit RangeeBloc(ParametresDeRangee p, QWidget* parent = nullptr);
+    ~RangeeBloc() override;
 
     // La couleur de la rangée : celle du bloc, sinon l'héritée pour les natures qui en héritent.
     static QString couleurDe(const BlocNote& bloc, const QString& heritee);
@@ -104,6 +106,13 @@ public:
     QWidget* etiquette() const { return etiquette_; }
     QWidget* filet() const { return filet_; }
     void definirReplie(bool replie);
+    // Le fond d'une couleur de fond de note, élargi de 4 points de chaque côté (repère de la rangée).
+    std::optional<std::pair<QRectF, QColor>> fondElargi() const;
+    // Un hôte qui peint hors de la rangée ce qui en déborde : la rangée ne peint plus son fond
+    // élargi et pose son étiquette (12 points au-dessus) et sa barre de verrou dans `couche`,
+    // un calque qui ne prend aucun clic.
+    void confierLesDebords(QWidget* couche);
+    void placerLesDebords();
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int largeur) const override;
@@ -125,6 +134,7 @@ private:
     QString couleur_;
     QWidget* contenu_ = nullptr;
     PastilleDeCollaborateur* pastille_ = nullptr;
-    QWidget* etiquette_ = nullptr;
-    QWidget* filet_ = nullptr;
+    QPointer<QWidget> etiquette_;
+    QPointer<QWidget> filet_;
+    QPointer<QWidget> couche_;
 };

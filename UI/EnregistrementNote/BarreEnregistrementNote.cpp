@@ -8,11 +8,12 @@
 #include "UI/BarreBasseNote/ModeleEnregistreur.h"
 #include "UI/BarreBasseNote/Pastilles.h"
 #include "UI/BarreBasseNote/Recettes.h"
+#include "UI/BarreBasseNote/StylesDuDock.h"
 #include "UI/BarreBasseNote/TranscriptionDeBarre.h"
 #include "UI/Composants/Animateur.h"
 #include "UI/Composants/Dialogues.h"
-#include "UI/Synthese/BoutonFlottantSynthese.h"
 #include "UI/FenetreNote/MarquesDuMicro.h"
+#include "UI/Synthese/BoutonFlottantSynthese.h"
 #include "UI/Theme.h"
 
 #include <QtCore/QTimer>
@@ -57,6 +58,8 @@ BarreEnregistrementNote::BarreEnregistrementNote(EnregistrementNote& modele, Mod
     pile_->setSpacing(0);
     pileEtats_->setSpacing(8);
     pile_->addWidget(etats_);
+    // L'ombre entière des cartes des panneaux, sous eux, sans prendre de clic ni agrandir la barre.
+    ombres_ = new OmbresDesCartes(this);
     // Le volet du micro que demande l'enregistreur s'ancre sur la colonne des états.
     new AncreDuChoixDuMicro(etats_, dock_);
 
@@ -250,6 +253,7 @@ void BarreEnregistrementNote::reglerPanneaux() {
                 t.lireServie = pagesServiesDe(*entrees_.api, this, modele_.noteId());
             transcription_ = new PanneauTranscriptionDeBarre(dock_, std::move(t));
             transcription_->setContentsMargins(14, 0, 14, 0);
+            ombres_->suivre(transcription_);
             // La recherche du panneau est le filtre de la page, vidé hors de la transcription.
             if (QLineEdit* champ = transcription_->champ())
                 connect(champ, &QLineEdit::textChanged, this, [modele](const QString& texte) {
@@ -272,6 +276,7 @@ void BarreEnregistrementNote::reglerPanneaux() {
         assistant_ = entrees_.assistant(this);
         if (assistant_) {
             assistant_->setContentsMargins(14, 0, 14, 0);
+            ombres_->suivre(assistant_);
             const int apres = transcription_ ? pile_->indexOf(transcription_) : pile_->indexOf(etats_);
             pile_->insertWidget(apres + 1, assistant_);
         }

@@ -30,6 +30,7 @@ class RecettesDeNote;
 
 namespace BarreBasseNote {
 class ModeleEnregistreur;
+class OmbresDesCartes;
 }  // namespace BarreBasseNote
 namespace Plateforme {
 class Echeance;
@@ -76,6 +77,8 @@ public:
     const QString& mention() const { return texteMention_; }
     // Les textes montrés dans la colonne des états, de haut en bas.
     QStringList textesDesEtats() const;
+    // Le calque de l'ombre des cartes des panneaux.
+    BarreBasseNote::OmbresDesCartes* ombres() const { return ombres_; }
 
 signals:
     // La hauteur de la barre a changé (hors panneau déplié).
@@ -98,6 +101,7 @@ private:
     std::unique_ptr<RecettesDeNote> recettes_;
     QString noteDesRecettes_;
     QVBoxLayout* pile_;
+    BarreBasseNote::OmbresDesCartes* ombres_ = nullptr;
     QWidget* etats_;
     QVBoxLayout* pileEtats_;
     QPointer<BarreBasseNote::PanneauTranscriptionDeBarre> transcription_;

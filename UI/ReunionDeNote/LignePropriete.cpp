@@ -108,6 +108,86 @@ void auxCouleursDuTheme(QWidget* champ) {
     });
 }
 
+}  // namespace
+
+// ---- Le panneau qui flotte sous un éditeur ----
+
+PanneauFlottant::PanneauFlottant(QWidget* ancre, QWidget* panneau, std::function<int()> haut)
+    : QObject(ancre), ancre_(ancre), panneau_(panneau), haut_(std::move(haut)) {
+    ancre_->installEventFilter(this);
+    panneau_->installEventFilter(this);
+    panneau_->hide();
+    suivreLesParents();
+}
+
+PanneauFlottant::~PanneauFlottant() {
+    delete panneau_;
+}
+
+void PanneauFlottant::montrer(bool voulu) {
+    voulu_ = voulu;
+    poser();
+}
+
+void PanneauFlottant::suivreLesParents() {
+    for (QWidget* w : suivis_)
+        if (w)
+            w->removeEventFilter(this);
+    suivis_.clear();
+    for (QWidget* w = ancre_->parentWidget(); w; w = w->parentWidget()) {
+        w->installEventFilter(this);
+        suivis_ << w;
+        if (w->isWindow())
+            break;
+    }
+}
+
+void PanneauFlottant::poser() {
+    if (!panneau_)
+        return;
+    QWidget* fenetre = ancre_->window();
+    if (panneau_->parentWidget() != fenetre)
+        panneau_->setParent(fenetre);
+    if (!voulu_ || !ancre_->isVisible()) {
+        panneau_->hide();
+        return;
+    }
+    panneau_->resize(panneau_->sizeHint());
+    panneau_->move(ancre_->mapTo(fenetre, QPoint(0, haut_ ? haut_() : ancre_->height())));
+    panneau_->raise();
+    panneau_->show();
+}
+
+bool PanneauFlottant::eventFilter(QObject* objet, QEvent* e) {
+    switch (e->type()) {
+        case QEvent::ParentChange:
+            if (objet != panneau_)
+                suivreLesParents();
+            [[fallthrough]];
+        case QEvent::Show:
+            // Montrée, l'ancre est dans sa fenêtre : on suit ses parents d'alors.
+            if (objet == ancre_)
+                suivreLesParents();
+            [[fallthrough]];
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Hide:
+            if (objet != panneau_)
+                poser();
+            break;
+        case QEvent::LayoutRequest:
+            // Ses éléments ont changé : il reprend sa taille voulue.
+            if (objet == panneau_ && panneau_->isVisible())
+                panneau_->resize(panneau_->sizeHint());
+            break;
+        default:
+            break;
+    }
+    return QObject::eventFilter(objet, e);
+}
+
+namespace {
+
 Texte* texte(const QString& t, Role role, QWidget* parent = nullptr) {
     auto* v = new Texte(t, Typographie::texte(13, QFont::Normal), role, parent);
     v->setWordWrap(true);
@@ -131,7 +211,7 @@ EditeurDeValeur::EditeurDeValeur(EditeurDeValeurModele* modele, QWidget* parent)
     auto* pile = new QVBoxLayout(this);
     pile->setContentsMargins(0, 0, 0, 0);
     pile->setSpacing(8);
-    auto* ligne = new QHBoxLayout;
+    auto* ligne = ligne_ = new QHBoxLayout;
     ligne->setSpacing(6);
     pastilles_ = new QWidget(this);
     auto* flot = new FlowLayout(6, pastilles_);
@@ -204,8 +284,8 @@ void EditeurDeValeur::actualiser() {
     saisie_->setEnabled(!modele_->enCours());
     const ElementsMenu elements = modele_->elements();
     if (elements.isEmpty()) {
-        if (panneau_)
-            panneau_->hide();
+        if (flottant_)
+            flottant_->montrer(false);
         return;
     }
     if (!panneau_) {
@@ -215,12 +295,13 @@ void EditeurDeValeur::actualiser() {
         o.habille = true;
         o.fermer = [] {};
         panneau_ = new PanneauDeMenu(elements, o, this);
-        static_cast<QVBoxLayout*>(layout())->addWidget(panneau_, 0, Qt::AlignLeft);
+        // Il flotte 8 points sous la valeur, par-dessus les rangées suivantes, qui ne bougent pas.
+        flottant_ = new PanneauFlottant(this, panneau_, [this] { return ligne_->geometry().bottom() + 1 + 8; });
     } else {
         panneau_->definirElements(elements);
     }
     panneau_->definirSelection(modele_->selection());
-    panneau_->show();
+    flottant_->montrer(true);
 }
 
 void EditeurDeValeur::showEvent(QShowEvent* e) {
@@ -314,7 +395,9 @@ SaisieDeChoix::SaisieDeChoix(SaisieDeChoixModele* modele, QWidget* parent) : QWi
             m->finir();
     };
     panneau_ = new PanneauDeMenu(modele_->elements(), o, this);
-    pile->addWidget(panneau_, 0, Qt::AlignLeft);
+    // Le menu flotte 8 points sous les valeurs, par-dessus les rangées suivantes.
+    flottant_ = new PanneauFlottant(this, panneau_, [ligne] { return ligne->geometry().bottom() + 1 + 8; });
+    flottant_->montrer(true);
     connect(modele_, &SaisieDeChoixModele::change, this, &SaisieDeChoix::actualiser);
     actualiser();
 }

@@ -10,6 +10,7 @@
 #include "Core/PageNote/SaisiesDePropriete.h"
 #include "Plateforme/Horloge.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -23,11 +24,36 @@ class PanneauDeMenu;
 class QAbstractButton;
 class QTextEdit;
 class QDateEdit;
+class QHBoxLayout;
 class QKeyEvent;
 class QLineEdit;
 class Rouet;
 
-// Le champ de l'éditeur d'une valeur et son panneau de suggestions, sous lui.
+// Un panneau qui flotte sous `ancre`, au-dessus de ce qui suit : enfant de la fenêtre et levé
+// au-dessus de ses voisins, il ne prend que les clics tombés sur lui, suit l'ancre quand elle
+// ou ses parents bougent, se cache avec elle et s'en va avec elle. `haut` : son écart au
+// haut de l'ancre.
+class PanneauFlottant final : public QObject {
+    Q_OBJECT
+public:
+    PanneauFlottant(QWidget* ancre, QWidget* panneau, std::function<int()> haut);
+    ~PanneauFlottant() override;
+    void montrer(bool voulu);
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    void poser();
+    void suivreLesParents();
+    QWidget* ancre_;
+    QPointer<QWidget> panneau_;
+    std::function<int()> haut_;
+    QList<QPointer<QWidget>> suivis_;
+    bool voulu_ = false;
+};
+
+// Le champ de l'éditeur d'une valeur et son panneau de suggestions, qui flotte sous lui.
 class EditeurDeValeur final : public QWidget {
     Q_OBJECT
 public:
@@ -55,10 +81,12 @@ private:
     std::unique_ptr<Plateforme::Echeance> focusDiffere_;
     Rouet* rouet_;
     PanneauDeMenu* panneau_ = nullptr;
+    PanneauFlottant* flottant_ = nullptr;
+    QHBoxLayout* ligne_ = nullptr;
     QWidget* pastilles_;
 };
 
-// Le choix parmi les valeurs permises : les valeurs en pastilles, le menu des choix dessous.
+// Le choix parmi les valeurs permises : les valeurs en pastilles, le menu des choix qui flotte dessous.
 class SaisieDeChoix final : public QWidget {
     Q_OBJECT
 public:
@@ -74,6 +102,7 @@ private:
     void actualiser();
     SaisieDeChoixModele* modele_;
     PanneauDeMenu* panneau_;
+    PanneauFlottant* flottant_;
     Rouet* rouet_;
 };
 

@@ -309,3 +309,63 @@ TEST(ApercuLong, lesRangeesNaissentQuandEllesParaissent) {
     EXPECT_EQ(milieu->champ()->document()->toPlainText(), l[130].texte);
     EXPECT_EQ(apercu->rangeesVisibles().size(), 250);
 }
+
+// Ce qui déborde d'une rangée (l'étiquette du verrou 12 points au-dessus, le fond élargi de 4 points)
+// se voit hors d'elle, sans prendre les clics de la rangée ; une rangée repliée cache son étiquette.
+TEST_F(Apercu, lesDebordsDesRangeesSeVoientHorsDElles) {
+    QList<BlocNote> l;
+    l << bloc(NatureBloc::paragraphe, "Tenu par Ana");
+    BlocNote fond = bloc(NatureBloc::paragraphe, "Sur fond vert");
+    fond.couleur = "fond-vert";
+    l << fond << bloc(NatureBloc::depliable, "Détails") << bloc(NatureBloc::paragraphe, "Dedans", 0, 1);
+    const ApercuDeBlocs::Hote verrous = [](qsizetype i, ParametresDeRangee& p) {
+        if (i == 0)
+            p.verrou = QStringLiteral("Ana");
+        if (i == 3)
+            p.verrou = QStringLiteral("Léa");
+    };
+    for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+        creer(l, verrous, a);
+        feuille->resize(640, apercu->heightForWidth(592) + 32);
+        Tests::attendreQue(
+            [&] { return apercu->rangee(0)->etiquette() && apercu->rangee(0)->etiquette()->isVisible(); });
+        RangeeBloc* tenue = apercu->rangee(0);
+        QWidget* etiquette = tenue->etiquette();
+        ASSERT_NE(etiquette, nullptr);
+        const QPoint haut = tenue->mapTo(feuille.get(), QPoint());
+        const QRect ici(etiquette->mapTo(feuille.get(), QPoint()), etiquette->size());
+        EXPECT_EQ(ici.top(), haut.y() - 12);
+        EXPECT_EQ(ici.right(), haut.x() + tenue->width() - 1);
+        // La barre du verrou, 10 points avant le texte, hors de l'aperçu.
+        ASSERT_NE(tenue->filet(), nullptr);
+        EXPECT_TRUE(tenue->filet()->isVisible());
+        EXPECT_EQ(tenue->filet()->mapTo(feuille.get(), QPoint()).x(), haut.x() - 10);
+        const QImage image = Rendus::ecrire(feuille.get(), u"blocs-debords-"_qs + Rendus::nomAspect(a));
+        const auto pixel = [&](QPoint p) { return image.pixelColor(p * 2); };
+        const QColor fondDeFeuille = Theme::couleur(&Palette::fond, feuille.get());
+        // L'étiquette se peint au-dessus de la rangée, dans la marge de la feuille.
+        bool peinte = false;
+        for (int x = ici.left() + 8; x < ici.right() - 8 && !peinte; ++x)
+            peinte = pixel({x, haut.y() - 6}) != fondDeFeuille;
+        EXPECT_TRUE(peinte);
+        EXPECT_NE(pixel({haut.x() - 9, haut.y() + tenue->height() / 2}), fondDeFeuille);
+        // Un clic sur l'étiquette, là où elle couvre la rangée, va à la rangée.
+        QWidget* sous = feuille->childAt(QPoint(ici.center().x(), haut.y() + 2));
+        ASSERT_NE(sous, nullptr);
+        EXPECT_TRUE(sous == tenue || tenue->isAncestorOf(sous)) << sous->metaObject()->className();
+        // Le fond vert déborde de 4 points à gauche de la rangée, hors de l'aperçu.
+        RangeeBloc* verte = apercu->rangee(1);
+        const QPoint v = verte->mapTo(feuille.get(), QPoint(0, verte->height() / 2));
+        EXPECT_EQ(v.x(), 24);
+        EXPECT_NE(pixel(v - QPoint(2, 0)), fondDeFeuille);
+        EXPECT_EQ(pixel(v - QPoint(2, 0)), pixel(v + QPoint(verte->width() / 2, 0)));
+        EXPECT_EQ(pixel(v - QPoint(6, 0)), fondDeFeuille);
+        // Replier le dépliable cache la rangée du dedans et son étiquette.
+        QWidget* dedans = apercu->rangee(3)->etiquette();
+        ASSERT_NE(dedans, nullptr);
+        EXPECT_TRUE(dedans->isVisible());
+        apercu->basculer(apercu->blocs()[2].id);
+        Tests::attendreQue([&] { return !dedans->isVisible(); });
+        EXPECT_FALSE(dedans->isVisible());
+    }
+}

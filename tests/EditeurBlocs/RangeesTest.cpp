@@ -250,6 +250,54 @@ TEST_F(Rangees, imagesExterneEtServie) {
     EXPECT_EQ(vue->image()->size(), QSize(40, 20));
     // Au plus 300 de large : la hauteur suit le rapport de l'image.
     EXPECT_EQ(vue->heightForWidth(500), 4 + 150 + 4);
+    // Bornée à 300, elle part du bord de tête.
+    t.rangee->setGeometry(0, 0, 500, t.rangee->heightForWidth(500));
+    QApplication::processEvents();
+    const QImage vu = vue->grab().toImage();
+    EXPECT_EQ(vu.pixelColor(QPoint(10, 80) * vu.devicePixelRatio()), QColor(Qt::red));
+    EXPECT_NE(vu.pixelColor(QPoint(320, 80) * vu.devicePixelRatio()), QColor(Qt::red));
+}
+
+// Le cadre d'une image externe part du bord de tête ; son texte tient sur une ligne, coupé s'il
+// est trop long, même avec un saut de ligne dans le texte de remplacement.
+TEST_F(Rangees, imageExterneAuBordEtSurUneLigne) {
+    struct Cas {
+        QString alt;
+        bool coupe;
+    };
+    for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+        Rendus::Feuille feuille(a);
+        auto* pile = new QVBoxLayout(&feuille);
+        pile->setContentsMargins(16, 16, 16, 16);
+        QList<ImageDeBloc*> vues;
+        for (const Cas& c : {Cas{"un chat", false}, Cas{QString(40, u'x') + u'\n' + QString(60, u'y'), true}}) {
+            BlocNote b = bloc(NatureBloc::image, c.alt);
+            b.cible = "https://exemple.fr/chat.png";
+            auto* vue = new ImageDeBloc(new Liaison<BlocNote>(b, &feuille), new Liaison<bool>(false, &feuille), nullptr,
+                                        &feuille);
+            pile->addWidget(vue);
+            vues << vue;
+        }
+        pile->addStretch();
+        feuille.resize(420, 140);
+        feuille.show();
+        QApplication::processEvents();
+        const int uneLigne = vues[0]->heightForWidth(388);
+        for (qsizetype i = 0; i < vues.size(); ++i) {
+            ImageDeBloc* v = vues[i];
+            const QRectF cadre = v->cadreExterne(v->width());
+            EXPECT_EQ(cadre.left(), 0);
+            EXPECT_LE(cadre.right(), v->width());
+            EXPECT_EQ(v->heightForWidth(v->width()), uneLigne);
+            const QString montre = v->texteExterneAffiche(v->width());
+            EXPECT_FALSE(montre.contains(u'\n'));
+            EXPECT_EQ(montre.endsWith(u'\u2026'), i == 1) << montre.toStdString();
+        }
+        // Le court ne prend que sa largeur ; le long, toute la vue.
+        EXPECT_LT(vues[0]->cadreExterne(vues[0]->width()).width(), vues[0]->width() - 40);
+        EXPECT_EQ(vues[1]->cadreExterne(vues[1]->width()).width(), vues[1]->width());
+        Rendus::ecrire(&feuille, u"bloc-image-externe-"_qs + Rendus::nomAspect(a));
+    }
 }
 
 TEST_F(Rangees, carteDeSousPage) {

@@ -47,6 +47,7 @@
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextDocumentFragment>
 #include <QtGui/QTextLayout>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QGraphicsOpacityEffect>
@@ -571,6 +572,7 @@ TEST_F(EnteteVue, lesProprietesAuClavier) {
     EXPECT_EQ(rangee(u"statut"_qs)->cadre()->libelle()->mapTo(tete, QPoint(0, 0)).x(), 56);
     ASSERT_TRUE(bloc()->ajout());
     EXPECT_EQ(bloc()->ajout()->mapTo(tete, QPoint(0, 0)).x(), bord);
+    serveur.deposer("/valeursDePropriete/equipe", R"([{"valeur":"Design","texte":"Design"}])");
     // « Vide » ouvre l'éditeur ; une valeur tapée part au retour, la rangée la montre une fois la note rendue.
     ASSERT_TRUE(rangee(u"equipe"_qs)->declencheur());
     EXPECT_EQ(rangee(u"equipe"_qs)->declencheur()->toolTip(), u"Ajouter une valeur"_qs);
@@ -582,7 +584,19 @@ TEST_F(EnteteVue, lesProprietesAuClavier) {
     EXPECT_FALSE(champ->hasFocus()) << "le focus vient 0,06 s après l'ouverture";
     avancer(EditeurDeValeur::delaiDuFocusMs);
     ASSERT_TRUE(Tests::attendreQue([&] { return champ->hasFocus(); }));
+    const QPoint suivante = rangee(u"facturable"_qs)->mapTo(fenetre.get(), QPoint());
     taper(champ, u"Produit"_qs);
+    // Les suggestions flottent sous le champ, par-dessus la rangée suivante, qui ne bouge pas.
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        auto* p = rangee(u"equipe"_qs)->editeur()->panneau();
+        return p && p->isVisible() && !p->lignes().isEmpty();
+    }));
+    PanneauDeMenu* suggestions = rangee(u"equipe"_qs)->editeur()->panneau();
+    EXPECT_EQ(rangee(u"facturable"_qs)->mapTo(fenetre.get(), QPoint()), suivante);
+    EXPECT_EQ(suggestions->mapTo(fenetre.get(), QPoint()).x(),
+              champ->parentWidget()->mapTo(fenetre.get(), QPoint()).x());
+    EXPECT_GT(suggestions->mapTo(fenetre.get(), QPoint()).y(), champ->mapTo(fenetre.get(), QPoint()).y());
+    EXPECT_TRUE(champ->hasFocus()) << "le clavier reste au champ";
     rendre(u"proprietes-edition"_qs);
     champ = rangee(u"equipe"_qs)->editeur()->champ();
     touche(champ, Qt::Key_Return);
@@ -684,18 +698,36 @@ TEST_F(EnteteVue, lesChoixEtLaDateEnPlace) {
         return nullptr;
     };
     ASSERT_TRUE(Tests::attendreQue([&] { return rangee(u"statut"_qs) && rangee(u"statut"_qs)->declencheur(); }));
+    ASSERT_TRUE(Tests::attendreQue([&] { return rangee(u"equipe"_qs); }));
+    const QPoint suivante = rangee(u"equipe"_qs)->mapTo(fenetre.get(), QPoint());
     static_cast<QAbstractButton*>(rangee(u"statut"_qs)->declencheur())->click();
     ASSERT_TRUE(Tests::attendreQue([&] { return rangee(u"statut"_qs) && rangee(u"statut"_qs)->saisieDeChoix(); }));
     laisserPasser(100);
     rendre(u"proprietes-choix"_qs);
+    // Le menu flotte sous les valeurs, par-dessus la rangée suivante, qui ne bouge pas.
+    SaisieDeChoix* saisie = rangee(u"statut"_qs)->saisieDeChoix();
+    PanneauDeMenu* menu = saisie->panneau();
+    ASSERT_TRUE(menu->isVisible());
+    const QRect ouMenu(menu->mapTo(fenetre.get(), QPoint()), menu->size());
+    EXPECT_EQ(rangee(u"equipe"_qs)->mapTo(fenetre.get(), QPoint()), suivante);
+    EXPECT_EQ(ouMenu.left(), saisie->mapTo(fenetre.get(), QPoint()).x());
+    EXPECT_GT(ouMenu.top(), saisie->mapTo(fenetre.get(), QPoint()).y());
+    EXPECT_TRUE(ouMenu.contains(QPoint(ouMenu.left() + 20, suivante.y() + 4))) << "par-dessus la rangée suivante";
+    // Hors du menu, la rangée suivante garde ses clics.
+    QWidget* aDroite = fenetre->childAt(QPoint(ouMenu.right() + 40, suivante.y() + 4));
+    EXPECT_TRUE(aDroite && (aDroite == rangee(u"equipe"_qs) || rangee(u"equipe"_qs)->isAncestorOf(aDroite)));
     // Un clic sur « Fini » pose la valeur ; la saisie reste ouverte, la coche suit la note rendue.
     LigneDeMenu* fini = nullptr;
-    for (auto* l : rangee(u"statut"_qs)->saisieDeChoix()->panneau()->lignes())
+    for (auto* l : menu->lignes())
         if (l->element().titre == u"Fini")
             fini = l;
     ASSERT_TRUE(fini);
     EXPECT_FALSE(fini->element().coche);
-    fini->click();
+    const QPoint surFini = fini->mapTo(fenetre.get(), fini->rect().center());
+    QWidget* sousLeClic = fenetre->childAt(surFini);
+    ASSERT_TRUE(sousLeClic && (sousLeClic == fini || fini->isAncestorOf(sousLeClic)))
+        << (sousLeClic ? sousLeClic->metaObject()->className() : "rien");
+    QTest::mouseClick(sousLeClic, Qt::LeftButton, {}, sousLeClic->mapFrom(fenetre.get(), surFini));
     ASSERT_TRUE(
         Tests::attendreQue([&] { return magasin("/notes/n1/proprietes/proprietes/0/valeurs/0/valeur") == "fini"; }));
     EXPECT_EQ(corpsDe(requetesSur("/api/assistant/notes/n1/proprietes").back()),

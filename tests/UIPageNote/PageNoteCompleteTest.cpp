@@ -11,6 +11,8 @@
 #include "Core/Editeur/TransportCollab.h"
 #include "Core/Json/Json.h"
 #include "Core/NotesCollab/BailNote.h"
+#include "Core/NotesCollab/Commentaires.h"
+#include "Core/NotesCollab/LectureDeNoteModele.h"
 #include "Core/PageNote/ActionsDeNote.h"
 #include "Core/PageNote/EnteteNoteModele.h"
 #include "Core/PageNote/SuiviCollab.h"
@@ -21,6 +23,7 @@
 #include "UI/Application/FenetresDeNote.h"
 #include "UI/Application/IntentionsMac.h"
 #include "UI/BarreBasseNote/Pastilles.h"
+#include "UI/BarreBasseNote/StylesDuDock.h"
 #include "UI/Cadres/BarreDeContexte.h"
 #include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/Boutons.h"
@@ -28,23 +31,21 @@
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Composants/VoletDeMenu.h"
+#include "UI/DiscussionDeportee/DiscussionDeportee.h"
 #include "UI/Editeur/CoordinateurEditeurWeb.h"
 #include "UI/Editeur/NoteEditeur.h"
 #include "UI/Editeur/PastillesDesBlocs.h"
-#include "UI/EditeurBlocs/MarquesDePartage.h"
-#include "UI/HistoriqueNote/CommentairesVue.h"
-#include "Core/NotesCollab/Commentaires.h"
 #include "UI/Editeur/Reserve.h"
+#include "UI/EditeurBlocs/MarquesDePartage.h"
 #include "UI/EnregistrementNote/BarreEnregistrementNote.h"
 #include "UI/EnteteNote/ChampTitre.h"
 #include "UI/EnteteNote/EnteteNote.h"
 #include "UI/FenetreNote/FenetreNote.h"
+#include "UI/HistoriqueNote/CommentairesVue.h"
 #include "UI/HistoriqueNote/HistoriqueDeNote.h"
-#include "UI/MenuNote/MenuDeNote.h"
-#include "UI/DiscussionDeportee/DiscussionDeportee.h"
-#include "UI/PageNote/PageNoteComplete.h"
-#include "Core/NotesCollab/LectureDeNoteModele.h"
 #include "UI/LectureDeNote/LectureDeNoteVue.h"
+#include "UI/MenuNote/MenuDeNote.h"
+#include "UI/PageNote/PageNoteComplete.h"
 #include "UI/PageNote/VuesDeLaPage.h"
 #include "UI/Partage/FeuilleDePartage.h"
 #include "UI/Theme.h"
@@ -632,6 +633,23 @@ TEST_F(PageNoteCompleteVue, laDiscussionSePoseDansLaPlaceDeLAssistant) {
     ASSERT_TRUE(panneau);
     ASSERT_TRUE(panneau->fil()->ancre());
     EXPECT_EQ(panneau->fil()->ancre()->noteId, u"n1"_qs);
+    // L'ombre entière de la carte vient d'un calque sous le panneau, à la taille de la barre :
+    // il ne prend aucun clic, et la carte ne peint plus d'ombre à elle.
+    BarreBasseNote::OmbresDesCartes* ombres = barre->ombres();
+    ASSERT_TRUE(ombres);
+    laisserPasser(50);
+    EXPECT_TRUE(ombres->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(ombres->geometry(), barre->rect());
+    EXPECT_TRUE(BarreBasseNote::ombreALHote(panneau));
+    ASSERT_EQ(ombres->cartes().size(), 1);
+    const QRectF carte = ombres->cartes().first();
+    EXPECT_EQ(carte, BarreBasseNote::carteDuPanneau(panneau).translated(panneau->mapTo(barre, QPointF(0, 0))));
+    for (const QPoint ou : {carte.toRect().center(), QPoint(int(carte.left()) - 8, int(carte.center().y())),
+                            QPoint(int(carte.center().x()), int(carte.bottom()) + 12)}) {
+        QWidget* w = barre->childAt(ou);
+        EXPECT_NE(w, ombres) << ou.x() << "," << ou.y();
+    }
+    rendre(&fenetre, vue, u"note-complete-discussion"_qs);
     // « Replier » ferme le panneau de la page.
     panneau->bouton(u"Replier"_qs)->click();
     ASSERT_TRUE(Tests::attendreQue([&] { return !page->modele()->panneau().has_value(); }));
