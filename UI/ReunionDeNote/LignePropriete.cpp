@@ -112,7 +112,7 @@ void auxCouleursDuTheme(QWidget* champ) {
 
 // ---- Le panneau qui flotte sous un éditeur ----
 
-PanneauFlottant::PanneauFlottant(QWidget* ancre, QWidget* panneau, std::function<int()> haut)
+PanneauSousLaValeur::PanneauSousLaValeur(QWidget* ancre, QWidget* panneau, std::function<int()> haut)
     : QObject(ancre), ancre_(ancre), panneau_(panneau), haut_(std::move(haut)) {
     ancre_->installEventFilter(this);
     panneau_->installEventFilter(this);
@@ -120,16 +120,16 @@ PanneauFlottant::PanneauFlottant(QWidget* ancre, QWidget* panneau, std::function
     suivreLesParents();
 }
 
-PanneauFlottant::~PanneauFlottant() {
+PanneauSousLaValeur::~PanneauSousLaValeur() {
     delete panneau_;
 }
 
-void PanneauFlottant::montrer(bool voulu) {
+void PanneauSousLaValeur::montrer(bool voulu) {
     voulu_ = voulu;
     poser();
 }
 
-void PanneauFlottant::suivreLesParents() {
+void PanneauSousLaValeur::suivreLesParents() {
     for (QWidget* w : suivis_)
         if (w)
             w->removeEventFilter(this);
@@ -142,7 +142,7 @@ void PanneauFlottant::suivreLesParents() {
     }
 }
 
-void PanneauFlottant::poser() {
+void PanneauSousLaValeur::poser() {
     if (!panneau_)
         return;
     QWidget* fenetre = ancre_->window();
@@ -158,7 +158,7 @@ void PanneauFlottant::poser() {
     panneau_->show();
 }
 
-bool PanneauFlottant::eventFilter(QObject* objet, QEvent* e) {
+bool PanneauSousLaValeur::eventFilter(QObject* objet, QEvent* e) {
     switch (e->type()) {
         case QEvent::ParentChange:
             if (objet != panneau_)
@@ -296,7 +296,7 @@ void EditeurDeValeur::actualiser() {
         o.fermer = [] {};
         panneau_ = new PanneauDeMenu(elements, o, this);
         // Il flotte 8 points sous la valeur, par-dessus les rangées suivantes, qui ne bougent pas.
-        flottant_ = new PanneauFlottant(this, panneau_, [this] { return ligne_->geometry().bottom() + 1 + 8; });
+        flottant_ = new PanneauSousLaValeur(this, panneau_, [this] { return ligne_->geometry().bottom() + 1 + 8; });
     } else {
         panneau_->definirElements(elements);
     }
@@ -396,7 +396,7 @@ SaisieDeChoix::SaisieDeChoix(SaisieDeChoixModele* modele, QWidget* parent) : QWi
     };
     panneau_ = new PanneauDeMenu(modele_->elements(), o, this);
     // Le menu flotte 8 points sous les valeurs, par-dessus les rangées suivantes.
-    flottant_ = new PanneauFlottant(this, panneau_, [ligne] { return ligne->geometry().bottom() + 1 + 8; });
+    flottant_ = new PanneauSousLaValeur(this, panneau_, [ligne] { return ligne->geometry().bottom() + 1 + 8; });
     flottant_->montrer(true);
     connect(modele_, &SaisieDeChoixModele::change, this, &SaisieDeChoix::actualiser);
     actualiser();

@@ -33,11 +33,11 @@ class Rouet;
 // au-dessus de ses voisins, il ne prend que les clics tombés sur lui, suit l'ancre quand elle
 // ou ses parents bougent, se cache avec elle et s'en va avec elle. `haut` : son écart au
 // haut de l'ancre.
-class PanneauFlottant final : public QObject {
+class PanneauSousLaValeur final : public QObject {
     Q_OBJECT
 public:
-    PanneauFlottant(QWidget* ancre, QWidget* panneau, std::function<int()> haut);
-    ~PanneauFlottant() override;
+    PanneauSousLaValeur(QWidget* ancre, QWidget* panneau, std::function<int()> haut);
+    ~PanneauSousLaValeur() override;
     void montrer(bool voulu);
 
 protected:
@@ -81,7 +81,7 @@ private:
     std::unique_ptr<Plateforme::Echeance> focusDiffere_;
     Rouet* rouet_;
     PanneauDeMenu* panneau_ = nullptr;
-    PanneauFlottant* flottant_ = nullptr;
+    PanneauSousLaValeur* flottant_ = nullptr;
     QHBoxLayout* ligne_ = nullptr;
     QWidget* pastilles_;
 };
@@ -102,7 +102,7 @@ private:
     void actualiser();
     SaisieDeChoixModele* modele_;
     PanneauDeMenu* panneau_;
-    PanneauFlottant* flottant_;
+    PanneauSousLaValeur* flottant_;
     Rouet* rouet_;
 };
 
