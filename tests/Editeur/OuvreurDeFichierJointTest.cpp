@@ -63,7 +63,8 @@ protected:
 }  // namespace
 
 TEST_F(OuvreurContreLaDoublure, chaqueAdresseOuvreOuEstIgnoreeSansUnMot) {
-    serveur.scripter("GET", "/api/files/abc_12", {200, "Ordre du jour", {{"Content-Type", "text/plain"}}, 0ms, false, 0});
+    serveur.scripter("GET", "/api/files/abc_12",
+                     {200, "Ordre du jour", {{"Content-Type", "text/plain"}}, 0ms, false, 0});
     const struct {
         const char* adresse;
         bool ouvre;
