@@ -4,9 +4,7 @@
 // local), et l'adresse qui se télécharge tant qu'elle se télécharge.
 
 #include <QtCore/QObject>
-#include <QtCore/QPointer>
 #include <QtCore/QString>
-#include <QtCore/QUrl>
 
 #include <qcoro/qcorotask.h>
 
@@ -19,13 +17,12 @@ class OuvreurDeFichierJoint final : public QObject {
 public:
     using QObject::QObject;
 
-    static inline const QString messageIllisible = QStringLiteral("Ce fichier ne peut pas être ouvert.");
+    // L'identifiant d'un fichier du service ("/api/files/<id>", blancs des
+    // bouts ôtés) ; absent pour toute autre adresse.
+    static std::optional<QString> identifiant(QStringView adresse);
 
-    // L'identifiant d'un fichier du service ("/api/files/<id>", relative ou
-    // sous la base) ; absent pour toute autre adresse.
-    static std::optional<QString> identifiant(const QString& adresse, const QUrl& base);
-
-    // Un nouveau téléchargement remplace le précédent.
+    // Un clic : sans effet pendant un téléchargement (quel qu'en soit le
+    // fichier) et pour une adresse qui n'est pas un fichier du service.
     QCoro::Task<> ouvrir(QString adresse, QString nom, API* api);
     // L'adresse (telle que donnée à `ouvrir`) qui se télécharge ; absente au repos.
     const std::optional<QString>& enCours() const { return enCours_; }
@@ -38,5 +35,4 @@ signals:
 private:
     std::optional<QString> enCours_;
     std::optional<QString> apercu_;
-    qint64 numero_ = 0;
 };

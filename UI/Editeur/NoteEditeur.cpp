@@ -6,6 +6,7 @@
 #include "Core/Editeur/OuvreurDeFichierJoint.h"
 #include "Core/Editeur/RangementDeNote.h"
 #include "Core/Editeur/SignalementDeNote.h"
+#include "Core/Issue.h"
 #include "Core/Modeles/Notes/EntreeSommaire.h"
 #include "Core/Modeles/Notes/SourceDeNote.h"
 #include "Core/NoteBarre/Bulles.h"
@@ -14,6 +15,7 @@
 #include "Core/NotesCollab/Rangement.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/VoletDeMenu.h"
+#include "UI/Editeur/ApercuDeFichierJoint.h"
 #include "UI/Editeur/BandeauReunion.h"
 #include "UI/Editeur/ChoixReunion.h"
 #include "UI/Editeur/DialoguesDeNote.h"
@@ -88,14 +90,18 @@ NoteEditeur::NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options
             options_.curseurServi(numero);
     });
     ouvreur_ = new OuvreurDeFichierJoint(this);
-    connect(ouvreur_, &OuvreurDeFichierJoint::change, this, [this] {
-        if (!ouvreur_->apercu())
-            return;
-        const QString chemin = *ouvreur_->apercu();
-        ouvreur_->fermerLApercu();
-        if (options_.ouvrirApercu)
+    if (options_.ouvrirApercu) {
+        connect(ouvreur_, &OuvreurDeFichierJoint::change, this, [this] {
+            if (!ouvreur_->apercu())
+                return;
+            const QString chemin = *ouvreur_->apercu();
+            ouvreur_->fermerLApercu();
             options_.ouvrirApercu(chemin);
-    });
+        });
+    } else {
+        // Sans hôte qui le prenne, l'aperçu paraît sur l'éditeur, et sa fermeture efface la copie.
+        new ApercuDeFichierJoint(ouvreur_, this);
+    }
     if (auto* commentaires = modele_->commentaires()) {
         connect(commentaires, &CommentairesDeNoteModele::change, this, &NoteEditeur::majLibelle);
         connect(commentaires, &CommentairesDeNoteModele::change, this, &NoteEditeur::poserLaVue);
@@ -299,7 +305,7 @@ void NoteEditeur::poserLaVue() {
     QPointer<API> api = modele_->api();
     e.ouvrirFichier = [ouvreur, api](const QString& adresse, const QString& nom) {
         if (ouvreur)
-            ouvreur->ouvrir(adresse, nom, api);
+            lancerEnFond(ouvreur->ouvrir(adresse, nom, api));
     };
     e.surCapacite = [m](bool collab) {
         if (m)

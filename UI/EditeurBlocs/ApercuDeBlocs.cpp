@@ -216,6 +216,8 @@ int ApercuDeBlocs::hauteurEstimee(const BlocNote& bloc, double echelle) {
         case NatureBloc::image:
             return 240;
         case NatureBloc::fichier:
+            // La carte : 4 de marge, 8 de retrait, la vignette de 36.
+            return 60;
         case NatureBloc::souspage:
             return 40;
         case NatureBloc::tableau:

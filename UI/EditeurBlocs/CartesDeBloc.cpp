@@ -1,15 +1,24 @@
 #include "CartesDeBloc.h"
 
+#include "Core/API/API.h"
+#include "Core/Editeur/OuvreurDeFichierJoint.h"
+#include "Core/Issue.h"
 #include "Core/Modeles/NotesBlocs/LiensNote.h"
+#include "Core/Modeles/NotesCollab/FichiersDeNote.h"
 #include "Core/Notifications.h"
+#include "Core/Rognage.h"
+#include "UI/Composants/Cartes.h"
 #include "UI/Composants/IconeDeNoteVue.h"
 #include "UI/Composants/PictoVue.h"
+#include "UI/Composants/Rouet.h"
+#include "UI/Composants/Texte.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtWidgets/QBoxLayout>
 
 CarteDeBloc::CarteDeBloc(Picto picto, QString titre, QWidget* parent)
     : BoutonBase(parent), picto_(picto), titre_(std::move(titre)) {
@@ -94,12 +103,139 @@ void CarteDeSousPage::paintEvent(QPaintEvent*) {
         dessinerFocus(p, QRectF(rect()), 6);
 }
 
+namespace CartesDeBlocDetail {
+
+// Le bouton de la carte : le fond `carte` arrondi de 18, son filet de 1 en
+// dedans, `lien` tant que la rangée a le curseur ; ses enfants ne prennent pas
+// la souris, toute la forme se clique.
+class BoutonDeFichier final : public BoutonBase {
+public:
+    BoutonDeFichier(Liaison<bool>* focus, QWidget* parent) : BoutonBase(parent), focus_(focus) {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        if (focus)
+            connect(focus, &LiaisonBase::change, this, qOverload<>(&QWidget::update));
+    }
+    static constexpr double rayon = 18;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF forme = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(Theme::couleur(focus_ && focus_->valeur() ? &Palette::lien : &Palette::bordure, this), 1));
+        p.setBrush(Theme::couleur(&Palette::carte, this));
+        p.drawRoundedRect(forme, rayon - 0.5, rayon - 0.5);
+        if (focusClavier())
+            dessinerFocus(p, QRectF(rect()), rayon);
+    }
+
+private:
+    QPointer<Liaison<bool>> focus_;
+};
+
+CarteDeFichierJoint::PoseDApercu& poseDApercu() {
+    static CarteDeFichierJoint::PoseDApercu pose;
+    return pose;
+}
+
+}  // namespace CartesDeBlocDetail
+
+void CarteDeFichierJoint::definirApercu(PoseDApercu pose) {
+    CartesDeBlocDetail::poseDApercu() = std::move(pose);
+}
+
+QString CarteDeFichierJoint::nomDe(const BlocNote& bloc, const std::optional<FichierJoint>& info) {
+    if (!bloc.texte.isEmpty())
+        return bloc.texte;
+    if (info && !info->nom.isEmpty())
+        return info->nom;
+    return nomParDefaut;
+}
+
+QString CarteDeFichierJoint::sousTitreDe(const BlocNote& bloc, const std::optional<FichierJoint>& info) {
+    if (!bloc.legende.isEmpty())
+        return bloc.legende;
+    return info ? info->libelle : QString();
+}
+
 CarteDeFichierJoint::CarteDeFichierJoint(BlocNote bloc, std::optional<FichierJoint> info, Liaison<bool>* focus,
-                                         bool peutPrendreLeCurseur, QWidget* parent)
-    : CarteDeBloc(Picto::document, info ? (info->libelle.isEmpty() ? info->nom : info->libelle) : bloc.texte, parent) {
-    setAccessibleName(titre());
-    connect(this, &QAbstractButton::clicked, this, [focus, peutPrendreLeCurseur] {
-        if (peutPrendreLeCurseur && focus)
-            focus->definir(true);
+                                         bool peutPrendreLeCurseur, API* api, QWidget* parent)
+    : QWidget(parent),
+      bloc_(std::move(bloc)),
+      nom_(nomDe(bloc_, info)),
+      sousTitre_(sousTitreDe(bloc_, info)),
+      api_(api),
+      ouvreur_(new OuvreurDeFichierJoint(this)) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* pile = new QVBoxLayout(this);
+    pile->setContentsMargins(0, 4, 0, 4);
+    pile->setSpacing(4);
+
+    auto* bouton = new CartesDeBlocDetail::BoutonDeFichier(focus, this);
+    bouton_ = bouton;
+    bouton->setObjectName(QStringLiteral("carteDuFichier"));
+    bouton->setAccessibleName(QStringLiteral("Fichier ") + nom_ +
+                              (sousTitre_.isEmpty() ? QString() : QStringLiteral(", ") + sousTitre_));
+    bouton->setAccessibleDescription(aide);
+    auto* rangee = new QHBoxLayout(bouton);
+    rangee->setContentsMargins(8, 8, 8, 8);
+    rangee->setSpacing(10);
+    auto* vignette = new VignettePicto(FichiersDeNote::picto(nom_), 36, std::nullopt, std::nullopt, bouton);
+    vignette->setObjectName(QStringLiteral("vignetteDuFichier"));
+    vignette->definirTeinte(&Palette::marqueBleu);
+    vignette->setFixedSize(36, 36);
+    vignette->setAttribute(Qt::WA_TransparentForMouseEvents);
+    rouet_ = new Rouet(14, &Palette::encre, vignette);
+    rouet_->setObjectName(QStringLiteral("rouetDuFichier"));
+    rouet_->setGeometry(11, 11, 14, 14);
+    rouet_->hide();
+    rangee->addWidget(vignette, 0, Qt::AlignVCenter);
+    auto* textes = new QVBoxLayout;
+    textes->setSpacing(1);
+    auto* nom = new Texte(texteMontre(nom_), Typographie::texte(14, QFont::Medium), &Palette::encre, bouton);
+    nom->setObjectName(QStringLiteral("nomDuFichier"));
+    nom->setWordWrap(true);
+    nom->definirLignesMax(2);
+    nom->setAttribute(Qt::WA_TransparentForMouseEvents);
+    textes->addWidget(nom);
+    if (!sousTitre_.isEmpty()) {
+        auto* sous =
+            new Texte(texteMontre(sousTitre_), Typographie::texte(12, QFont::Normal), &Palette::encreTertiaire, bouton);
+        sous->setObjectName(QStringLiteral("sousTitreDuFichier"));
+        sous->definirLignesMax(1);
+        sous->setAttribute(Qt::WA_TransparentForMouseEvents);
+        textes->addWidget(sous);
+    }
+    rangee->addLayout(textes, 1);
+    rangee->setAlignment(textes, Qt::AlignVCenter);
+    pile->addWidget(bouton);
+
+    if (info && info->mention && !info->mention->isEmpty()) {
+        auto* mention = new Texte(texteMontre(*info->mention), Typographie::texte(12, QFont::Normal),
+                                  &Palette::encreAttenuee, this);
+        mention->setObjectName(QStringLiteral("mentionDuFichier"));
+        mention->setWordWrap(true);
+        mention->setContentsMargins(4, 0, 0, 0);
+        pile->addWidget(mention);
+    }
+    const bool montre = bool(CartesDeBlocDetail::poseDApercu());
+    if (montre)
+        CartesDeBlocDetail::poseDApercu()(ouvreur_, this);
+    connect(ouvreur_, &OuvreurDeFichierJoint::change, this, &CarteDeFichierJoint::suivreLOuvreur);
+
+    QPointer<Liaison<bool>> garde(focus);
+    connect(bouton, &QAbstractButton::clicked, this, [this, garde, peutPrendreLeCurseur, montre] {
+        if (peutPrendreLeCurseur && garde)
+            garde->definir(true);
+        if (montre)
+            lancerEnFond(ouvreur_->ouvrir(bloc_.cible, nom_, api_ ? api_.data() : API::courante()));
     });
+}
+
+bool CarteDeFichierJoint::attend() const {
+    return ouvreur_->enCours() && *ouvreur_->enCours() == bloc_.cible;
+}
+
+void CarteDeFichierJoint::suivreLOuvreur() {
+    rouet_->setVisible(attend());
 }

@@ -319,7 +319,7 @@ void RangeeBloc::construire() {
             contenu_->setEnabled(!verrou);
             break;
         case NatureBloc::fichier:
-            contenu_ = new CarteDeFichierJoint(p_.bloc->valeur(), p_.fichier, p_.focus, !verrou, this);
+            contenu_ = new CarteDeFichierJoint(p_.bloc->valeur(), p_.fichier, p_.focus, !verrou, p_.api, this);
             break;
         case NatureBloc::souspage:
             contenu_ = new CarteDeSousPage(p_.bloc->valeur(), p_.pages, p_.focus, !verrou, this);

@@ -47,7 +47,7 @@ struct ParametresDeRangee {
     std::function<bool()> surRetourArriereAuDebut;
     std::function<void(std::optional<QRectF>)> surRectSelection;
     double echelle = 100;
-    // Le client des images servies ; absent, celui du programme.
+    // Le client des images et des fichiers servis ; absent, celui du programme.
     API* api = nullptr;
 };
 

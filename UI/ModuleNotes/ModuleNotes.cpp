@@ -19,6 +19,7 @@
 #include "UI/Editeur/ApercuDeFichierJoint.h"
 #include "UI/Editeur/FichiersDePropriete.h"
 #include "UI/Editeur/Reserve.h"
+#include "UI/EditeurBlocs/CartesDeBloc.h"
 #include "UI/EnregistrementNote/CommandesBranchees.h"
 #include "UI/FenetreNote/FenetreNote.h"
 #include "UI/NotesView/PageDeLaColonne.h"
@@ -112,6 +113,7 @@ public:
         ApercuFichierSheet::definirFabriqueHTML({});
         Plateforme::LecteursVideo::definirFabrique({});
         FeuilleApercuFichier::definirFabriqueDePdf({});
+        CarteDeFichierJoint::definirApercu({});
         FichiersDePropriete::debrancherDesProprietes();
         FenetreNote::definirFabriqueDePage({});
         PagesDeLaColonne::definirFabrique({});
@@ -213,6 +215,9 @@ extern "C" Q_DECL_EXPORT QObject* quorel_brancher_les_notes(QObject* contexte) {
     // Les PDF des fichiers joints par Qt PDF.
     FeuilleApercuFichier::definirFabriqueDePdf(
         [](const QString& chemin, QWidget* parent) -> QWidget* { return VueDePdf::ouvrir(chemin, parent); });
+    // L'aperçu des fichiers qu'ouvrent les cartes des blocs.
+    CarteDeFichierJoint::definirApercu(
+        [](OuvreurDeFichierJoint* ouvreur, QWidget* vue) { new ApercuDeFichierJoint(ouvreur, vue); });
     // Les documents des propriétés « fichier ».
     FichiersDePropriete::brancherAuxProprietes();
     // Chaque page servie dans sa vue, avec son profil privé à elle seule.

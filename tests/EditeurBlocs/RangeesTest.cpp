@@ -2,6 +2,7 @@
 #include "Core/Apparence/CacheImages.h"
 #include "Core/Notifications.h"
 #include "UI/Composants/MenuQuorel.h"
+#include "UI/Composants/Texte.h"
 #include "UI/Composants/VoletDeMenu.h"
 #include "UI/EditeurBlocs/CartesDeBloc.h"
 #include "UI/EditeurBlocs/EncadreDeBloc.h"
@@ -363,5 +364,108 @@ TEST(CarteDeSousPageVue, fondDuCurseurEtRendus) {
         QApplication::processEvents();
         EXPECT_EQ(fondEn(coin).rgb(), Theme::couleur(&Palette::carte, connue).rgb());
         Rendus::ecrire(&feuille, u"carte-de-sous-page-"_qs + Rendus::nomAspect(aspect));
+    }
+}
+
+// La carte d'un fichier : le nom et le sous-titre qu'elle montre et dit.
+TEST(CarteDeFichierJointVue, nomSousTitreEtNomAccessible) {
+    const FichierJoint fiche{u"/api/files/f1"_qs, u"budget.xlsx"_qs, u"Budget 2027"_qs, std::nullopt};
+    const FichierJoint sansNom{u"/api/files/f1"_qs, QString(), u"Budget 2027"_qs, std::nullopt};
+    const struct {
+        const char* texte;
+        const char* legende;
+        std::optional<FichierJoint> info;
+        const char* nom;
+        const char* sousTitre;
+        const char* accessible;
+    } cas[] = {
+        {"Plan.pdf", "", fiche, "Plan.pdf", "Budget 2027", "Fichier Plan.pdf, Budget 2027"},
+        {"", "", fiche, "budget.xlsx", "Budget 2027", "Fichier budget.xlsx, Budget 2027"},
+        {"", "Version signée", fiche, "budget.xlsx", "Version signée", "Fichier budget.xlsx, Version signée"},
+        {"", "", sansNom, "Fichier", "Budget 2027", "Fichier Fichier, Budget 2027"},
+        {"", "", std::nullopt, "Fichier", "", "Fichier Fichier"},
+        {"Plan.pdf", "", std::nullopt, "Plan.pdf", "", "Fichier Plan.pdf"},
+    };
+    for (const auto& c : cas) {
+        BlocNote b = bloc(NatureBloc::fichier, QString::fromUtf8(c.texte));
+        b.legende = QString::fromUtf8(c.legende);
+        b.cible = u"/api/files/f1"_qs;
+        Liaison<bool> focus(false);
+        CarteDeFichierJoint carte(b, c.info, &focus, true);
+        EXPECT_EQ(carte.nom(), QString::fromUtf8(c.nom)) << c.texte << c.legende;
+        EXPECT_EQ(carte.sousTitre(), QString::fromUtf8(c.sousTitre)) << c.texte << c.legende;
+        EXPECT_EQ(carte.bouton()->accessibleName(), QString::fromUtf8(c.accessible)) << c.texte << c.legende;
+        EXPECT_EQ(carte.bouton()->accessibleDescription(), u"Ouvre un aperçu du fichier"_qs);
+        EXPECT_EQ(carte.findChild<QWidget*>(u"sousTitreDuFichier"_qs) != nullptr, *c.sousTitre != 0);
+    }
+}
+
+// Un clic donne le curseur au bloc seulement quand la carte le peut ; la mention
+// ne paraît que non vide.
+TEST(CarteDeFichierJointVue, leClicEtLaMention) {
+    BlocNote b = bloc(NatureBloc::fichier, u"Plan.pdf"_qs);
+    b.cible = u"/api/files/f1"_qs;
+    for (const bool peut : {true, false}) {
+        Rendus::Feuille feuille(Aspect::clair);
+        auto* pile = new QVBoxLayout(&feuille);
+        Liaison<bool> focus(false);
+        auto* carte = new CarteDeFichierJoint(b, std::nullopt, &focus, peut);
+        pile->addWidget(carte);
+        feuille.resize(360, 120);
+        feuille.show();
+        QApplication::processEvents();
+        QTest::mouseClick(carte->bouton(), Qt::LeftButton, {}, QPoint(carte->bouton()->width() - 10, 10));
+        EXPECT_EQ(focus.valeur(), peut);
+    }
+    for (const std::optional<QString>& mention :
+         {std::optional<QString>(), std::optional(QString()), std::optional(u"Ajouté par Zoé"_qs)}) {
+        Liaison<bool> focus(false);
+        CarteDeFichierJoint carte(b, FichierJoint{b.cible, u"plan.pdf"_qs, QString(), mention}, &focus, true);
+        auto* texte = carte.findChild<Texte*>(u"mentionDuFichier"_qs);
+        EXPECT_EQ(texte != nullptr, mention && !mention->isEmpty());
+        if (texte)
+            EXPECT_EQ(texte->text(), *mention);
+    }
+}
+
+// Le filet de la carte passe à la couleur des liens avec le curseur ; rendus des
+// états (sous-titre et mention, nom sur deux lignes, curseur, téléchargement).
+TEST(CarteDeFichierJointVue, filetDuCurseurEtRendus) {
+    BlocNote b = bloc(NatureBloc::fichier);
+    b.cible = u"/api/files/f1"_qs;
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        Rendus::Feuille feuille(aspect);
+        auto* pile = new QVBoxLayout(&feuille);
+        pile->setContentsMargins(16, 12, 16, 12);
+        pile->setSpacing(0);
+        Liaison<bool> focus(false), autre(false), tenu(true);
+        auto* carte = new CarteDeFichierJoint(
+            b, FichierJoint{b.cible, u"Budget 2027.xlsx"_qs, u"Tableur · 48 Ko"_qs, u"Ajouté par Zoé"_qs}, &focus,
+            true);
+        pile->addWidget(carte);
+        BlocNote long_ = b;
+        long_.texte = u"Compte rendu détaillé de la réunion de lancement du projet de refonte du site.pdf"_qs;
+        pile->addWidget(new CarteDeFichierJoint(long_, std::nullopt, &autre, true));
+        BlocNote photo = b;
+        photo.texte = u"photo-tableau.JPEG"_qs;
+        photo.legende = u"Le tableau blanc"_qs;
+        pile->addWidget(new CarteDeFichierJoint(photo, std::nullopt, &tenu, true));
+        auto* attente = new CarteDeFichierJoint(bloc(NatureBloc::fichier), std::nullopt, &autre, true);
+        attente->findChild<QWidget*>(u"rouetDuFichier"_qs)->show();
+        pile->addWidget(attente);
+        pile->addStretch(1);
+        feuille.resize(420, 300);
+        feuille.show();
+        QApplication::processEvents();
+        QAbstractButton* bouton = carte->bouton();
+        const auto filet = [&] {
+            return bouton->grab().toImage().pixelColor(QPoint(0, bouton->height() / 2) * bouton->devicePixelRatioF());
+        };
+        EXPECT_EQ(filet().rgb(), Theme::couleur(&Palette::bordure, bouton).rgb());
+        focus.definir(true);
+        QApplication::processEvents();
+        EXPECT_EQ(filet().rgb(), Theme::couleur(&Palette::lien, bouton).rgb());
+        EXPECT_EQ(bouton->geometry().top(), 4);
+        Rendus::ecrire(&feuille, u"carte-de-fichier-"_qs + Rendus::nomAspect(aspect));
     }
 }

@@ -88,6 +88,27 @@ TEST(FichiersDeNote, unNomSur) {
     EXPECT_EQ(FichiersDeNote::nomSur(QStringLiteral(".."), QStringLiteral("a/b")), u"a/b");
 }
 
+TEST(FichiersDeNote, lePictogrammeParLExtension) {
+    const struct {
+        const char* nom;
+        Picto picto;
+    } cas[] = {
+        {"photo.JPEG", Picto::image},
+        {"schema.webp", Picto::image},
+        {"budget.xlsx", Picto::grille},
+        {"export.CSV", Picto::grille},
+        {"lot.zip", Picto::dossier},
+        {"rapport.pdf", Picto::document},
+        {"notes.markdown", Picto::document},
+        {"archive.tar.gz", Picto::trombone},
+        {"sans-point", Picto::trombone},
+        {"fin.", Picto::trombone},
+        {"", Picto::trombone},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(FichiersDeNote::picto(QString::fromUtf8(c.nom)), c.picto) << c.nom;
+}
+
 TEST(FichiersDeNote, lesTelechargementsRestentDansLeDossierPrive) {
     const QString prive = DossierPrive::temporaire();
     ASSERT_FALSE(prive.isEmpty());

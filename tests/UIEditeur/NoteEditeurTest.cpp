@@ -5,6 +5,7 @@
 // Markdown posé et rendu par "texte", le panneau d'échec d'une page en 500 ;
 // rendus en clair et en sombre.
 
+#include "Core/Editeur/OuvreurDeFichierJoint.h"
 #include "Core/Editeur/RangementDeNote.h"
 #include "Core/NotesCollab/BailNote.h"
 #include "Core/NotesCollab/Commentaires.h"
@@ -14,6 +15,7 @@
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/VoletDeMenu.h"
+#include "UI/Editeur/ApercuDeFichierJoint.h"
 #include "UI/Editeur/BandeauReunion.h"
 #include "UI/Editeur/EditeurNoteWebDouble.h"
 #include "UI/Editeur/NoteEditeur.h"
@@ -26,6 +28,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 
@@ -477,4 +480,22 @@ TEST_F(NoteEditeurVue, lesActionsDuMenu) {
     const auto widgets = QApplication::allWidgets();
     EXPECT_TRUE(std::any_of(widgets.begin(), widgets.end(),
                             [](QWidget* w) { return qobject_cast<ConfirmationQuorel*>(w) != nullptr; }));
+}
+
+// Un fichier joint ouvert depuis la page : son aperçu paraît sur l'éditeur, et
+// sa fermeture efface la copie téléchargée.
+TEST_F(NoteEditeurVue, unFichierOuvertParaitEnApercuSurLEditeur) {
+    serveur.scripter("GET", "/api/files/f_page", {200, "Compte rendu", {{"Content-Type", "text/plain"}}});
+    ouvrir();
+    auto* apercu = editeur->findChild<ApercuDeFichierJoint*>();
+    ASSERT_TRUE(apercu);
+    lancerEnFond(editeur->ouvreurDeFichier()->ouvrir(u"/api/files/f_page"_qs, u"compte.txt"_qs, api1.get()));
+    ASSERT_TRUE(Tests::attendreQue([&] { return apercu->feuille() != nullptr; }));
+    const QString copie = apercu->feuille()->chemin();
+    EXPECT_EQ(QFileInfo(copie).fileName(), u"compte.txt"_qs);
+    ASSERT_TRUE(QFileInfo::exists(copie));
+    apercu->feuille()->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(editeur->ouvreurDeFichier()->apercu());
+    EXPECT_FALSE(QDir(QFileInfo(copie).absolutePath()).exists());
 }

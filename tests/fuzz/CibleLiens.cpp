@@ -47,7 +47,7 @@ void Fuzz::liens(const QByteArray& octets) {
     }
 
     const QUrl service(u"https://app.quorel.fr"_qs);
-    if (const auto id = OuvreurDeFichierJoint::identifiant(t, service)) {
+    if (const auto id = OuvreurDeFichierJoint::identifiant(t)) {
         exiger(cheminOuHote(strict, service.host()), "un fichier joint d'un autre hôte");
         exiger(fichierInterne(u"/api/files/"_qs + *id), "un identifiant de fichier mal formé");
     }

@@ -45,6 +45,26 @@ const QStringList& extensions() {
     return e;
 }
 
+Picto picto(const QString& nom) {
+    const qsizetype point = nom.lastIndexOf(u'.');
+    const QString e = point < 0 ? QString() : nom.mid(point + 1).toLower();
+    static const QStringList images{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                    QStringLiteral("webp"), QStringLiteral("gif")};
+    static const QStringList grilles{QStringLiteral("xlsx"), QStringLiteral("ods"), QStringLiteral("csv")};
+    static const QStringList documents{QStringLiteral("pdf"),  QStringLiteral("docx"),    QStringLiteral("odt"),
+                                       QStringLiteral("pptx"), QStringLiteral("odp"),     QStringLiteral("txt"),
+                                       QStringLiteral("md"),   QStringLiteral("markdown")};
+    if (images.contains(e))
+        return Picto::image;
+    if (grilles.contains(e))
+        return Picto::grille;
+    if (e == u"zip")
+        return Picto::dossier;
+    if (documents.contains(e))
+        return Picto::document;
+    return Picto::trombone;
+}
+
 QString nomSur(const QString& nom, const QString& repli) {
     QString propre;
     propre.reserve(nom.size());

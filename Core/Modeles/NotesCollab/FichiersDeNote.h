@@ -3,6 +3,7 @@
 // nom sûr d'un fichier écrit ici, et le dossier des fichiers téléchargés.
 // Un nom venu d'ailleurs ne choisit jamais un dossier.
 
+#include "Core/Apparence/Picto.h"
 #include "Core/Json/Json.h"
 
 #include <QtCore/QString>
@@ -41,6 +42,10 @@ QString nomSur(const QString& nom, const QString& repli);
 
 // Les extensions des fichiers qu'une note accepte, dans l'ordre (17).
 const QStringList& extensions();
+
+// Le pictogramme d'un fichier, par l'extension de son nom (après son dernier
+// point, sans casse) : image, grille, archive, document, sinon le trombone.
+Picto picto(const QString& nom);
 
 }  // namespace FichiersDeNote
 
