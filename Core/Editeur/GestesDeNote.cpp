@@ -65,7 +65,7 @@ QCoro::Task<bool> MenuDActions::dupliquerNote(QPointer<API> api, QString id) {
         co_return false;
     }
     annoncer(QStringLiteral("quorel.noteModifiee"), copie->id);
-    annoncer(QStringLiteral("quorel.rafraichirNotes"), copie->id);
+    CentreNotifications::defaut().poster(QStringLiteral("quorel.rafraichirNotes"));
     annoncer(QStringLiteral("quorel.ouvrirNote"), copie->id);
     succes(NoteEditeurModele::messageCopie);
     co_return true;

@@ -135,6 +135,9 @@ Json vuePartage(Appel& a, const std::string& id) {
                          {{"titre", "Régénérer le lien ?"},
                           {"description", "L'ancien lien ne marchera plus."},
                           {"action", "Régénérer"}}}};
+    // Les phrases que le lien gardé remplace (un test y pose un libellé long).
+    if (lien.contains("phrases") && lien["phrases"].is_object())
+        acces["phrases"].update(lien["phrases"]);
     const std::string nom = a.utilisateur != nullptr ? a.utilisateur->nom : std::string();
     Json v = {
         {"note", {{"id", id}, {"titre", note.value("title", "")}}},

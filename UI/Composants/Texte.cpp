@@ -1,12 +1,16 @@
 #include "Texte.h"
 
+#include "Plateforme/PressePapiers/PressePapiers.h"
 #include "UI/Theme.h"
 
 #include <QtCore/QEvent>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QStyle>
 
+#include <algorithm>
 #include <cmath>
 
 Texte::Texte(const QString& texte, const QFont& police, Role role, QWidget* parent)
@@ -116,12 +120,19 @@ bool Texte::event(QEvent* e) {
 }
 
 void Texte::poserLaCouleur(const QColor& c) {
+    // Choisi, il prend le choix des champs : le lien à 30 %, le texte dans sa couleur.
+    const bool choisi = textInteractionFlags() & Qt::TextSelectableByMouse;
+    const QColor choix = choisi ? Theme::avecOpacite(Theme::couleur(&Palette::lien, this), 0.3) : QColor();
     // Sous un bouton, le rôle de premier plan d'un libellé est ButtonText.
-    if (palette().color(foregroundRole()) == c)
+    if (palette().color(foregroundRole()) == c && (!choisi || palette().color(QPalette::Highlight) == choix))
         return;
     QPalette p = palette();
     for (const auto r : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
         p.setColor(r, c);
+    if (choisi) {
+        p.setColor(QPalette::Highlight, choix);
+        p.setColor(QPalette::HighlightedText, c);
+    }
     setPalette(p);
 }
 
@@ -137,8 +148,10 @@ const QTextLayout* Texte::ligneAPeindre(int largeur) const {
 }
 
 qreal Texte::poser(qreal largeur, QPainter* peintre, int* lignes, bool* coupeDuTexte, qreal* largeurNaturelle,
-                   std::shared_ptr<QTextLayout>* garde) const {
-    if (peintre && !lignes && !coupeDuTexte && !largeurNaturelle && !garde)
+                   std::shared_ptr<QTextLayout>* garde,
+                   const std::function<void(const QTextLayout&, qsizetype)>* visiter) const {
+    const auto [debutDuChoix, finDuChoix] = choix();
+    if (peintre && !lignes && !coupeDuTexte && !largeurNaturelle && !garde && debutDuChoix == finDuChoix)
         if (const QTextLayout* d = ligneAPeindre(int(largeur))) {
             d->draw(peintre, QPointF());
             return ligneSeule_->hauteur;
@@ -208,6 +221,8 @@ qreal Texte::poser(qreal largeur, QPainter* peintre, int* lignes, bool* coupeDuT
         disposition.endLayout();
         if (garde)
             *garde = tenue;
+        if (visiter)
+            (*visiter)(disposition, debutIci);
         // Sur une seule ligne sans retour, la ligne porte tout : elle est coupée quand elle déborde.
         coupe = derniere && (derniere->textStart() + derniere->textLength() < paragraphe.size() ||
                              debutParagraphe <= text().size() ||
@@ -215,7 +230,16 @@ qreal Texte::poser(qreal largeur, QPainter* peintre, int* lignes, bool* coupeDuT
         if (!peintre)
             continue;
         if (!coupe) {
-            disposition.draw(peintre, QPointF(), formats);
+            // Le choix sur son fond, le texte et ses forts gardant leur couleur.
+            QList<QTextLayout::FormatRange> choisi;
+            const qsizetype d = std::max(debutDuChoix, debutIci) - debutIci;
+            const qsizetype f = std::min(finDuChoix, debutIci + paragraphe.size()) - debutIci;
+            if (f > d) {
+                QTextCharFormat fond;
+                fond.setBackground(palette().color(QPalette::Highlight));
+                choisi.append({int(d), int(f - d), fond});
+            }
+            disposition.draw(peintre, QPointF(), formats + choisi);
             continue;
         }
         // Les lignes d'avant telles quelles ; la dernière porte le reste du texte, coupé.
@@ -321,7 +345,8 @@ void Texte::retenirLeDessin(bool retenir) {
 
 bool Texte::peutRetenir() const {
     // Le dessin simple de QLabel, sans cadre, retrait ni raccourci.
-    return retenir_ && frameWidth() == 0 && indent() <= 0 && !buddy() && textFormat() == Qt::PlainText;
+    return retenir_ && !(textInteractionFlags() & Qt::TextSelectableByMouse) && frameWidth() == 0 && indent() <= 0 &&
+           !buddy() && textFormat() == Qt::PlainText;
 }
 
 void Texte::dessiner(QPainter& peintre, const QColor& c) const {
@@ -379,4 +404,146 @@ void Texte::paintEvent(QPaintEvent* e) {
     QPainter peintre(this);
     peintre.setPen(c);
     poser(width(), &peintre);
+}
+
+bool Texte::choixPropre() const {
+    return dessinPropre() && (textInteractionFlags() & Qt::TextSelectableByMouse);
+}
+
+std::pair<qsizetype, qsizetype> Texte::choix() const {
+    if (!choix_ || !choixPropre())
+        return {0, 0};
+    const qsizetype n = text().size();
+    const qsizetype a = std::clamp<qsizetype>(choix_->first, 0, n);
+    const qsizetype b = std::clamp<qsizetype>(choix_->second, 0, n);
+    return {std::min(a, b), std::max(a, b)};
+}
+
+QString Texte::texteChoisi() const {
+    if (!(textInteractionFlags() & Qt::TextSelectableByMouse))
+        return {};
+    if (!dessinPropre())
+        return selectedText();
+    const auto [d, f] = choix();
+    return text().mid(d, f - d);
+}
+
+qsizetype Texte::positionSous(QPointF point) const {
+    std::optional<qsizetype> trouvee;
+    qsizetype fin = 0;
+    const std::function<void(const QTextLayout&, qsizetype)> visiter = [&](const QTextLayout& d, qsizetype debut) {
+        fin = debut + d.text().size();
+        for (int i = 0; !trouvee && i < d.lineCount(); ++i) {
+            const QTextLine ligne = d.lineAt(i);
+            if (point.y() < ligne.y() + ligne.height())
+                trouvee = debut + ligne.xToCursor(point.x());
+        }
+    };
+    poser(width(), nullptr, nullptr, nullptr, nullptr, nullptr, &visiter);
+    return trouvee.value_or(fin);
+}
+
+void Texte::mousePressEvent(QMouseEvent* e) {
+    if (!choixPropre()) {
+        QLabel::mousePressEvent(e);
+        return;
+    }
+    if (e->button() != Qt::LeftButton) {
+        e->ignore();
+        return;
+    }
+    const qsizetype p = positionSous(e->position());
+    choix_ = std::pair{p, p};
+    setFocus(Qt::MouseFocusReason);
+    update();
+    e->accept();
+}
+
+void Texte::mouseMoveEvent(QMouseEvent* e) {
+    if (!choixPropre()) {
+        QLabel::mouseMoveEvent(e);
+        return;
+    }
+    if (!(e->buttons() & Qt::LeftButton) || !choix_) {
+        e->ignore();
+        return;
+    }
+    choix_->second = positionSous(e->position());
+    update();
+    e->accept();
+}
+
+void Texte::mouseReleaseEvent(QMouseEvent* e) {
+    if (!choixPropre()) {
+        QLabel::mouseReleaseEvent(e);
+        return;
+    }
+    e->setAccepted(e->button() == Qt::LeftButton);
+}
+
+void Texte::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (!choixPropre()) {
+        QLabel::mouseDoubleClickEvent(e);
+        return;
+    }
+    if (e->button() != Qt::LeftButton) {
+        e->ignore();
+        return;
+    }
+    // Le mot sous le pointeur : lettres et chiffres de part et d'autre.
+    const QString t = text();
+    const qsizetype p = positionSous(e->position());
+    qsizetype d = p;
+    qsizetype f = p;
+    while (d > 0 && t[d - 1].isLetterOrNumber())
+        --d;
+    while (f < t.size() && t[f].isLetterOrNumber())
+        ++f;
+    choix_ = std::pair{d, f};
+    update();
+    e->accept();
+}
+
+void Texte::keyPressEvent(QKeyEvent* e) {
+    const bool choisi = textInteractionFlags() & Qt::TextSelectableByMouse;
+    if (choisi && e->matches(QKeySequence::Copy)) {
+        // Le presse-papiers du programme, que le choix soit peint par QLabel ou ici.
+        if (const QString t = texteChoisi(); !t.isEmpty())
+            Plateforme::PressePapiers::courant().ecrireTexte(t);
+        e->accept();
+        return;
+    }
+    if (choisi && e->matches(QKeySequence::SelectAll)) {
+        if (choixPropre()) {
+            choix_ = std::pair{qsizetype(0), text().size()};
+            update();
+        } else {
+            setSelection(0, int(text().size()));
+        }
+        e->accept();
+        return;
+    }
+    if (!choixPropre()) {
+        QLabel::keyPressEvent(e);
+        return;
+    }
+    e->ignore();
+}
+
+void Texte::focusOutEvent(QFocusEvent* e) {
+    QLabel::focusOutEvent(e);
+    // Un menu ou une autre fenêtre qui passe devant garde le choix.
+    if (choix_ && e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason) {
+        choix_.reset();
+        update();
+    }
+}
+
+void Texte::contextMenuEvent(QContextMenuEvent* e) {
+    // Le menu de QLabel copierait son propre choix, que ce dessin ne montre pas.
+    if (choixPropre()) {
+        e->ignore();
+        return;
+    }
+    QLabel::contextMenuEvent(e);
 }

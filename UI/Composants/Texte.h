@@ -11,6 +11,7 @@
 #include <QtWidgets/QLabel>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -48,6 +49,12 @@ public:
     // texte coupé montre alors son texte entier en infobulle.
     bool coupeA(int largeur) const;
 
+    // Le texte choisi, quand il se laisse choisir (`setTextInteractionFlags`) ;
+    // son propre dessin (forts, marques, interligne) peint lui aussi le choix.
+    QString texteChoisi() const;
+    // Le choix en positions (début, fin exclue, en UTF-16), vide sans choix.
+    std::pair<qsizetype, qsizetype> choix() const;
+
     // Peint depuis une image retenue tant que rien de ce qu'il montre ne
     // change : un texte que sa page déplace souvent ne se recompose pas.
     void retenirLeDessin(bool retenir);
@@ -60,13 +67,28 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     bool event(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     // Pose les lignes dans la largeur donnée ; rend la hauteur, et dessine si un peintre est donné.
     // `largeurNaturelle` reçoit la plus large des lignes posées.
     // `garde` reçoit la disposition du (seul) paragraphe.
+    // `visiter` reçoit chaque paragraphe posé et sa position dans le texte.
     qreal poser(qreal largeur, QPainter* peintre, int* lignes = nullptr, bool* coupe = nullptr,
-                qreal* largeurNaturelle = nullptr, std::shared_ptr<QTextLayout>* garde = nullptr) const;
+                qreal* largeurNaturelle = nullptr, std::shared_ptr<QTextLayout>* garde = nullptr,
+                const std::function<void(const QTextLayout&, qsizetype)>* visiter = nullptr) const;
+    // Choisi à la souris par son propre dessin (QLabel ne peint pas ce choix-là).
+    bool choixPropre() const;
+    // La position du texte sous ce point de son propre dessin.
+    qsizetype positionSous(QPointF point) const;
+    // Ancre et curseur du choix de son propre dessin.
+    std::optional<std::pair<qsizetype, qsizetype>> choix_;
     // La ligne seule déjà mise en forme pour la mesure, quand elle se peint telle
     // quelle à cette largeur (entière, à gauche, sans marques ni forts) ; sinon nul.
     const QTextLayout* ligneAPeindre(int largeur) const;

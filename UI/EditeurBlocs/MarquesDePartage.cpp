@@ -114,11 +114,21 @@ PastilleDeCollaborateur::PastilleDeCollaborateur(std::optional<PersonneDeNote> p
     setToolTip(nom);
     setAccessibleName(nom);
     resize(sizeHint());
+    setMask(zoneDuRond(size()));
 }
 
 QSize PastilleDeCollaborateur::sizeHint() const {
     const int c = int(std::ceil(diametre_ + 2 * anneau_));
     return {c, c};
+}
+
+QRegion PastilleDeCollaborateur::zoneDuRond(const QSize& taille) {
+    return QRegion(QRect(QPoint(-1, -1), taille.grownBy({1, 1, 1, 1})), QRegion::Ellipse);
+}
+
+void PastilleDeCollaborateur::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    setMask(zoneDuRond(size()));
 }
 
 std::optional<QString> PastilleDeCollaborateur::adresseDeLaPhoto(const std::optional<PersonneDeNote>& personne) {

@@ -9,6 +9,7 @@
 #include "UI/ChampBloc/MiseEnFormeEnLigne.h"
 
 #include <QtGui/QImage>
+#include <QtGui/QRegion>
 #include <QtWidgets/QWidget>
 
 #include <optional>
@@ -31,6 +32,10 @@ public:
     PastilleDeCollaborateur(std::optional<PersonneDeNote> personne, QString nom, double diametre, double tailleDuTexte,
                             double anneau, QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    // Le rond d'une marque de cette taille (l'anneau compris), d'un point plus
+    // large que son dessin pour en garder les bords adoucis : seul il prend la
+    // souris, ce qui est autour passe à ce qui est dessous.
+    static QRegion zoneDuRond(const QSize& taille);
 
     // L'adresse de la photo lue, absente sans photo ou illisible.
     static std::optional<QString> adresseDeLaPhoto(const std::optional<PersonneDeNote>& personne);
@@ -47,6 +52,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void showEvent(QShowEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     friend QCoro::Task<> chargerLaPhoto(QPointer<PastilleDeCollaborateur>, QPointer<QObject>, API*, QString);

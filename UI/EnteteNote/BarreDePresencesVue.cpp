@@ -110,6 +110,7 @@ BarreDePresencesVue::BarreDePresencesVue(const BarreDePresences& barre, QWidget*
             pastille->setAttribute(Qt::WA_TransparentForMouseEvents);
             pastille->move(0, 0);
             bouton->resize(pastille->size());
+            bouton->setMask(PastilleDeCollaborateur::zoneDuRond(bouton->size()));
             new HaloDePresence(bouton);
             avatar = bouton;
         } else {

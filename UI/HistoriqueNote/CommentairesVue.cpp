@@ -485,6 +485,10 @@ void CommentaireVue::construire() {
         corps_ = new Texte(tout, Typographie::texte(13, QFont::Normal), &Palette::encre, colonne_);
         if (!plages.isEmpty())
             corps_->definirForts(plages, &Palette::lien, QFont::DemiBold);
+        // Le texte se choisit à la souris et se copie, ses mentions comprises ; la
+        // tabulation ne s'y arrête pas.
+        corps_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        corps_->setCursor(Qt::IBeamCursor);
     }
     corps_->setWordWrap(true);
     corps_->setVisible(!modification_);

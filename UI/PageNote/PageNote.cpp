@@ -230,6 +230,9 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
     connect(modele_, &PageNoteModele::etatChange, this, &PageNote::majEtat);
     connect(modele_, &PageNoteModele::detailChange, this, [this] {
         synthese_->poserNote(modele_->detail());
+        // La note relue de la note suivie : ses compteurs de commentaires avec elle.
+        if (commentaires_->note() == modele_->detail().id)
+            commentaires_->poserLeResume(modele_->detail().commentaires, modele_->detail().id);
         // Un nouveau titre de la note (tapé dans l'en-tête, ou relu) : l'éditeur le prend,
         // et ses écritures suivantes portent le titre du moment en tête du texte.
         const NoteDetail& detail = modele_->detail();
@@ -754,6 +757,8 @@ void PageNote::donnerNote(const NoteDetail& note, bool focaliserTitre) {
         lancerEnFond(editeurModele_->poserNote(note));
         return;
     }
+    // Un nouveau résumé de la même note : les compteurs le suivent (une vue lue l'emporte).
+    commentaires_->poserLeResume(note.commentaires, note.id);
     if (note.title != montree.title)
         modele_->titreDonne(note.id, note.title);
 }

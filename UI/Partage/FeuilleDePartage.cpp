@@ -156,12 +156,8 @@ FeuilleDePartage::FeuilleDePartage(QString noteId, std::optional<QString> jeton,
                                       if (moi)
                                           moi->modele_->validerLaSaisie();
                                   });
-    connect(saisie_, &SaisieDeFeuille::texteChange, this, [this](const QString& t) {
-        if (t == modele_->saisie())
-            return;
-        modele_->poserLaSaisie(t);
-        modele_->chercher(api());
-    });
+    // La recherche suit la saisie du modèle (voir majVue) : tapée ici, ou vidée par un choix.
+    connect(saisie_, &SaisieDeFeuille::texteChange, this, [this](const QString& t) { modele_->poserLaSaisie(t); });
     inv->addWidget(new ChampFeuille(QStringLiteral("Inviter"), false, std::nullopt, std::nullopt, std::nullopt,
                                     std::nullopt, saisie_, invitation));
     externe_ = hote(invitation);
@@ -277,6 +273,12 @@ void FeuilleDePartage::showEvent(QShowEvent* e) {
 }
 
 void FeuilleDePartage::majVue() {
+    // Chaque changement du texte à inviter relance la recherche des propositions ; vide, elle
+    // ne fait qu'arrêter celle en cours.
+    if (modele_->saisie() != saisieVue_) {
+        saisieVue_ = modele_->saisie();
+        modele_->chercher(api());
+    }
     const ChargementHistorique& etat = modele_->etat();
     const auto& vue = modele_->vue();
     attente_->setVisible(etat == ChargementHistorique::chargement());
@@ -549,7 +551,13 @@ QWidget* FeuilleDePartage::accesGeneralALien(const AccesGeneral& acces, const Pa
         l->setContentsMargins(14, 0, 14, 0);
         l->setSpacing(12);
         auto* t = new Texte(acces.phrases.expiration, Typographie::texte(14, QFont::DemiBold), &Palette::encre, rangee);
-        l->addWidget(t, 1);
+        t->setObjectName(QStringLiteral("libelleDeLExpiration"));
+        // Une ligne, deux aux tailles d'accessibilité, coupée au-delà : la place libre, jamais plus.
+        t->setWordWrap(Typographie::tailleAccessible());
+        t->definirLignesMax(Typographie::lignes(1));
+        t->setMinimumWidth(0);
+        t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        l->addWidget(t, 1, Qt::AlignVCenter);
         if (enCours) {
             l->addWidget(new Rouet(16, std::nullopt, rangee));
         } else {

@@ -776,7 +776,7 @@ TEST_F(NoteEditeurTest, lesGestesDuMenu) {
     for (const QString& nom :
          {u"quorel.noteModifiee"_qs, u"quorel.rafraichirNotes"_qs, u"quorel.ouvrirNote"_qs, u"quorel.noteQuittee"_qs})
         CentreNotifications::defaut().observer(nom, &contexte, [&, nom](const QVariantMap& infos) {
-            postees.append(nom + u" "_qs + infos.value(u"objet"_qs).toString());
+            postees.append(infos.isEmpty() ? nom : nom + u" "_qs + infos.value(u"objet"_qs).toString());
         });
 
     // Deux demandes coup sur coup : une seule copie.
@@ -790,8 +790,9 @@ TEST_F(NoteEditeurTest, lesGestesDuMenu) {
     ASSERT_EQ(postees.size(), 3);
     const QString copie = postees[0].section(u' ', 1);
     EXPECT_NE(copie, u"n1"_qs);
-    EXPECT_EQ(postees, (QStringList{u"quorel.noteModifiee "_qs + copie, u"quorel.rafraichirNotes "_qs + copie,
-                                    u"quorel.ouvrirNote "_qs + copie}));
+    EXPECT_EQ(postees, (QStringList{u"quorel.noteModifiee "_qs + copie, u"quorel.rafraichirNotes"_qs,
+                                    u"quorel.ouvrirNote "_qs + copie}))
+        << "le rafraîchissement part sans rien d'autre";
     EXPECT_EQ(Toasts::partage().courant()->texte, NoteEditeurModele::messageCopie);
 
     // Un échec se dit, et la duplication peut reprendre.

@@ -10,6 +10,7 @@
 #include "tests/UI/Rendus.h"
 
 #include <QtGui/QAccessible>
+#include <QtGui/QMouseEvent>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -130,6 +131,63 @@ TEST(MarquesDePartage, laPhotoDUnePersonneSinonSesInitiales) {
         const QImage rendu = p->grab().toImage();
         const QColor centre = rendu.pixelColor(rendu.width() / 2, rendu.height() / 5 * 4);
         EXPECT_EQ(centre.green() > 180 && centre.red() < 60, c.photo) << centre.name().toStdString();
+    }
+}
+
+namespace {
+
+// Ce qui est sous une pastille : il compte les clics qui lui parviennent.
+class Dessous final : public QWidget {
+public:
+    using QWidget::QWidget;
+    int clics = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        ++clics;
+        e->accept();
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
+};
+
+}  // namespace
+
+// Seul le rond de la pastille prend la souris : un clic dans un coin de son
+// carré passe à ce qui est dessous, un clic juste dans le rond reste à elle.
+TEST(MarquesDePartage, seulLeRondDeLaPastillePrendLaSouris) {
+    QWidget fenetre;
+    fenetre.resize(60, 60);
+    auto* dessous = new Dessous(&fenetre);
+    dessous->setGeometry(0, 0, 60, 60);
+    // 24 points sans anneau, en (10, 10) : le centre en (22, 22), de rayon 12.
+    auto* p = new PastilleDeCollaborateur(personne(u"AM"_qs, 3), u"Ana Martin"_qs, 24, 10, 0, &fenetre);
+    p->move(10, 10);
+    // Avec un anneau de 2 : le rond va jusqu'au bord de l'anneau.
+    auto* cerclee = new PastilleDeCollaborateur(personne(u"LP"_qs, 5), u"Léo Petit"_qs, 24, 10, 2, &fenetre);
+    cerclee->move(30, 30);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    struct Cas {
+        const char* nom;
+        QPoint point;
+        QWidget* attendu;
+    };
+    const Cas cas[] = {
+        {"le centre", {22, 22}, p},
+        {"juste dans le rond, en biais", {30, 30}, p},
+        {"juste dans le rond, en haut", {22, 11}, p},
+        {"juste hors du rond, en biais", {31, 11}, dessous},
+        {"le coin du carré", {10, 10}, dessous},
+        {"dans l'anneau", {44, 31}, cerclee},
+        {"le coin du carré de l'anneau", {31, 57}, dessous},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(fenetre.childAt(c.point), c.attendu);
+        // Un vrai clic, acheminé par la fenêtre.
+        const int avant = dessous->clics;
+        QTest::mouseClick(fenetre.windowHandle(), Qt::LeftButton, {}, c.point);
+        EXPECT_EQ(dessous->clics - avant, c.attendu == dessous ? 1 : 0);
     }
 }
 

@@ -209,6 +209,34 @@ TEST_F(BarreDePresencesFenetre, leCercleQuiMeneAuTitre) {
     EXPECT_EQ(allees, QStringList{u"@titre"_qs});
 }
 
+// Deux avatars qui mènent chacun à leur bloc : le coin du carré du premier,
+// hors de son rond, est au second qu'il recouvre ; au survol comme au clic.
+TEST_F(BarreDePresencesFenetre, leCoinDuCarreDuPremierEstAuSecond) {
+    BarreDePresences b;
+    b.presences.append(presence(0, u"@titre"_qs));
+    b.presences.append(presence(1, u"@synthese"_qs));
+    QStringList allees;
+    b.aller = [&](const QString& bloc) { allees.append(bloc); };
+    montrer(b, Aspect::clair);
+    const auto boutons = vue->findChildren<QPushButton*>();
+    ASSERT_EQ(boutons.size(), 2);
+    const auto bouton = [&](const QString& nom) -> QWidget* {
+        for (auto* b : boutons)
+            if (b->accessibleName() == nom)
+                return b;
+        return nullptr;
+    };
+    // Le premier en (0, 0) de la barre, de 28 points anneau compris ; le second 18 points plus loin.
+    const QPoint coin = vue->mapTo(fenetre.get(), QPoint(27, 5));
+    const QPoint premier = vue->mapTo(fenetre.get(), QPoint(14, 5));
+    EXPECT_EQ(fenetre->childAt(coin), bouton(u"Personne 1"_qs));
+    EXPECT_EQ(fenetre->childAt(premier), bouton(u"Personne 0"_qs));
+    QTest::mouseClick(fenetre->windowHandle(), Qt::LeftButton, {}, coin);
+    EXPECT_EQ(allees, QStringList{u"@synthese"_qs});
+    QTest::mouseClick(fenetre->windowHandle(), Qt::LeftButton, {}, premier);
+    EXPECT_EQ(allees, (QStringList{u"@synthese"_qs, u"@titre"_qs}));
+}
+
 // Le nom d'un avatar : la personne quand elle a un nom, sinon le libellé.
 TEST(BarreDePresencesNoms, laPersonneAvantLeLibelle) {
     PresenceDeNote p;

@@ -11,6 +11,7 @@
 #include "Core/Apparence/Format.h"
 #include "Core/NotesCollab/ComposeurDeCommentaire.h"
 #include "Core/NotesCollab/HistoriqueNote.h"
+#include "Plateforme/PressePapiers/PressePapiers.h"
 #include "UI/Composants/ChampFeuille.h"
 #include "UI/Composants/Rouet.h"
 #include "UI/Composants/Texte.h"
@@ -251,6 +252,90 @@ TEST_F(OngletServi, unCommentaireSonAuteurSaDateEtSonCorps) {
     EXPECT_EQ(a->childCount(), 0);
     EXPECT_EQ(a->text(QAccessible::Name),
               u"Léo Petit, "_qs + c1->date()->text() + u", modifié, Vu avec @Ana Martin."_qs);
+}
+
+// Le corps d'un commentaire se choisit à la souris et se copie, avec ou sans
+// mentions : le choix se peint sous le texte, la mention garde son lien et son
+// gras ; Ctrl+A prend tout, Ctrl+C le met au presse-papiers du programme.
+TEST_F(OngletServi, leCorpsDUnCommentaireSeChoisitEtSeCopie) {
+    Plateforme::PressePapiersEnMemoire pressePapiers;
+    Plateforme::PressePapiers::installer(&pressePapiers);
+    deposer(R"(
+        {"id":"f1","bloc":"","ancre":"note","messages":[
+          {"id":"c1","texte":"Vu avec @Ana Martin hier soir.","date":"2026-12-17T09:00:00Z",
+           "auteur":{"cle":"u_leo","nom":"Léo Petit","initiales":"LP","couleur":5},
+           "mentions":[{"cle":"u_ana","nom":"Ana Martin"}]},
+          {"id":"c2","texte":"Sans personne nommée.","date":"2026-12-17T09:00:00Z",
+           "auteur":{"cle":"u_leo","nom":"Léo Petit","initiales":"LP","couleur":5},"mentions":[]}]})");
+    OngletCommentaires* c = ouvrir();
+    ASSERT_TRUE(c);
+    CarteDeFil* f1 = carte(c, u"f1"_qs);
+    ASSERT_TRUE(f1);
+    struct Cas {
+        const char* id;
+        QString texte;
+    };
+    const Cas cas[] = {{"c1", u"Vu avec @Ana Martin hier soir."_qs}, {"c2", u"Sans personne nommée."_qs}};
+    for (const Cas& x : cas) {
+        SCOPED_TRACE(x.id);
+        CommentaireVue* cellule = f1->cellule(QString::fromUtf8(x.id));
+        ASSERT_TRUE(cellule);
+        Texte* corps = cellule->texteDuCorps();
+        ASSERT_EQ(corps->text(), x.texte);
+        EXPECT_TRUE(corps->textInteractionFlags() & Qt::TextSelectableByMouse);
+        EXPECT_EQ(corps->cursor().shape(), Qt::IBeamCursor);
+        // Un glissé depuis le début jusqu'au milieu de la ligne choisit le début du texte.
+        const QFontMetrics fm(corps->font());
+        const int y = corps->height() / 2;
+        const QPoint debut(1, y);
+        const QPoint milieu(fm.horizontalAdvance(x.texte.left(12)) + 1, y);
+        QTest::mousePress(corps, Qt::LeftButton, {}, debut);
+        QMouseEvent glisse(QEvent::MouseMove, milieu, corps->mapToGlobal(milieu), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(corps, &glisse);
+        QTest::mouseRelease(corps, Qt::LeftButton, {}, milieu);
+        EXPECT_EQ(corps->texteChoisi(), x.texte.left(12));
+        QTest::keyClick(corps, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(pressePapiers.texte(), x.texte.left(12));
+
+        // Tout, au clavier : la mention comprise, telle qu'écrite.
+        corps->setFocus();
+        QTest::keyClick(corps, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(corps, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(pressePapiers.texte(), x.texte);
+    }
+
+    // Le dessin du corps à mentions : le fond du choix sous le début, rien sous la fin ;
+    // la mention choisie garde la couleur du lien.
+    Texte* corps = f1->cellule(u"c1"_qs)->texteDuCorps();
+    const QFontMetrics fm(corps->font());
+    const int y = corps->height() / 2;
+    QTest::mousePress(corps, Qt::LeftButton, {}, QPoint(1, y));
+    const QPoint fin(fm.horizontalAdvance(u"Vu avec @Ana"_qs), y);
+    QMouseEvent glisse(QEvent::MouseMove, fin, corps->mapToGlobal(fin), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(corps, &glisse);
+    QTest::mouseRelease(corps, Qt::LeftButton, {}, fin);
+    EXPECT_EQ(corps->texteChoisi(), u"Vu avec @Ana"_qs);
+    const QImage image = corps->grab().toImage();
+    // Entre « Vu » et « avec » : l'espace choisi ; après « soir. » : rien.
+    const QColor choisi = image.pixelColor(fm.horizontalAdvance(u"Vu"_qs) + 1, 2);
+    const QColor libre = image.pixelColor(corps->width() - 2, 2);
+    EXPECT_NE(choisi, libre) << choisi.name().toStdString();
+    const QColor lien = Theme::couleur(&Palette::lien, corps);
+    bool mentionAuLien = false;
+    const int x0 = fm.horizontalAdvance(u"Vu avec "_qs);
+    const int x1 = fm.horizontalAdvance(u"Vu avec @Ana"_qs);
+    for (int px = x0; px < x1 && !mentionAuLien; ++px)
+        for (int py = 0; py < image.height() && !mentionAuLien; ++py) {
+            const QColor p = image.pixelColor(px, py);
+            mentionAuLien =
+                std::abs(p.red() - lien.red()) + std::abs(p.green() - lien.green()) + std::abs(p.blue() - lien.blue()) <
+                60;
+        }
+    EXPECT_TRUE(mentionAuLien) << "la mention choisie reste au lien";
+    for (const Aspect a : {Aspect::clair, Aspect::sombre})
+        ecrire(u"commentaire-choisi"_qs, a);
+    EXPECT_EQ(corps->texteChoisi(), u"Vu avec @Ana"_qs) << "le choix survit au changement d'aspect";
+    Plateforme::PressePapiers::installer(nullptr);
 }
 
 // Les commentaires que le modèle donne pour nouveaux sont surlignés (6 et 4

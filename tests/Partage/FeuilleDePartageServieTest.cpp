@@ -234,6 +234,81 @@ TEST_F(FeuilleServie, uneInvitationTapeeAuClavier) {
     EXPECT_TRUE(champ->texte().isEmpty());
 }
 
+// Choisir une proposition vide le champ : la recherche repart sur ce texte vide, donc
+// celle encore en attente (une lettre de plus tapée) s'arrête sans rien demander.
+TEST_F(FeuilleServie, choisirUnePropositionArreteLaRechercheEnAttente) {
+    ouvrir();
+    ASSERT_TRUE(Tests::attendreQue([&] { return pret(); }));
+    SaisieDeFeuille* champ = feuille->champInvitation();
+    QTest::keyClicks(champ->editeur(), u"ana"_qs);
+    avancer(PartageModele::attenteDeRecherche);
+    ASSERT_TRUE(Tests::attendreQue([&] { return !feuille->modele()->candidats().isEmpty(); }));
+    ASSERT_EQ(requetesSur("/api/assistant/notes/n1/partages/candidats").size(), 1u);
+
+    // Une lettre de plus, puis Entrée avant la fin de la pause : la proposition montrée est choisie.
+    QTest::keyClicks(champ->editeur(), u"x"_qs);
+    QTest::keyClick(champ->editeur(), Qt::Key_Return);
+    ASSERT_TRUE(Tests::attendreQue([&] { return visibles<PastilleDeCible>(feuille).size() == 1; }));
+    EXPECT_TRUE(feuille->modele()->saisie().isEmpty());
+    avancer(2 * PartageModele::attenteDeRecherche);
+    laisserPasser();
+    EXPECT_EQ(requetesSur("/api/assistant/notes/n1/partages/candidats").size(), 1u)
+        << "la recherche de « anax » n'est pas partie";
+    EXPECT_TRUE(feuille->modele()->candidats().isEmpty());
+
+    // Le champ vidé à la main arrête de même la recherche de ce qui était tapé.
+    QTest::keyClicks(champ->editeur(), u"bo"_qs);
+    QTest::keyClick(champ->editeur(), Qt::Key_Backspace);
+    QTest::keyClick(champ->editeur(), Qt::Key_Backspace);
+    EXPECT_TRUE(champ->texte().isEmpty());
+    avancer(2 * PartageModele::attenteDeRecherche);
+    laisserPasser();
+    EXPECT_EQ(requetesSur("/api/assistant/notes/n1/partages/candidats").size(), 1u);
+}
+
+// Le libellé servi de l'échéance tient sur une ligne : court, entier ; long,
+// coupé d'une ellipse dans la place libre, sans élargir la feuille ni le menu.
+TEST_F(FeuilleServie, leLibelleDeLEcheanceSurUneLigne) {
+    serveur.deposer("/partage/n1", R"({"lien":{"actif":true,"url":"https://quorel.example/p/abc"}})");
+    ouvrir();
+    ASSERT_TRUE(Tests::attendreQue([&] { return pret(); }));
+    auto* menu = feuille->findChild<VoletDeMenu*>(u"menuDeLExpiration"_qs);
+    ASSERT_TRUE(menu);
+    laisserPasser();
+    const int largeur = cadre->width();
+    const int hauteur = menu->height();
+    EXPECT_EQ(hauteur, 48);
+    auto* libelle = menu->findChild<Texte*>(u"libelleDeLExpiration"_qs);
+    ASSERT_TRUE(libelle);
+    EXPECT_EQ(libelle->lignesPosees(libelle->width()), 1);
+    EXPECT_FALSE(libelle->coupeA(libelle->width()));
+    EXPECT_LE(std::abs(libelle->mapTo(menu, libelle->rect().center()).y() - menu->rect().center().y()), 1);
+    OutilsDePartage::rendre(&fenetre, cadre, u"feuille-partage-echeance"_qs);
+
+    // Le même lien, servi avec un libellé bien plus long que la feuille.
+    serveur.deposer("/partage/n1/lien/phrases",
+                    R"({"expiration":"Durée pendant laquelle le lien public reste ouvert à toute personne )"
+                    R"(qui le reçoit, avant de s'éteindre"})");
+    Tests::attendre(feuille->modele()->charger(u"n1"_qs, api1.get()));
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        auto* m = feuille->findChild<VoletDeMenu*>(u"menuDeLExpiration"_qs);
+        auto* t = m ? m->findChild<Texte*>(u"libelleDeLExpiration"_qs) : nullptr;
+        return t && t->text().startsWith(u"Durée"_qs);
+    }));
+    laisserPasser();
+    menu = feuille->findChild<VoletDeMenu*>(u"menuDeLExpiration"_qs);
+    libelle = menu->findChild<Texte*>(u"libelleDeLExpiration"_qs);
+    EXPECT_EQ(cadre->width(), largeur) << "la feuille garde sa largeur";
+    EXPECT_EQ(menu->height(), hauteur) << "une seule ligne";
+    EXPECT_EQ(libelle->lignesPosees(libelle->width()), 1);
+    EXPECT_TRUE(libelle->coupeA(libelle->width())) << "coupé, le texte entier en infobulle";
+    EXPECT_LE(libelle->mapTo(menu, QPoint(libelle->width(), 0)).x(), menu->width() - 14 - 12 - 12)
+        << "le chevron garde sa place au bout de la rangée";
+    EXPECT_LE(std::abs(libelle->mapTo(menu, libelle->rect().center()).y() - menu->rect().center().y()), 1)
+        << "centré dans la hauteur de la rangée";
+    OutilsDePartage::rendre(&fenetre, cadre, u"feuille-partage-echeance-longue"_qs);
+}
+
 TEST_F(FeuilleServie, leLienPublicParLeMenuDuModeEtUnReglageBascule) {
     serveur.deposer("/partage/n1", R"({"confirmationRequise":true})");
     ouvrir();

@@ -337,6 +337,35 @@ TEST_F(PageNoteVue, unTitreEnregistreParLEnTeteMeneLeTexteDesEcrituresSuivantes)
     EXPECT_EQ(magasin("/notes/n1/text").get<std::string>(), attendu);
 }
 
+// Un nouveau résumé des commentaires de la note montrée, donné par l'hôte ou
+// relu, passe aux compteurs ; un résumé absent n'y touche pas.
+TEST_F(PageNoteVue, lesComptesDeCommentairesSuiventUnNouveauResumeDeLaMemeNote) {
+    NoteDetail n1 = lire(u"n1"_qs);
+    n1.commentaires = CommentairesDeNote{.ouverts = 1, .nonLus = 0, .compteurs = {}};
+    ouvrir(colonne(n1));
+    CommentairesDeNoteModele* c = page->commentaires();
+    EXPECT_EQ(c->ouverts(), 1);
+
+    NoteDetail donnee = n1;
+    donnee.commentaires = CommentairesDeNote{.ouverts = 3, .nonLus = 2, .compteurs = {{u"b1"_qs, 2}}};
+    page->donnerNote(donnee);
+    EXPECT_EQ(c->note(), u"n1"_qs);
+    EXPECT_EQ(c->ouverts(), 3);
+    EXPECT_EQ(c->nonLus(), 2);
+    EXPECT_EQ(c->compteurs().value(u"b1"_qs), 2);
+
+    donnee.commentaires.reset();
+    page->donnerNote(donnee);
+    EXPECT_EQ(c->ouverts(), 3) << "sans résumé, les compteurs restent";
+
+    // La note relue par la page porte un autre résumé.
+    serveur.deposer("/notes/n1/commentaires", R"({"ouverts":5,"nonLus":0,"compteurs":{}})");
+    Tests::attendre(page->modele()->relire());
+    EXPECT_EQ(c->ouverts(), 5);
+    EXPECT_EQ(c->nonLus(), 0);
+    EXPECT_TRUE(c->compteurs().isEmpty());
+}
+
 TEST_F(PageNoteVue, leTitreALeFocusUnQuartDeSecondeApresLOuverture) {
     PageNote::Parametres p = colonne(lire(u"n1"_qs));
     p.focaliserTitre = true;
