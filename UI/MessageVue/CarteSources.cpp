@@ -64,10 +64,9 @@ CarteSources::CarteSources(QList<SourceKb> sources, Ouvrir ouvrir, QWidget* pare
     auto* couches = new PictoVue(Picto::couches, 14, std::nullopt, std::nullopt, entete_);
     couches->definirRole(&Palette::encreAttenuee);
     ligne->addWidget(couches);
-    ligne->addWidget(
-        new Texte(compte(sources_.size()), Typographie::texte(12, QFont::Medium), &Palette::encreAttenuee, entete_));
+    compte_ = new Texte(QString(), Typographie::texte(12, QFont::Medium), &Palette::encreAttenuee, entete_);
+    ligne->addWidget(compte_);
     ligne->addStretch(1);
-    entete_->setAccessibleName(compte(sources_.size()));
     entete_->setAccessibleDescription(QStringLiteral("Déplier la liste des documents"));
     connect(entete_, &QAbstractButton::clicked, this, &CarteSources::basculer);
     pile->addWidget(entete_);
@@ -77,10 +76,35 @@ CarteSources::CarteSources(QList<SourceKb> sources, Ouvrir ouvrir, QWidget* pare
     rangees->setContentsMargins(0, 0, 0, 0);
     rangees->setSpacing(0);
     rangees->addWidget(new Filet(liste_));
-    for (qsizetype i = 0; i < sources_.size(); ++i)
-        rangees->addWidget(rangee(sources_[i], i + 1 == sources_.size()));
     pile->addWidget(liste_);
     liste_->hide();
+    remplir();
+}
+
+void CarteSources::definirSources(QList<SourceKb> sources) {
+    if (sources == sources_)
+        return;
+    sources_ = std::move(sources);
+    remplir();
+}
+
+void CarteSources::remplir() {
+    compte_->setText(compte(sources_.size()));
+    entete_->setAccessibleName(compte(sources_.size()));
+    // Le filet reste en tête ; les rangées d'avant s'en vont.
+    auto* rangees = static_cast<QVBoxLayout*>(liste_->layout());
+    while (rangees->count() > 1) {
+        QLayoutItem* element = rangees->takeAt(1);
+        // Plus tard : la rangée peut être celle dont le clic est en cours.
+        if (QWidget* r = element->widget()) {
+            r->hide();
+            r->setParent(nullptr);
+            r->deleteLater();
+        }
+        delete element;
+    }
+    for (qsizetype i = 0; i < sources_.size(); ++i)
+        rangees->addWidget(rangee(sources_[i], i + 1 == sources_.size()));
 }
 
 QWidget* CarteSources::rangee(const SourceKb& source, bool derniere) {

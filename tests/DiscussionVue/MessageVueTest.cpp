@@ -464,6 +464,129 @@ TEST_F(MessageVueTest, carteDUnFichierProduit) {
     Plateforme::DialoguesDeFichiers::installer(nullptr);
 }
 
+TEST_F(MessageVueTest, lesCartesDesFichiersSuiventLaListeEtGardentLeurEtat) {
+    connecter();
+    Plateforme::DialoguesDeFichiersEnMemoire boites;
+    Plateforme::DialoguesDeFichiers::installer(&boites);
+    serveur.scripter(
+        "GET", "/api/files/f1",
+        {200, "octets", {{"Content-Type", "application/octet-stream"}}, std::chrono::milliseconds(300), false, 1});
+    auto fichier = [](QString id, QString nom) {
+        GeneratedFile f;
+        f.id = std::move(id);
+        f.filename = std::move(nom);
+        f.format = u"docx"_qs;
+        f.bytes = 2048;
+        return f;
+    };
+    ContenuDeReponse c;
+    c.texte = u"Voici les documents."_qs;
+    c.fichiers = {fichier(u"f1"_qs, u"Bilan.docx"_qs)};
+    QWidget fenetre;
+    fenetre.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* v = new QVBoxLayout(&fenetre);
+    auto* corps = new CorpsDeReponse(c, VarianteDuFil::ecran, session.get(), {}, nullptr, &fenetre);
+    v->addWidget(corps);
+    fenetre.resize(1200, 400);
+    fenetre.show();
+    QApplication::processEvents();
+    ASSERT_EQ(corps->fichiers().size(), 1);
+    CarteFichier* bilan = corps->fichiers()[0];
+    const auto avant = boites.enregistrements.size();
+    bilan->telecharger()->click();
+    ASSERT_TRUE(bilan->telechargement());
+
+    // La liste grandit pendant le téléchargement (un fichier devant, le PDF du premier servi) :
+    // la carte du premier reste, téléchargement compris, à son nouveau rang.
+    c.fichiers = {fichier(u"f2"_qs, u"Annexe.docx"_qs), fichier(u"f1"_qs, u"Bilan.docx"_qs)};
+    c.fichiers[1].pdfUrl = u"/api/files/f1/pdf"_qs;
+    corps->mettreAJour(c);
+    ASSERT_EQ(corps->fichiers().size(), 2);
+    EXPECT_EQ(corps->fichiers()[0]->fichier().id, u"f2"_qs);
+    EXPECT_EQ(corps->fichiers()[1], bilan);
+    EXPECT_TRUE(bilan->telechargement());
+    EXPECT_FALSE(corps->fichiers()[0]->telechargement());
+    QApplication::processEvents();
+    EXPECT_LT(corps->fichiers()[0]->x(), bilan->x());
+
+    // Le téléchargement fini, le fichier est proposé.
+    ASSERT_TRUE(Tests::attendreQue([&] { return boites.enregistrements.size() == avant + 1; }, 5000));
+    EXPECT_EQ(boites.enregistrements.last().nom, u"Bilan.docx"_qs);
+    EXPECT_FALSE(bilan->telechargement());
+    // Le PDF servi entre-temps : « Télécharger » ouvre le menu, rien ne part.
+    bilan->telecharger()->click();
+    EXPECT_TRUE(bilan->telecharger()->menuOuvert());
+    EXPECT_FALSE(bilan->telechargement());
+
+    // Les deux échangés, puis le premier retiré : les cartes restantes sont les mêmes, dans l'ordre.
+    CarteFichier* annexe = corps->fichiers()[0];
+    std::swap(c.fichiers[0], c.fichiers[1]);
+    corps->mettreAJour(c);
+    EXPECT_EQ(corps->fichiers(), (QList<CarteFichier*>{bilan, annexe}));
+    QApplication::processEvents();
+    EXPECT_LT(bilan->x(), annexe->x());
+    QPointer<CarteFichier> partie = bilan;
+    c.fichiers.removeFirst();
+    corps->mettreAJour(c);
+    EXPECT_EQ(corps->fichiers(), QList<CarteFichier*>{annexe});
+    EXPECT_TRUE(partie.isNull());
+    Plateforme::DialoguesDeFichiers::installer(nullptr);
+}
+
+TEST(CorpsDeReponseTest, laCarteDesSourcesGardeSonPliQuandSesSourcesChangent) {
+    ContenuDeReponse c;
+    c.texte = u"Oui."_qs;
+    c.sources = {SourceKb{1, u"rh"_qs, u"RH"_qs, u"Guide RH"_qs}};
+    CorpsDeReponse corps(c, VarianteDuFil::ecran, nullptr, {}, nullptr);
+    CarteSources* carte = corps.sources();
+    ASSERT_NE(carte, nullptr);
+    carte->entete()->click();
+    ASSERT_TRUE(carte->ouverte());
+
+    struct Cas {
+        const char* nom;
+        QList<SourceKb> sources;
+        QString compte;
+    };
+    const SourceKb guide{1, u"rh"_qs, u"RH"_qs, u"Guide RH"_qs};
+    const SourceKb notes{2, u"mes-notes-abc"_qs, std::nullopt, u"Compte rendu"_qs};
+    const SourceKb contrat{9, u"juridique"_qs, std::nullopt, u"Contrat"_qs};
+    for (const Cas& cas : {Cas{"une source de plus", {guide, notes}, u"2 sources"_qs},
+                           Cas{"une autre liste", {contrat, guide, notes}, u"3 sources"_qs},
+                           Cas{"une seule", {notes}, u"1 source"_qs}}) {
+        SCOPED_TRACE(cas.nom);
+        c.sources = cas.sources;
+        corps.mettreAJour(c);
+        // La même carte, toujours dépliée, avec les rangées des nouvelles sources dans leur ordre.
+        EXPECT_EQ(corps.sources(), carte);
+        EXPECT_TRUE(carte->ouverte());
+        EXPECT_EQ(carte->entete()->accessibleName(), cas.compte);
+        const QList<QWidget*> rangees = carte->rangees();
+        ASSERT_EQ(rangees.size(), cas.sources.size());
+        for (qsizetype i = 0; i < rangees.size(); ++i) {
+            EXPECT_EQ(rangees[i]->objectName(), cas.sources[i].id());
+            EXPECT_FALSE(rangees[i]->isHidden());
+            // La dernière rangée seule a sa marge du bas.
+            EXPECT_EQ(rangees[i]->layout()->contentsMargins().bottom(), i + 1 == rangees.size() ? 8 : 0);
+        }
+    }
+
+    // Repliée, elle le reste ; sans sources puis de retour, la carte est neuve et repliée.
+    carte->entete()->click();
+    c.sources = {guide, notes};
+    corps.mettreAJour(c);
+    EXPECT_EQ(corps.sources(), carte);
+    EXPECT_FALSE(carte->ouverte());
+    carte->entete()->click();
+    c.sources.clear();
+    corps.mettreAJour(c);
+    EXPECT_EQ(corps.sources(), nullptr);
+    c.sources = {guide};
+    corps.mettreAJour(c);
+    ASSERT_NE(corps.sources(), nullptr);
+    EXPECT_FALSE(corps.sources()->ouverte());
+}
+
 TEST_F(MessageVueTest, uneReponseAjouteeAuProjet) {
     connecter();
     serveur.deposer("/projets/p1", nlohmann::json{{"id", "p1"}, {"name", "Chantier"}, {"createdBy", idCompte}}.dump());
