@@ -946,9 +946,11 @@ void DiscussionVue::remplir() {
                 // Inchangée, la rangée reste telle quelle (son pli, sa sélection, sa copie).
                 auto* v = static_cast<MessageVue*>(w);
                 const auto bati = etatsBatis_.constFind(r.cle());
-                if (bati == etatsBatis_.cend() || bati->first != r.attente || bati->second != r.reprendre ||
-                    !MemesChamps::egaux(v->message(), r.message()))
+                if (bati == etatsBatis_.cend() || bati->first != r.attente || bati->second != r.reprendre)
                     return false;
+                // Une réponse servie à nouveau se met à jour en place : ses cartes gardent leur état.
+                if (!MemesChamps::egaux(v->message(), r.message()))
+                    return v->mettreAJour(r.message(), contexte(r.message()));
                 if (v->attente())
                     v->attente()->definirEnVol(fil_->attenteEnVol().contains(r.cle()));
                 return true;

@@ -533,6 +533,50 @@ TEST_F(MessageVueTest, lesCartesDesFichiersSuiventLaListeEtGardentLeurEtat) {
     Plateforme::DialoguesDeFichiers::installer(nullptr);
 }
 
+TEST(MessageVueCotes, uneReponseServieANouveauSeMetAJourEnPlace) {
+    GeneratedFile bilan;
+    bilan.id = u"f1"_qs;
+    bilan.filename = u"Bilan.docx"_qs;
+    Message r = message(u"r"_qs, u"assistant"_qs, u"Voici le bilan."_qs);
+    r.files = {bilan};
+    r.sources = QList<SourceKb>{SourceKb{1, u"rh"_qs, u"RH"_qs, u"Guide RH"_qs}};
+    MessageVue v(r, {}, VarianteDuFil::ecran, nullptr, nullptr);
+    CarteFichier* carte = v.corps()->fichiers().value(0);
+    ASSERT_NE(carte, nullptr);
+    v.corps()->sources()->entete()->click();
+    PiedDeReponse* pied = v.pied();
+    ASSERT_NE(pied, nullptr);
+
+    // Un fichier et une source de plus, même texte : le corps, ses cartes et le pied restent.
+    GeneratedFile annexe = bilan;
+    annexe.id = u"f2"_qs;
+    r.files << annexe;
+    r.sources->append(SourceKb{2, u"rh"_qs, u"RH"_qs, u"Annexe"_qs});
+    CorpsDeReponse* corps = v.corps();
+    ASSERT_TRUE(v.mettreAJour(r, {}));
+    EXPECT_EQ(v.corps(), corps);
+    ASSERT_EQ(corps->fichiers().size(), 2);
+    EXPECT_EQ(corps->fichiers()[0], carte);
+    EXPECT_TRUE(corps->sources()->ouverte());
+    EXPECT_EQ(corps->sources()->rangees().size(), 2);
+    EXPECT_EQ(v.pied(), pied);
+
+    // Le texte change : le pied est refait sur le nouveau texte ; vide, il s'en va.
+    r.content = u"Voici le bilan, et son annexe."_qs;
+    ASSERT_TRUE(v.mettreAJour(r, {}));
+    ASSERT_NE(v.pied(), nullptr);
+    EXPECT_EQ(v.actions(), v.pied());
+    r.content = u"  "_qs;
+    ASSERT_TRUE(v.mettreAJour(r, {}));
+    EXPECT_EQ(v.pied(), nullptr);
+    EXPECT_EQ(corps->fichiers()[0], carte);
+
+    // Une question, ou un message devenu question : à refaire par l'hôte.
+    MessageVue q(message(u"q"_qs, u"user"_qs, u"Et alors ?"_qs), {}, VarianteDuFil::ecran, nullptr, nullptr);
+    EXPECT_FALSE(q.mettreAJour(message(u"q"_qs, u"user"_qs, u"Et donc ?"_qs), {}));
+    EXPECT_FALSE(v.mettreAJour(message(u"r"_qs, u"user"_qs, u"Oui"_qs), {}));
+}
+
 TEST(CorpsDeReponseTest, laCarteDesSourcesGardeSonPliQuandSesSourcesChangent) {
     ContenuDeReponse c;
     c.texte = u"Oui."_qs;
