@@ -24,6 +24,29 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
+namespace {
+
+// Le bord de la carte, peint par-dessus la vignette qui en couvre le haut.
+class BordDeCarteFichier final : public QWidget {
+public:
+    explicit BordDeCarteFichier(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setObjectName(QStringLiteral("bordDeCarte"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath forme;
+        forme.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), CarteDuFil::rayon, CarteDuFil::rayon);
+        p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
+        p.drawPath(forme);
+    }
+};
+
+}  // namespace
+
 QString CarteFichier::sousTitre(const GeneratedFile& f, const QDateTime& maintenant) {
     QStringList morceaux{Format::formatFichier(f.format), Format::octets(f.bytes)};
     const QString quand = Format::quand(f.createdAt, maintenant);
@@ -112,6 +135,7 @@ CarteFichier::CarteFichier(GeneratedFile fichier, Session* session, QWidget* par
     pile->addLayout(bas);
 
     new LivraisonDeFichier(this, fichierLocal_);
+    bord_ = new BordDeCarteFichier(this);
     poserLeFichier();
     poserLEtat();
 }
@@ -126,7 +150,8 @@ void CarteFichier::definirFichier(GeneratedFile fichier) {
 void CarteFichier::poserLeFichier() {
     vignette_->setAccessibleName(u"Voir "_qs + fichier_.filename);
     image_->definirUrl(fichier_.vignetteUrl);
-    nom_->setText(fichier_.filename);
+    nom_->setAccessibleName(fichier_.filename);
+    couperLeNom();
     sousTitre_->setText(sousTitre(fichier_, Plateforme::Horloge::courante().maintenant()));
     reprendre_->definirFichier(fichier_);
     // Le menu du format d'origine et du PDF, seulement quand il y a un PDF.
@@ -185,8 +210,17 @@ void CarteFichier::poserLEtat() {
     partager_->setVisible(!telechargement_);
 }
 
+void CarteFichier::couperLeNom() {
+    const int place = nom_->contentsRect().width();
+    nom_->setText(place > 0 ? QFontMetricsF(nom_->font()).elidedText(fichier_.filename, Qt::ElideMiddle, place)
+                            : fichier_.filename);
+}
+
 void CarteFichier::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    couperLeNom();
+    bord_->setGeometry(rect());
+    bord_->raise();
     // La vignette ne déborde pas des coins arrondis de la carte.
     QPainterPath forme;
     forme.addRoundedRect(QRectF(rect()), CarteDuFil::rayon, CarteDuFil::rayon);

@@ -46,6 +46,7 @@ public:
     void ouvrirLeLienPublic();
     FeuilleModale* lienPublic() const;
     Texte* indication() const { return indication_; }
+    Texte* nom() const { return nom_; }
     // Ce qui reçoit le fichier téléchargé, à proposer à l'enregistrement.
     Liaison<std::optional<QString>>& fichierLocal() { return fichierLocal_; }
 
@@ -63,6 +64,8 @@ private:
     void finir(std::optional<QString> chemin);
     void poserLEtat();
     void poserLeFichier();
+    // Le nom sur une ligne, coupé au milieu quand il ne tient pas.
+    void couperLeNom();
     GeneratedFile fichier_;
     QPointer<Session> session_;
     bool telechargement_ = false;
@@ -78,4 +81,5 @@ private:
     QPointer<FeuilleModale> lienPublic_;
     QWidget* rouet_;
     Texte* indication_;
+    QWidget* bord_;
 };

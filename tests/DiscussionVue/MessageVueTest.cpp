@@ -464,6 +464,41 @@ TEST_F(MessageVueTest, carteDUnFichierProduit) {
     Plateforme::DialoguesDeFichiers::installer(nullptr);
 }
 
+TEST_F(MessageVueTest, leNomDUnFichierSeCoupeAuMilieu) {
+    connecter();
+    GeneratedFile f;
+    f.id = u"f1"_qs;
+    f.format = u"docx"_qs;
+    struct Cas {
+        const char* nom;
+        QString filename;
+        bool coupe;
+    };
+    for (const Cas& c :
+         {Cas{"un nom court, entier", u"Bilan.docx"_qs, false},
+          Cas{"un nom trop long, coupé au milieu",
+              u"Compte rendu de la réunion du comité de pilotage du chantier de la rue des Lilas.docx"_qs, true}}) {
+        SCOPED_TRACE(c.nom);
+        f.filename = c.filename;
+        CarteFichier carte(f, session.get());
+        carte.setAttribute(Qt::WA_DontShowOnScreen);
+        carte.resize(CarteFichier::largeur, carte.sizeHint().height());
+        carte.show();
+        QApplication::processEvents();
+        EXPECT_LE(carte.width(), CarteFichier::largeur);
+        const QString montre = carte.nom()->text();
+        EXPECT_EQ(montre.contains(u"…"_qs), c.coupe);
+        EXPECT_EQ(carte.nom()->accessibleName(), c.filename);
+        if (c.coupe) {
+            // Le début et l'extension restent lisibles.
+            EXPECT_TRUE(montre.startsWith(u"Compte"_qs));
+            EXPECT_TRUE(montre.endsWith(u".docx"_qs));
+        } else {
+            EXPECT_EQ(montre, c.filename);
+        }
+    }
+}
+
 TEST_F(MessageVueTest, lesCartesDesFichiersSuiventLaListeEtGardentLeurEtat) {
     connecter();
     Plateforme::DialoguesDeFichiersEnMemoire boites;
