@@ -75,6 +75,19 @@ public:
                            {"enAttente", J::array()}})
                             .dump());
     }
+
+    // Le fil c1 ouvert dans une vue de 720 × 520 posée dans `fenetre`.
+    DiscussionVue* ouvrir(QWidget& fenetre, FilDeDiscussion& fil, SaisieDuFil& saisie) {
+        auto* vue = new DiscussionVue(&fil, &saisie, session.get(), VarianteDuFil::ecran, {}, &fenetre);
+        fenetre.resize(720, 520);
+        vue->resize(720, 520);
+        fenetre.show();
+        EXPECT_TRUE(Tests::attendreQue([&] { return fenetre.isVisible(); }));
+        attendre(fil.ouvrirLeFil(session.get()));
+        horloge.avancer(AncrageDuFil::delaiSecondBas);
+        laisserTourner();
+        return vue;
+    }
 };
 
 // Le lien de la réponse tel qu'elle l'a rendu, cliqué.
@@ -98,14 +111,7 @@ TEST_F(DocumentCiteDuFilTest, unLienDeCitationOuvreLApercu) {
     autour.poserSur(&fenetre);
     FilDeDiscussion fil(u"c1"_qs);
     SaisieDuFil saisie;
-    auto* vue = new DiscussionVue(&fil, &saisie, session.get(), VarianteDuFil::ecran, {}, &fenetre);
-    fenetre.resize(720, 520);
-    vue->resize(720, 520);
-    fenetre.show();
-    ASSERT_TRUE(Tests::attendreQue([&] { return fenetre.isVisible(); }));
-    attendre(fil.ouvrirLeFil(session.get()));
-    horloge.avancer(AncrageDuFil::delaiSecondBas);
-    laisserTourner();
+    DiscussionVue* vue = ouvrir(fenetre, fil, saisie);
     ASSERT_TRUE(fil.detail());
 
     // La citation connue : l'aperçu titré par elle, en feuille.
@@ -211,13 +217,7 @@ TEST_F(DocumentCiteDuFilTest, uneSourceDeLaReponseOuvreLApercu) {
     QWidget fenetre;
     FilDeDiscussion fil(u"c1"_qs);
     SaisieDuFil saisie;
-    auto* vue = new DiscussionVue(&fil, &saisie, session.get(), VarianteDuFil::ecran, {}, &fenetre);
-    fenetre.resize(720, 520);
-    vue->resize(720, 520);
-    fenetre.show();
-    ASSERT_TRUE(Tests::attendreQue([&] { return fenetre.isVisible(); }));
-    attendre(fil.ouvrirLeFil(session.get()));
-    laisserTourner();
+    DiscussionVue* vue = ouvrir(fenetre, fil, saisie);
     MessageVue* reponse = vue->message(u"m1"_qs);
     ASSERT_NE(reponse, nullptr);
     CarteSources* carte = reponse->corps()->sources();
