@@ -103,8 +103,11 @@ void CarteSources::remplir() {
         }
         delete element;
     }
-    for (qsizetype i = 0; i < sources_.size(); ++i)
-        rangees->addWidget(rangee(sources_[i], i + 1 == sources_.size()));
+    rangees_.clear();
+    for (qsizetype i = 0; i < sources_.size(); ++i) {
+        rangees_ << rangee(sources_[i], i + 1 == sources_.size());
+        rangees->addWidget(rangees_.last());
+    }
 }
 
 QWidget* CarteSources::rangee(const SourceKb& source, bool derniere) {
@@ -121,10 +124,14 @@ QWidget* CarteSources::rangee(const SourceKb& source, bool derniere) {
     // Le titre d'un document qui s'ouvre est souligné.
     policeTitre.setUnderline(cliquable);
     auto* titre = new Texte(source.document, policeTitre, &Palette::encre, r);
+    titre->setObjectName(QStringLiteral("titre"));
     titre->definirOpacite(0.9);
-    h->addWidget(titre);
+    // Une ligne (deux aux grandes tailles), coupée d'une ellipse ; la base reste à droite.
+    titre->setWordWrap(true);
+    titre->definirLignesMax(Typographie::lignes(1));
+    titre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    h->addWidget(titre, 1);
     h->addSpacing(4);
-    h->addStretch(1);
     auto* base = new Texte(libelleDeBase(source.knowledgeBase, source.knowledgeBaseName),
                            Typographie::texte(10, QFont::Normal), &Palette::encreAttenuee, r);
     base->definirOpacite(0.6);
@@ -133,9 +140,9 @@ QWidget* CarteSources::rangee(const SourceKb& source, bool derniere) {
     if (source.extrait && !source.extrait->isEmpty()) {
         const QFont police = Typographie::texte(12, QFont::Normal);
         auto* extrait = new Texte(*source.extrait, police, &Palette::encreAttenuee, r);
+        extrait->setObjectName(QStringLiteral("extrait"));
         extrait->setWordWrap(true);
-        // Deux lignes au plus.
-        extrait->setMaximumHeight(int(std::ceil(QFontMetricsF(police).lineSpacing() * 2)));
+        extrait->definirLignesMax(2);
         v->addWidget(extrait);
     }
     if (cliquable) {
@@ -148,13 +155,7 @@ QWidget* CarteSources::rangee(const SourceKb& source, bool derniere) {
 }
 
 QList<QWidget*> CarteSources::rangees() const {
-    QList<QWidget*> l;
-    if (!ouverte_)
-        return l;
-    for (const auto& s : sources_)
-        if (auto* r = liste_->findChild<QWidget*>(s.id(), Qt::FindDirectChildrenOnly))
-            l << r;
-    return l;
+    return ouverte_ ? rangees_ : QList<QWidget*>{};
 }
 
 void CarteSources::basculer() {

@@ -43,4 +43,5 @@ private:
     ChevronDeCarte* chevron_;
     Texte* compte_;
     QWidget* liste_;
+    QList<QWidget*> rangees_;
 };

@@ -341,6 +341,42 @@ TEST(CorpsDeReponseTest, attenteRecitEtSourcesGardees) {
     EXPECT_TRUE(corps.sources()->ouverte());
 }
 
+TEST(CorpsDeReponseTest, lesRangeesDesSourcesTiennentDansLaCarte) {
+    SourceKb longue{1, u"mes-notes-abc"_qs, std::nullopt,
+                    u"Compte rendu détaillé de la réunion du comité de pilotage du chantier de la rue des Lilas"_qs};
+    longue.documentId = u"doc-1"_qs;
+    longue.extrait =
+        QString(u"Le comité valide le calendrier des travaux et demande un nouveau chiffrage. "_qs).repeated(6);
+    SourceKb courte{5, u"rh"_qs, u"RH"_qs, u"Guide RH"_qs};
+    courte.extrait = u"Congés"_qs;
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        Rendus::Feuille f(aspect);
+        auto* v = new QVBoxLayout(&f);
+        v->setContentsMargins(24, 24, 24, 24);
+        auto* carte = new CarteSources(
+            {longue, courte}, [](const SourceKb&) {}, &f);
+        v->addWidget(carte);
+        // Dépliée avant d'être montrée : d'un coup, sans glissement.
+        carte->entete()->click();
+        f.resize(480, 10);
+        f.show();
+        QApplication::processEvents();
+        f.resize(480, f.sizeHint().height());
+        QApplication::processEvents();
+        const QList<QWidget*> rangees = carte->rangees();
+        ASSERT_EQ(rangees.size(), 2);
+        auto* titre = rangees[0]->findChild<Texte*>(u"titre"_qs);
+        auto* extrait = rangees[0]->findChild<Texte*>(u"extrait"_qs);
+        ASSERT_TRUE(titre && extrait);
+        // Le titre trop long se coupe sur sa ligne, l'extrait après deux lignes ; la carte ne déborde pas.
+        EXPECT_TRUE(titre->coupeA(titre->width()));
+        EXPECT_EQ(extrait->lignesPosees(extrait->width()), 2);
+        EXPECT_LE(rangees[0]->geometry().right(), carte->width());
+        EXPECT_FALSE(rangees[1]->findChild<Texte*>(u"titre"_qs)->coupeA(rangees[1]->width()));
+        Rendus::ecrire(&f, "sources-" + Rendus::nomAspect(aspect));
+    }
+}
+
 TEST_F(MessageVueTest, avatarDeLaRangeeDUneQuestion) {
     connecter();
     // La rangée suit le profil, même arrivé après elle.
