@@ -51,6 +51,11 @@ void BoutonCompact::definirEnCours(bool enCours) {
     majEtat();
 }
 
+void BoutonCompact::definirChoix(std::optional<ChoixDeTelechargement> choix) {
+    choix_ = std::move(choix);
+    majEtat();
+}
+
 void BoutonCompact::majEtat() {
     setEnabled(actif_ && !enCours_);
     suivrePression(accent());

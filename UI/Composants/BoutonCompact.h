@@ -29,6 +29,7 @@ public:
     void definirMesures(const Mesures& m);
     void definirActif(bool actif);
     void definirEnCours(bool enCours);
+    void definirChoix(std::optional<ChoixDeTelechargement> choix);
     bool actif() const { return actif_; }
     bool enCours() const { return enCours_; }
     // La capsule d'accent (halo, pression) : principal et actif.

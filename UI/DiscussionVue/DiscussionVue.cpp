@@ -610,6 +610,10 @@ ContexteDuMessage DiscussionVue::contexte(const Message& m) const {
                 moi->signaler(cible);
         };
     c.ajouterALaNote = ajouterALaNote(m);
+    c.ouvrirSource = [moi = QPointer<DiscussionVue>(const_cast<DiscussionVue*>(this))](const SourceKb& s) {
+        if (moi)
+            moi->ouvrirSource(s);
+    };
     if (fil_->peutReprendre() && m.estDeLUtilisateur())
         c.reprendre = [moi = QPointer<DiscussionVue>(const_cast<DiscussionVue*>(this))](const Message& q) {
             if (moi)
@@ -646,7 +650,29 @@ void DiscussionVue::ouvrirDocumentCite(const QString& base, const QString& docum
     QList<Citation> citations;
     if (fil_ && fil_->detail())
         citations = fil_->detail()->citations;
-    documentCite_ = documentCite(citations, base, document);
+    montrerDocument(documentCite(citations, base, document));
+}
+
+std::optional<DocumentTrouve> DiscussionVue::documentDeLaSource(const SourceKb& source) {
+    const std::optional<QString> reference = source.reference();
+    if (!reference)
+        return std::nullopt;
+    DocumentTrouve d;
+    d.knowledgeBase = source.knowledgeBase;
+    d.knowledgeBaseName = source.knowledgeBaseName;
+    d.document = source.document;
+    d.documentId = reference;
+    d.sourceUrl = source.sourceUrl;
+    return d;
+}
+
+void DiscussionVue::ouvrirSource(const SourceKb& source) {
+    if (auto document = documentDeLaSource(source))
+        montrerDocument(std::move(*document));
+}
+
+void DiscussionVue::montrerDocument(DocumentTrouve document) {
+    documentCite_ = std::move(document);
     if (feuilleDuDocument_)
         feuilleDuDocument_->deleteLater();
     if (!session_)
@@ -946,9 +972,11 @@ void DiscussionVue::remplir() {
                 // Inchangée, la rangée reste telle quelle (son pli, sa sélection, sa copie).
                 auto* v = static_cast<MessageVue*>(w);
                 const auto bati = etatsBatis_.constFind(r.cle());
-                if (bati == etatsBatis_.cend() || bati->first != r.attente || bati->second != r.reprendre ||
-                    !MemesChamps::egaux(v->message(), r.message()))
+                if (bati == etatsBatis_.cend() || bati->first != r.attente || bati->second != r.reprendre)
                     return false;
+                // Une réponse servie à nouveau se met à jour en place : ses cartes gardent leur état.
+                if (!MemesChamps::egaux(v->message(), r.message()))
+                    return v->mettreAJour(r.message(), contexte(r.message()));
                 if (v->attente())
                     v->attente()->definirEnVol(fil_->attenteEnVol().contains(r.cle()));
                 return true;

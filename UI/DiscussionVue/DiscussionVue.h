@@ -145,6 +145,9 @@ public:
                                        const QString& document);
     // Un lien de citation cliqué dans le fil : l'aperçu du document en feuille.
     void ouvrirDocumentCite(const QString& base, const QString& document);
+    // Une source d'une réponse cliquée : l'aperçu de son document (rien sans référence).
+    static std::optional<DocumentTrouve> documentDeLaSource(const SourceKb& source);
+    void ouvrirSource(const SourceKb& source);
     // Le document dont l'aperçu est levé ; effacé quand sa feuille se ferme.
     const std::optional<DocumentTrouve>& documentOuvert() const { return documentCite_; }
     FeuilleModale* feuilleDuDocument() const;
@@ -225,6 +228,7 @@ private:
     bool ajoutSousLaReponse_ = false;
     QPointer<QWidget> signalement_;
     PolitiqueDeLiens* liens_;
+    void montrerDocument(DocumentTrouve document);
     std::optional<DocumentTrouve> documentCite_;
     QList<PieceJointe> imagesEnSuspens_;
     qsizetype imagesVues_ = 0;

@@ -18,6 +18,8 @@ public:
                            QWidget* parent = nullptr);
     bool enCours() const { return enCours_; }
     BoutonRond* bouton() const { return bouton_; }
+    // Le même document, servi à nouveau (une reprise en cours garde le sien).
+    void definirFichier(GeneratedFile fichier) { fichier_ = std::move(fichier); }
 
 private:
     void reprendre();

@@ -24,6 +24,29 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
+namespace {
+
+// Le bord de la carte, peint par-dessus la vignette qui en couvre le haut.
+class BordDeCarteFichier final : public QWidget {
+public:
+    explicit BordDeCarteFichier(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setObjectName(QStringLiteral("bordDeCarte"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath forme;
+        forme.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), CarteDuFil::rayon, CarteDuFil::rayon);
+        p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
+        p.drawPath(forme);
+    }
+};
+
+}  // namespace
+
 QString CarteFichier::sousTitre(const GeneratedFile& f, const QDateTime& maintenant) {
     QStringList morceaux{Format::formatFichier(f.format), Format::octets(f.bytes)};
     const QString quand = Format::quand(f.createdAt, maintenant);
@@ -42,14 +65,13 @@ CarteFichier::CarteFichier(GeneratedFile fichier, Session* session, QWidget* par
     // La vignette, qui ouvre l'aperçu ; la pastille « Voir » dans son coin.
     auto* vignette = new BoutonDeContenu(this);
     BoutonNu::habiller(vignette);
-    vignette->setAccessibleName(u"Voir "_qs + fichier_.filename);
     auto* couches = new QGridLayout(vignette);
     couches->setContentsMargins(0, 0, 0, 0);
-    auto* image = new VignetteFichier(fichier_.vignetteUrl, VignetteFichier::Forme::bande, vignette);
+    image_ = new VignetteFichier(fichier_.vignetteUrl, VignetteFichier::Forme::bande, vignette);
     if (session_)
-        image->utiliser(&session_->api());
-    image->setAttribute(Qt::WA_TransparentForMouseEvents);
-    couches->addWidget(image, 0, 0);
+        image_->utiliser(&session_->api());
+    image_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    couches->addWidget(image_, 0, 0);
     auto* voir = new QWidget(vignette);
     voir->setObjectName(QStringLiteral("pastilleVoir"));
     voir->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -83,15 +105,14 @@ CarteFichier::CarteFichier(GeneratedFile fichier, Session* session, QWidget* par
     auto* bas = new QVBoxLayout;
     bas->setContentsMargins(12, 12, 12, 12);
     bas->setSpacing(8);
-    auto* nom = new Texte(fichier_.filename, Typographie::texte(14, QFont::Medium), &Palette::encre, this);
-    nom->setWordWrap(false);
-    nom->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    nom->setTextFormat(Qt::PlainText);
-    bas->addWidget(nom);
-    auto* sous = new Texte(sousTitre(fichier_, Plateforme::Horloge::courante().maintenant()),
-                           Typographie::texte(11, QFont::Normal), &Palette::encreAttenuee, this);
-    sous->setWordWrap(false);
-    bas->addWidget(sous);
+    nom_ = new Texte(QString(), Typographie::texte(14, QFont::Medium), &Palette::encre, this);
+    nom_->setWordWrap(false);
+    nom_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    nom_->setTextFormat(Qt::PlainText);
+    bas->addWidget(nom_);
+    sousTitre_ = new Texte(QString(), Typographie::texte(11, QFont::Normal), &Palette::encreAttenuee, this);
+    sousTitre_->setWordWrap(false);
+    bas->addWidget(sousTitre_);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
     actions->addStretch(1);
@@ -106,17 +127,38 @@ CarteFichier::CarteFichier(GeneratedFile fichier, Session* session, QWidget* par
     actions->addWidget(partager_, 0, Qt::AlignVCenter);
     reprendre_ = new BoutonReprendreFichier(fichier_, session_, BoutonRond::Allure::carte, 36, this);
     actions->addWidget(reprendre_, 0, Qt::AlignVCenter);
-    std::optional<ChoixDeTelechargement> choix;
-    if (fichier_.pdfUrl)
-        choix = ChoixDeTelechargement{fichier_, [this] { lancer(false); }, [this] { lancer(true); }};
-    telecharger_ = new BoutonCompact(QStringLiteral("Télécharger"), Picto::telecharger, true, false, true, false, 36,
-                                     [this] { lancer(false); }, choix, this);
+    telecharger_ = new BoutonCompact(
+        QStringLiteral("Télécharger"), Picto::telecharger, true, false, true, false, 36, [this] { lancer(false); },
+        std::nullopt, this);
     actions->addWidget(telecharger_, 0, Qt::AlignVCenter);
     bas->addLayout(actions);
     pile->addLayout(bas);
 
     new LivraisonDeFichier(this, fichierLocal_);
+    bord_ = new BordDeCarteFichier(this);
+    poserLeFichier();
     poserLEtat();
+}
+
+void CarteFichier::definirFichier(GeneratedFile fichier) {
+    if (fichier == fichier_)
+        return;
+    fichier_ = std::move(fichier);
+    poserLeFichier();
+}
+
+void CarteFichier::poserLeFichier() {
+    vignette_->setAccessibleName(u"Voir "_qs + fichier_.filename);
+    image_->definirUrl(fichier_.vignetteUrl);
+    nom_->setAccessibleName(fichier_.filename);
+    couperLeNom();
+    sousTitre_->setText(sousTitre(fichier_, Plateforme::Horloge::courante().maintenant()));
+    reprendre_->definirFichier(fichier_);
+    // Le menu du format d'origine et du PDF, seulement quand il y a un PDF.
+    std::optional<ChoixDeTelechargement> choix;
+    if (fichier_.pdfUrl)
+        choix = ChoixDeTelechargement{fichier_, [this] { lancer(false); }, [this] { lancer(true); }};
+    telecharger_->definirChoix(std::move(choix));
 }
 
 QSize CarteFichier::sizeHint() const {
@@ -168,8 +210,17 @@ void CarteFichier::poserLEtat() {
     partager_->setVisible(!telechargement_);
 }
 
+void CarteFichier::couperLeNom() {
+    const int place = nom_->contentsRect().width();
+    nom_->setText(place > 0 ? QFontMetricsF(nom_->font()).elidedText(fichier_.filename, Qt::ElideMiddle, place)
+                            : fichier_.filename);
+}
+
 void CarteFichier::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    couperLeNom();
+    bord_->setGeometry(rect());
+    bord_->raise();
     // La vignette ne déborde pas des coins arrondis de la carte.
     QPainterPath forme;
     forme.addRoundedRect(QRectF(rect()), CarteDuFil::rayon, CarteDuFil::rayon);

@@ -21,6 +21,7 @@ class FeuilleModale;
 class QAbstractButton;
 class Session;
 class Texte;
+class VignetteFichier;
 
 class CarteFichier final : public QWidget {
     Q_OBJECT
@@ -29,6 +30,8 @@ public:
     static inline const QString preparationPdf = QStringLiteral("Préparation du PDF…");
 
     CarteFichier(GeneratedFile fichier, Session* session, QWidget* parent = nullptr);
+    // Le même document servi à nouveau : ce qu'il montre suit, son état reste.
+    void definirFichier(GeneratedFile fichier);
     // « format · taille », puis « · date » quand elle se lit.
     static QString sousTitre(const GeneratedFile& fichier, const QDateTime& maintenant);
 
@@ -43,6 +46,7 @@ public:
     void ouvrirLeLienPublic();
     FeuilleModale* lienPublic() const;
     Texte* indication() const { return indication_; }
+    Texte* nom() const { return nom_; }
     // Ce qui reçoit le fichier téléchargé, à proposer à l'enregistrement.
     Liaison<std::optional<QString>>& fichierLocal() { return fichierLocal_; }
 
@@ -59,16 +63,23 @@ private:
     void lancer(bool pdf);
     void finir(std::optional<QString> chemin);
     void poserLEtat();
+    void poserLeFichier();
+    // Le nom sur une ligne, coupé au milieu quand il ne tient pas.
+    void couperLeNom();
     GeneratedFile fichier_;
     QPointer<Session> session_;
     bool telechargement_ = false;
     bool pdfEnCours_ = false;
     Liaison<std::optional<QString>> fichierLocal_;
     QAbstractButton* vignette_;
+    VignetteFichier* image_;
+    Texte* nom_;
+    Texte* sousTitre_;
     BoutonCompact* telecharger_;
     BoutonReprendreFichier* reprendre_;
     BoutonRond* partager_;
     QPointer<FeuilleModale> lienPublic_;
     QWidget* rouet_;
     Texte* indication_;
+    QWidget* bord_;
 };

@@ -64,10 +64,9 @@ CarteSources::CarteSources(QList<SourceKb> sources, Ouvrir ouvrir, QWidget* pare
     auto* couches = new PictoVue(Picto::couches, 14, std::nullopt, std::nullopt, entete_);
     couches->definirRole(&Palette::encreAttenuee);
     ligne->addWidget(couches);
-    ligne->addWidget(
-        new Texte(compte(sources_.size()), Typographie::texte(12, QFont::Medium), &Palette::encreAttenuee, entete_));
+    compte_ = new Texte(QString(), Typographie::texte(12, QFont::Medium), &Palette::encreAttenuee, entete_);
+    ligne->addWidget(compte_);
     ligne->addStretch(1);
-    entete_->setAccessibleName(compte(sources_.size()));
     entete_->setAccessibleDescription(QStringLiteral("Déplier la liste des documents"));
     connect(entete_, &QAbstractButton::clicked, this, &CarteSources::basculer);
     pile->addWidget(entete_);
@@ -77,10 +76,38 @@ CarteSources::CarteSources(QList<SourceKb> sources, Ouvrir ouvrir, QWidget* pare
     rangees->setContentsMargins(0, 0, 0, 0);
     rangees->setSpacing(0);
     rangees->addWidget(new Filet(liste_));
-    for (qsizetype i = 0; i < sources_.size(); ++i)
-        rangees->addWidget(rangee(sources_[i], i + 1 == sources_.size()));
     pile->addWidget(liste_);
     liste_->hide();
+    remplir();
+}
+
+void CarteSources::definirSources(QList<SourceKb> sources) {
+    if (sources == sources_)
+        return;
+    sources_ = std::move(sources);
+    remplir();
+}
+
+void CarteSources::remplir() {
+    compte_->setText(compte(sources_.size()));
+    entete_->setAccessibleName(compte(sources_.size()));
+    // Le filet reste en tête ; les rangées d'avant s'en vont.
+    auto* rangees = static_cast<QVBoxLayout*>(liste_->layout());
+    while (rangees->count() > 1) {
+        QLayoutItem* element = rangees->takeAt(1);
+        // Plus tard : la rangée peut être celle dont le clic est en cours.
+        if (QWidget* r = element->widget()) {
+            r->hide();
+            r->setParent(nullptr);
+            r->deleteLater();
+        }
+        delete element;
+    }
+    rangees_.clear();
+    for (qsizetype i = 0; i < sources_.size(); ++i) {
+        rangees_ << rangee(sources_[i], i + 1 == sources_.size());
+        rangees->addWidget(rangees_.last());
+    }
 }
 
 QWidget* CarteSources::rangee(const SourceKb& source, bool derniere) {
@@ -97,10 +124,14 @@ QWidget* CarteSources::rangee(const SourceKb& source, bool derniere) {
     // Le titre d'un document qui s'ouvre est souligné.
     policeTitre.setUnderline(cliquable);
     auto* titre = new Texte(source.document, policeTitre, &Palette::encre, r);
+    titre->setObjectName(QStringLiteral("titre"));
     titre->definirOpacite(0.9);
-    h->addWidget(titre);
+    // Une ligne (deux aux grandes tailles), coupée d'une ellipse ; la base reste à droite.
+    titre->setWordWrap(true);
+    titre->definirLignesMax(Typographie::lignes(1));
+    titre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    h->addWidget(titre, 1);
     h->addSpacing(4);
-    h->addStretch(1);
     auto* base = new Texte(libelleDeBase(source.knowledgeBase, source.knowledgeBaseName),
                            Typographie::texte(10, QFont::Normal), &Palette::encreAttenuee, r);
     base->definirOpacite(0.6);
@@ -109,9 +140,9 @@ QWidget* CarteSources::rangee(const SourceKb& source, bool derniere) {
     if (source.extrait && !source.extrait->isEmpty()) {
         const QFont police = Typographie::texte(12, QFont::Normal);
         auto* extrait = new Texte(*source.extrait, police, &Palette::encreAttenuee, r);
+        extrait->setObjectName(QStringLiteral("extrait"));
         extrait->setWordWrap(true);
-        // Deux lignes au plus.
-        extrait->setMaximumHeight(int(std::ceil(QFontMetricsF(police).lineSpacing() * 2)));
+        extrait->definirLignesMax(2);
         v->addWidget(extrait);
     }
     if (cliquable) {
@@ -124,13 +155,7 @@ QWidget* CarteSources::rangee(const SourceKb& source, bool derniere) {
 }
 
 QList<QWidget*> CarteSources::rangees() const {
-    QList<QWidget*> l;
-    if (!ouverte_)
-        return l;
-    for (const auto& s : sources_)
-        if (auto* r = liste_->findChild<QWidget*>(s.id(), Qt::FindDirectChildrenOnly))
-            l << r;
-    return l;
+    return ouverte_ ? rangees_ : QList<QWidget*>{};
 }
 
 void CarteSources::basculer() {

@@ -12,12 +12,16 @@
 
 class QAbstractButton;
 class ChevronDeCarte;
+class Texte;
 
 class CarteSources final : public QWidget {
     Q_OBJECT
 public:
     using Ouvrir = std::function<void(const SourceKb&)>;
     CarteSources(QList<SourceKb> sources, Ouvrir ouvrir, QWidget* parent = nullptr);
+    // D'autres sources pour la même réponse : les rangées refaites, le pli gardé.
+    void definirSources(QList<SourceKb> sources);
+    const QList<SourceKb>& sources() const { return sources_; }
 
     static QString compte(qsizetype n);
     bool ouverte() const { return ouverte_; }
@@ -31,10 +35,13 @@ protected:
 private:
     void basculer();
     QWidget* rangee(const SourceKb& source, bool derniere);
+    void remplir();
     QList<SourceKb> sources_;
     Ouvrir ouvrir_;
     bool ouverte_ = false;
     QAbstractButton* entete_;
     ChevronDeCarte* chevron_;
+    Texte* compte_;
     QWidget* liste_;
+    QList<QWidget*> rangees_;
 };

@@ -200,8 +200,50 @@ void CorpsDeReponse::installerFabriqueDActivite(FabriqueDActivite fabrique) {
     fabriqueDActivite() = std::move(fabrique);
 }
 
-QList<CarteFichier*> CorpsDeReponse::fichiers() const {
-    return fichiers_ ? fichiers_->findChildren<CarteFichier*>() : QList<CarteFichier*>{};
+void CorpsDeReponse::mettreAJourLesFichiers(const QList<GeneratedFile>& fichiers) {
+    if (fichiers.isEmpty()) {
+        delete std::exchange(fichiers_, nullptr);
+        flot_ = nullptr;
+        cartes_.clear();
+        return;
+    }
+    if (!fichiers_) {
+        fichiers_ = new QWidget(this);
+        auto* cadre = new QVBoxLayout(fichiers_);
+        cadre->setContentsMargins(0, 16, 0, 0);
+        flot_ = new FlowLayout(8);
+        cadre->addLayout(flot_);
+        // Avant les sources.
+        pile_->insertWidget(sourcesCadre_ ? pile_->indexOf(sourcesCadre_) : pile_->count(), fichiers_);
+    }
+    // Une carte par fichier, gardée par son id avec son état (un téléchargement en cours) ;
+    // neuve pour un nouveau fichier.
+    QList<CarteFichier*> restantes = cartes_;
+    QList<CarteFichier*> cartes;
+    for (const GeneratedFile& f : fichiers) {
+        auto meme = std::find_if(restantes.begin(), restantes.end(),
+                                 [&](const CarteFichier* carte) { return carte->fichier().id == f.id; });
+        if (meme != restantes.end()) {
+            CarteFichier* carte = *meme;
+            restantes.erase(meme);
+            carte->definirFichier(f);
+            cartes << carte;
+        } else {
+            cartes << new CarteFichier(f, session_, fichiers_);
+        }
+    }
+    for (CarteFichier* partie : restantes) {
+        flot_->removeWidget(partie);
+        delete partie;
+    }
+    if (cartes != cartes_) {
+        // Dans l'ordre de la réponse.
+        for (CarteFichier* carte : cartes)
+            flot_->removeWidget(carte);
+        for (CarteFichier* carte : cartes)
+            flot_->addWidget(carte);
+    }
+    cartes_ = std::move(cartes);
 }
 
 bool CorpsDeReponse::recitMontre(const std::optional<ActivityView>& a) {
@@ -263,39 +305,21 @@ void CorpsDeReponse::mettreAJour(ContenuDeReponse c) {
         pile_->insertWidget(rang, attente_);
     }
 
-    // Les fichiers produits, côte à côte ; gardés (et leurs téléchargements) tant qu'ils ne changent pas.
-    QStringList ids, avant;
-    for (const GeneratedFile& f : c.fichiers)
-        ids << f.id;
-    for (const GeneratedFile& f : contenu_.fichiers)
-        avant << f.id;
-    if (ids.isEmpty() || ids != avant || !fichiers_) {
-        delete std::exchange(fichiers_, nullptr);
-        if (!ids.isEmpty()) {
-            fichiers_ = new QWidget(this);
-            auto* cadre = new QVBoxLayout(fichiers_);
-            cadre->setContentsMargins(0, 16, 0, 0);
-            auto* flot = new FlowLayout(8);
-            cadre->addLayout(flot);
-            for (const GeneratedFile& f : c.fichiers)
-                flot->addWidget(new CarteFichier(f, session_, fichiers_));
-            // Avant les sources.
-            pile_->insertWidget(sourcesCadre_ ? pile_->indexOf(sourcesCadre_) : pile_->count(), fichiers_);
-        }
-    }
+    mettreAJourLesFichiers(c.fichiers);
 
-    // Les sources, repliées ; gardées (et leur pli) tant qu'elles ne changent pas.
-    if (c.sources.isEmpty() || c.sources != contenu_.sources || !sources_) {
+    // Les sources : la carte reste (et son pli) tant qu'il y en a ; neuve et repliée sinon.
+    if (c.sources.isEmpty()) {
         delete std::exchange(sourcesCadre_, nullptr);
         sources_ = nullptr;
-        if (!c.sources.isEmpty()) {
-            sourcesCadre_ = new QWidget(this);
-            auto* cadre = new QVBoxLayout(sourcesCadre_);
-            cadre->setContentsMargins(0, 16, 0, 0);
-            sources_ = new CarteSources(c.sources, ouvrirSource_, sourcesCadre_);
-            cadre->addWidget(sources_);
-            pile_->addWidget(sourcesCadre_);
-        }
+    } else if (sources_) {
+        sources_->definirSources(c.sources);
+    } else {
+        sourcesCadre_ = new QWidget(this);
+        auto* cadre = new QVBoxLayout(sourcesCadre_);
+        cadre->setContentsMargins(0, 16, 0, 0);
+        sources_ = new CarteSources(c.sources, ouvrirSource_, sourcesCadre_);
+        cadre->addWidget(sources_);
+        pile_->addWidget(sourcesCadre_);
     }
     contenu_ = std::move(c);
 }

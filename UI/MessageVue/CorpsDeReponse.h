@@ -20,6 +20,8 @@
 #include <vector>
 
 class AttenteDuTour;
+class CarteFichier;
+class FlowLayout;
 class CarteSources;
 class QAbstractButton;
 class QVBoxLayout;
@@ -117,12 +119,14 @@ public:
     TexteDeReponse* texte() const { return texte_; }
     AttenteDuTour* ligneDAttente() const { return attente_; }
     CarteSources* sources() const { return sources_; }
-    QList<class CarteFichier*> fichiers() const;
+    // Les cartes des fichiers, dans l'ordre de la réponse.
+    QList<CarteFichier*> fichiers() const { return cartes_; }
 
 signals:
     void lienActive(const QUrl& url);
 
 private:
+    void mettreAJourLesFichiers(const QList<GeneratedFile>& fichiers);
     ContenuDeReponse contenu_;
     VarianteDuFil variante_;
     Session* session_;
@@ -134,4 +138,6 @@ private:
     CarteSources* sources_ = nullptr;
     QWidget* sourcesCadre_ = nullptr;
     QWidget* fichiers_ = nullptr;
+    FlowLayout* flot_ = nullptr;
+    QList<CarteFichier*> cartes_;
 };

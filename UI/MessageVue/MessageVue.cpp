@@ -32,8 +32,13 @@ bool MessageVue::blanc(const QString& texte) {
 
 MessageVue::MessageVue(Message message, ContexteDuMessage contexte, VarianteDuFil variante, Session* session,
                        RevelationDuFil* revelation, QWidget* parent)
-    : QWidget(parent), message_(std::move(message)), contexte_(std::move(contexte)), variante_(variante),
-      revelation_(revelation), lecteur_(QAccessible::isActive()) {
+    : QWidget(parent),
+      message_(std::move(message)),
+      contexte_(std::move(contexte)),
+      variante_(variante),
+      revelation_(revelation),
+      lecteur_(QAccessible::isActive()),
+      session_(session) {
     setAttribute(Qt::WA_Hover);
     if (estUneQuestion())
         construireQuestion(session);
@@ -103,32 +108,61 @@ void MessageVue::construireReponse(Session* session) {
     auto* pile = new QVBoxLayout(this);
     pile->setContentsMargins(0, 0, 0, 0);
 
-    // Le pied : la ligne d'actions (pour une réponse qui a un texte), puis l'avis de limite.
-    auto* pied = new QWidget;
-    auto* piedPile = new QVBoxLayout(pied);
+    piedCadre_ = new QWidget;
+    auto* piedPile = new QVBoxLayout(piedCadre_);
     piedPile->setContentsMargins(0, 0, 0, 0);
     piedPile->setSpacing(0);
+    construirePied();
+    corps_ =
+        new CorpsDeReponse(contenu(message_, contexte_), variante_, session, contexte_.ouvrirSource, piedCadre_, this);
+    connect(corps_, &CorpsDeReponse::lienActive, this, &MessageVue::lienActive);
+    pile->addWidget(corps_);
+}
+
+ContenuDeReponse MessageVue::contenu(const Message& m, const ContexteDuMessage& contexte) {
+    ContenuDeReponse c;
+    c.activite = m.activity;
+    c.texte = CitationToken::render(m.content, contexte.citations);
+    c.sources = m.sources.value_or(QList<SourceKb>{});
+    c.fichiers = m.files;
+    return c;
+}
+
+void MessageVue::construirePied() {
+    // Le pied : la ligne d'actions (pour une réponse qui a un texte), puis l'avis de limite.
+    auto* piedPile = static_cast<QVBoxLayout*>(piedCadre_->layout());
     if (!blanc(message_.content)) {
         std::function<void()> ajouter;
         if (contexte_.ajouterALaNote)
             ajouter = [a = contexte_.ajouterALaNote, t = message_.content] { a(t); };
-        pied_ = new PiedDeReponse(message_.content, message_.footprint, contexte_.projet, std::move(ajouter), contexte_.signalement,
-                                  contexte_.signaler, variante_, session, pied);
+        pied_ = new PiedDeReponse(message_.content, message_.footprint, contexte_.projet, std::move(ajouter),
+                                  contexte_.signalement, contexte_.signaler, variante_, session_, piedCadre_);
         piedPile->addWidget(pied_);
     }
     if (message_.avisDeLimite && AvisDeLimiteVue::montre(*message_.avisDeLimite)) {
-        avis_ = new AvisDeLimiteVue(*message_.avisDeLimite, contexte_.poursuivre, pied);
+        avis_ = new AvisDeLimiteVue(*message_.avisDeLimite, contexte_.poursuivre, piedCadre_);
         piedPile->addWidget(avis_);
     }
+}
 
-    ContenuDeReponse c;
-    c.activite = message_.activity;
-    c.texte = CitationToken::render(message_.content, contexte_.citations);
-    c.sources = message_.sources.value_or(QList<SourceKb>{});
-    c.fichiers = message_.files;
-    corps_ = new CorpsDeReponse(std::move(c), variante_, session, contexte_.ouvrirSource, pied, this);
-    connect(corps_, &CorpsDeReponse::lienActive, this, &MessageVue::lienActive);
-    pile->addWidget(corps_);
+bool MessageVue::mettreAJour(const Message& m, ContexteDuMessage contexte) {
+    if (estUneQuestion() || m.estDeLUtilisateur() || m.id != message_.id)
+        return false;
+    const bool memePied = m.content == message_.content && m.footprint == message_.footprint &&
+                          m.avisDeLimite == message_.avisDeLimite && contexte.projet == contexte_.projet &&
+                          contexte.signalement == contexte_.signalement &&
+                          bool(contexte.ajouterALaNote) == bool(contexte_.ajouterALaNote) &&
+                          bool(contexte.poursuivre) == bool(contexte_.poursuivre);
+    message_ = m;
+    contexte_ = std::move(contexte);
+    if (!memePied) {
+        delete std::exchange(pied_, nullptr);
+        delete std::exchange(avis_, nullptr);
+        construirePied();
+        voiler();
+    }
+    corps_->mettreAJour(contenu(message_, contexte_));
+    return true;
 }
 
 QWidget* MessageVue::actions() const {

@@ -19,6 +19,7 @@
 #include <optional>
 
 class CorpsDeReponse;
+struct ContenuDeReponse;
 class PiedDeReponse;
 class RangeeDeQuestion;
 class Session;
@@ -62,6 +63,10 @@ public:
                RevelationDuFil* revelation, QWidget* parent = nullptr);
 
     const Message& message() const { return message_; }
+    // Le même message servi à nouveau : une réponse se met à jour en place (ses
+    // cartes gardent leur état, le pied n'est refait que si ce qu'il montre change).
+    // Faux pour une question ou un changement de côté : à l'hôte de la refaire.
+    bool mettreAJour(const Message& message, ContexteDuMessage contexte);
     bool estUneQuestion() const { return message_.estDeLUtilisateur(); }
     // Le texte est-il vide une fois rogné des blancs et des fins de ligne ?
     static bool blanc(const QString& texte);
@@ -97,6 +102,8 @@ protected:
 private:
     void construireQuestion(Session* session);
     void construireReponse(Session* session);
+    void construirePied();
+    static ContenuDeReponse contenu(const Message& message, const ContexteDuMessage& contexte);
     void voiler(int duree = 0);
     Message message_;
     ContexteDuMessage contexte_;
@@ -112,6 +119,8 @@ private:
     AttenteDeQuestion* attente_ = nullptr;
     ActionsDeQuestion* actionsQ_ = nullptr;
     CorpsDeReponse* corps_ = nullptr;
+    Session* session_ = nullptr;
+    QWidget* piedCadre_ = nullptr;
     PiedDeReponse* pied_ = nullptr;
     AvisDeLimiteVue* avis_ = nullptr;
 };

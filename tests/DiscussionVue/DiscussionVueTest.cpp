@@ -163,9 +163,10 @@ TEST_F(DiscussionVueTest, ouvertureRelecturesEtReponseEnCours) {
     EXPECT_FALSE(std::any_of(sous.begin(), sous.end(), [](QLabel* l) { return l->text() == u"Sous m11"_qs; }));
 }
 
-// Un sondage relit tout le fil : seule la rangée d'un message qui a changé se
-// refait ; un message relu à l'identique (son récit a des identités neuves)
-// garde la sienne, comme ses voisins, et le fil garde alors la liste montrée.
+// Un sondage relit tout le fil : une réponse qui a changé se met à jour dans sa
+// rangée (ses cartes gardent leur état) ; un message relu à l'identique (son récit
+// a des identités neuves) garde la sienne, comme ses voisins, et le fil garde
+// alors la liste montrée.
 TEST_F(DiscussionVueTest, uneRelectureNeRefaitQueLesMessagesChanges) {
     connecter();
     const auto avecRecit = [](J& messages) {
@@ -211,9 +212,11 @@ TEST_F(DiscussionVueTest, uneRelectureNeRefaitQueLesMessagesChanges) {
         // Relus à l'identique, le fil garde les messages montrés ; un champ changé, il prend les relus.
         EXPECT_EQ(fil.detail()->messages.isSharedWith(montres), !c.refaite);
         EXPECT_EQ(vue.message(u"m2"_qs), question.data());
-        EXPECT_EQ(vue.message(u"m3"_qs) != reponse.data(), c.refaite);
+        EXPECT_EQ(vue.message(u"m3"_qs), reponse.data());
         ASSERT_TRUE(vue.message(u"m3"_qs));
         EXPECT_EQ(vue.message(u"m3"_qs)->message().content, fil.detail()->messages[3].content);
+        EXPECT_EQ(vue.message(u"m3"_qs)->message().footprint, fil.detail()->messages[3].footprint);
+        EXPECT_EQ(reponse->corps()->sources() != nullptr, fil.detail()->messages[3].sources.has_value());
         vue.hide();
     }
 }

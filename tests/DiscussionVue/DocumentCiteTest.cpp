@@ -9,12 +9,15 @@
 #include "UI/Composants/VueMarkdown.h"
 #include "UI/DiscussionVue/AncrageDuFil.h"
 #include "UI/DiscussionVue/DiscussionVue.h"
+#include "UI/MessageVue/CarteSources.h"
+#include "UI/MessageVue/CorpsDeReponse.h"
 #include "UI/MessageVue/MessageVue.h"
 #include "UI/RechercheView/ApercuDocumentView.h"
 #include "UI/Theme.h"
 #include "tests/Session/BancSession.h"
 #include "tests/UI/Rendus.h"
 
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QDialog>
 
 namespace {
@@ -50,13 +53,15 @@ TEST(DocumentCiteDuFil, titreParLaCitationDuFil) {
 
 class DocumentCiteDuFilTest : public BancSession {
 public:
-    void deposer() {
+    void deposer(J sources = nullptr) {
         J messages = J::array();
         messages.push_back({{"id", "m0"}, {"role", "user"}, {"content", "Que dit le guide ?"},
                             {"files", J::array()}, {"position", 0}});
         messages.push_back({{"id", "m1"}, {"role", "assistant"},
                             {"content", "Voir [[kb:guide-rh:Rapport annuel.pdf]] et [[kb:paie:inconnu]]."},
                             {"files", J::array()}, {"position", 1}});
+        if (!sources.is_null())
+            messages.back()["sources"] = std::move(sources);
         serveur.deposer("/conversations/c1",
                         J({{"id", "c1"},
                            {"proprietaire", idCompte},
@@ -69,6 +74,19 @@ public:
                                                     {"title", "Guide RH"}}})},
                            {"enAttente", J::array()}})
                             .dump());
+    }
+
+    // Le fil c1 ouvert dans une vue de 720 × 520 posée dans `fenetre`.
+    DiscussionVue* ouvrir(QWidget& fenetre, FilDeDiscussion& fil, SaisieDuFil& saisie) {
+        auto* vue = new DiscussionVue(&fil, &saisie, session.get(), VarianteDuFil::ecran, {}, &fenetre);
+        fenetre.resize(720, 520);
+        vue->resize(720, 520);
+        fenetre.show();
+        EXPECT_TRUE(Tests::attendreQue([&] { return fenetre.isVisible(); }));
+        attendre(fil.ouvrirLeFil(session.get()));
+        horloge.avancer(AncrageDuFil::delaiSecondBas);
+        laisserTourner();
+        return vue;
     }
 };
 
@@ -93,14 +111,7 @@ TEST_F(DocumentCiteDuFilTest, unLienDeCitationOuvreLApercu) {
     autour.poserSur(&fenetre);
     FilDeDiscussion fil(u"c1"_qs);
     SaisieDuFil saisie;
-    auto* vue = new DiscussionVue(&fil, &saisie, session.get(), VarianteDuFil::ecran, {}, &fenetre);
-    fenetre.resize(720, 520);
-    vue->resize(720, 520);
-    fenetre.show();
-    ASSERT_TRUE(Tests::attendreQue([&] { return fenetre.isVisible(); }));
-    attendre(fil.ouvrirLeFil(session.get()));
-    horloge.avancer(AncrageDuFil::delaiSecondBas);
-    laisserTourner();
+    DiscussionVue* vue = ouvrir(fenetre, fil, saisie);
     ASSERT_TRUE(fil.detail());
 
     // La citation connue : l'aperçu titré par elle, en feuille.
@@ -168,4 +179,62 @@ TEST_F(DocumentCiteDuFilTest, rendus) {
         feuille->reject();
         ASSERT_TRUE(Tests::attendreQue([&] { return !f; }));
     }
+}
+
+TEST(DocumentCiteDuFil, leDocumentDUneSource) {
+    struct Cas {
+        const char* nom;
+        std::optional<QString> documentId, externalId;
+        std::optional<QString> reference;
+    };
+    for (const Cas& c : {Cas{"son identifiant", u"doc-7"_qs, u"ext-7"_qs, u"doc-7"_qs},
+                         Cas{"l'externe quand l'identifiant est blanc", u"  "_qs, u"ext-7"_qs, u"ext-7"_qs},
+                         Cas{"ni l'un ni l'autre", u" "_qs, std::nullopt, std::nullopt}}) {
+        SCOPED_TRACE(c.nom);
+        SourceKb s{3, u"rh"_qs, u"Ressources humaines"_qs, u"Guide RH"_qs};
+        s.sourceUrl = u"https://intranet.exemple.fr/guide"_qs;
+        s.documentId = c.documentId;
+        s.externalId = c.externalId;
+        const auto d = DiscussionVue::documentDeLaSource(s);
+        ASSERT_EQ(d.has_value(), c.reference.has_value());
+        if (!d)
+            continue;
+        EXPECT_EQ(d->documentId, c.reference);
+        EXPECT_EQ(d->knowledgeBase, u"rh"_qs);
+        EXPECT_EQ(d->knowledgeBaseName, u"Ressources humaines"_qs);
+        EXPECT_EQ(d->document, u"Guide RH"_qs);
+        EXPECT_EQ(d->sourceUrl, s.sourceUrl);
+        EXPECT_FALSE(d->externalId || d->score || d->date);
+        EXPECT_TRUE(d->snippet.isEmpty());
+    }
+}
+
+// Une source d'une réponse du fil, dépliée puis cliquée : l'aperçu de son document.
+TEST_F(DocumentCiteDuFilTest, uneSourceDeLaReponseOuvreLApercu) {
+    connecter();
+    deposer(J::array({{{"n", 1}, {"knowledge_base", "rh"}, {"document", "Guide RH"}, {"document_id", "doc-7"}},
+                      {{"n", 2}, {"knowledge_base", "rh"}, {"document", "Sans référence"}}}));
+    QWidget fenetre;
+    FilDeDiscussion fil(u"c1"_qs);
+    SaisieDuFil saisie;
+    DiscussionVue* vue = ouvrir(fenetre, fil, saisie);
+    MessageVue* reponse = vue->message(u"m1"_qs);
+    ASSERT_NE(reponse, nullptr);
+    CarteSources* carte = reponse->corps()->sources();
+    ASSERT_NE(carte, nullptr);
+    carte->entete()->click();
+    const QList<QWidget*> rangees = carte->rangees();
+    ASSERT_EQ(rangees.size(), 2);
+    // Sans référence, la rangée n'est pas un bouton.
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(rangees[1]), nullptr);
+    auto* bouton = qobject_cast<QAbstractButton*>(rangees[0]);
+    ASSERT_NE(bouton, nullptr);
+    bouton->click();
+    ASSERT_TRUE(vue->documentOuvert());
+    EXPECT_EQ(vue->documentOuvert()->document, u"Guide RH"_qs);
+    EXPECT_EQ(vue->documentOuvert()->documentId, u"doc-7"_qs);
+    QPointer<FeuilleModale> feuille = vue->feuilleDuDocument();
+    ASSERT_TRUE(feuille);
+    feuille->reject();
+    ASSERT_TRUE(Tests::attendreQue([&] { return !vue->documentOuvert() && !feuille; }));
 }

@@ -341,6 +341,42 @@ TEST(CorpsDeReponseTest, attenteRecitEtSourcesGardees) {
     EXPECT_TRUE(corps.sources()->ouverte());
 }
 
+TEST(CorpsDeReponseTest, lesRangeesDesSourcesTiennentDansLaCarte) {
+    SourceKb longue{1, u"mes-notes-abc"_qs, std::nullopt,
+                    u"Compte rendu détaillé de la réunion du comité de pilotage du chantier de la rue des Lilas"_qs};
+    longue.documentId = u"doc-1"_qs;
+    longue.extrait =
+        QString(u"Le comité valide le calendrier des travaux et demande un nouveau chiffrage. "_qs).repeated(6);
+    SourceKb courte{5, u"rh"_qs, u"RH"_qs, u"Guide RH"_qs};
+    courte.extrait = u"Congés"_qs;
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        Rendus::Feuille f(aspect);
+        auto* v = new QVBoxLayout(&f);
+        v->setContentsMargins(24, 24, 24, 24);
+        auto* carte = new CarteSources(
+            {longue, courte}, [](const SourceKb&) {}, &f);
+        v->addWidget(carte);
+        // Dépliée avant d'être montrée : d'un coup, sans glissement.
+        carte->entete()->click();
+        f.resize(480, 10);
+        f.show();
+        QApplication::processEvents();
+        f.resize(480, f.sizeHint().height());
+        QApplication::processEvents();
+        const QList<QWidget*> rangees = carte->rangees();
+        ASSERT_EQ(rangees.size(), 2);
+        auto* titre = rangees[0]->findChild<Texte*>(u"titre"_qs);
+        auto* extrait = rangees[0]->findChild<Texte*>(u"extrait"_qs);
+        ASSERT_TRUE(titre && extrait);
+        // Le titre trop long se coupe sur sa ligne, l'extrait après deux lignes ; la carte ne déborde pas.
+        EXPECT_TRUE(titre->coupeA(titre->width()));
+        EXPECT_EQ(extrait->lignesPosees(extrait->width()), 2);
+        EXPECT_LE(rangees[0]->geometry().right(), carte->width());
+        EXPECT_FALSE(rangees[1]->findChild<Texte*>(u"titre"_qs)->coupeA(rangees[1]->width()));
+        Rendus::ecrire(&f, "sources-" + Rendus::nomAspect(aspect));
+    }
+}
+
 TEST_F(MessageVueTest, avatarDeLaRangeeDUneQuestion) {
     connecter();
     // La rangée suit le profil, même arrivé après elle.
@@ -462,6 +498,208 @@ TEST_F(MessageVueTest, carteDUnFichierProduit) {
         EXPECT_FALSE(carte.telecharger()->isHidden());
     }
     Plateforme::DialoguesDeFichiers::installer(nullptr);
+}
+
+TEST_F(MessageVueTest, leNomDUnFichierSeCoupeAuMilieu) {
+    connecter();
+    GeneratedFile f;
+    f.id = u"f1"_qs;
+    f.format = u"docx"_qs;
+    struct Cas {
+        const char* nom;
+        QString filename;
+        bool coupe;
+    };
+    for (const Cas& c :
+         {Cas{"un nom court, entier", u"Bilan.docx"_qs, false},
+          Cas{"un nom trop long, coupé au milieu",
+              u"Compte rendu de la réunion du comité de pilotage du chantier de la rue des Lilas.docx"_qs, true}}) {
+        SCOPED_TRACE(c.nom);
+        f.filename = c.filename;
+        CarteFichier carte(f, session.get());
+        carte.setAttribute(Qt::WA_DontShowOnScreen);
+        carte.resize(CarteFichier::largeur, carte.sizeHint().height());
+        carte.show();
+        QApplication::processEvents();
+        EXPECT_LE(carte.width(), CarteFichier::largeur);
+        const QString montre = carte.nom()->text();
+        EXPECT_EQ(montre.contains(u"…"_qs), c.coupe);
+        EXPECT_EQ(carte.nom()->accessibleName(), c.filename);
+        if (c.coupe) {
+            // Le début et l'extension restent lisibles.
+            EXPECT_TRUE(montre.startsWith(u"Compte"_qs));
+            EXPECT_TRUE(montre.endsWith(u".docx"_qs));
+        } else {
+            EXPECT_EQ(montre, c.filename);
+        }
+    }
+}
+
+TEST_F(MessageVueTest, lesCartesDesFichiersSuiventLaListeEtGardentLeurEtat) {
+    connecter();
+    Plateforme::DialoguesDeFichiersEnMemoire boites;
+    Plateforme::DialoguesDeFichiers::installer(&boites);
+    serveur.scripter(
+        "GET", "/api/files/f1",
+        {200, "octets", {{"Content-Type", "application/octet-stream"}}, std::chrono::milliseconds(300), false, 1});
+    auto fichier = [](QString id, QString nom) {
+        GeneratedFile f;
+        f.id = std::move(id);
+        f.filename = std::move(nom);
+        f.format = u"docx"_qs;
+        f.bytes = 2048;
+        return f;
+    };
+    ContenuDeReponse c;
+    c.texte = u"Voici les documents."_qs;
+    c.fichiers = {fichier(u"f1"_qs, u"Bilan.docx"_qs)};
+    QWidget fenetre;
+    fenetre.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* v = new QVBoxLayout(&fenetre);
+    auto* corps = new CorpsDeReponse(c, VarianteDuFil::ecran, session.get(), {}, nullptr, &fenetre);
+    v->addWidget(corps);
+    fenetre.resize(1200, 400);
+    fenetre.show();
+    QApplication::processEvents();
+    ASSERT_EQ(corps->fichiers().size(), 1);
+    CarteFichier* bilan = corps->fichiers()[0];
+    const auto avant = boites.enregistrements.size();
+    bilan->telecharger()->click();
+    ASSERT_TRUE(bilan->telechargement());
+
+    // La liste grandit pendant le téléchargement (un fichier devant, le PDF du premier servi) :
+    // la carte du premier reste, téléchargement compris, à son nouveau rang.
+    c.fichiers = {fichier(u"f2"_qs, u"Annexe.docx"_qs), fichier(u"f1"_qs, u"Bilan.docx"_qs)};
+    c.fichiers[1].pdfUrl = u"/api/files/f1/pdf"_qs;
+    corps->mettreAJour(c);
+    ASSERT_EQ(corps->fichiers().size(), 2);
+    EXPECT_EQ(corps->fichiers()[0]->fichier().id, u"f2"_qs);
+    EXPECT_EQ(corps->fichiers()[1], bilan);
+    EXPECT_TRUE(bilan->telechargement());
+    EXPECT_FALSE(corps->fichiers()[0]->telechargement());
+    QApplication::processEvents();
+    EXPECT_LT(corps->fichiers()[0]->x(), bilan->x());
+
+    // Le téléchargement fini, le fichier est proposé.
+    ASSERT_TRUE(Tests::attendreQue([&] { return boites.enregistrements.size() == avant + 1; }, 5000));
+    EXPECT_EQ(boites.enregistrements.last().nom, u"Bilan.docx"_qs);
+    EXPECT_FALSE(bilan->telechargement());
+    // Le PDF servi entre-temps : « Télécharger » ouvre le menu, rien ne part.
+    bilan->telecharger()->click();
+    EXPECT_TRUE(bilan->telecharger()->menuOuvert());
+    EXPECT_FALSE(bilan->telechargement());
+
+    // Les deux échangés, puis le premier retiré : les cartes restantes sont les mêmes, dans l'ordre.
+    CarteFichier* annexe = corps->fichiers()[0];
+    std::swap(c.fichiers[0], c.fichiers[1]);
+    corps->mettreAJour(c);
+    EXPECT_EQ(corps->fichiers(), (QList<CarteFichier*>{bilan, annexe}));
+    QApplication::processEvents();
+    EXPECT_LT(bilan->x(), annexe->x());
+    QPointer<CarteFichier> partie = bilan;
+    c.fichiers.removeFirst();
+    corps->mettreAJour(c);
+    EXPECT_EQ(corps->fichiers(), QList<CarteFichier*>{annexe});
+    EXPECT_TRUE(partie.isNull());
+    Plateforme::DialoguesDeFichiers::installer(nullptr);
+}
+
+TEST(MessageVueCotes, uneReponseServieANouveauSeMetAJourEnPlace) {
+    GeneratedFile bilan;
+    bilan.id = u"f1"_qs;
+    bilan.filename = u"Bilan.docx"_qs;
+    Message r = message(u"r"_qs, u"assistant"_qs, u"Voici le bilan."_qs);
+    r.files = {bilan};
+    r.sources = QList<SourceKb>{SourceKb{1, u"rh"_qs, u"RH"_qs, u"Guide RH"_qs}};
+    MessageVue v(r, {}, VarianteDuFil::ecran, nullptr, nullptr);
+    CarteFichier* carte = v.corps()->fichiers().value(0);
+    ASSERT_NE(carte, nullptr);
+    v.corps()->sources()->entete()->click();
+    PiedDeReponse* pied = v.pied();
+    ASSERT_NE(pied, nullptr);
+
+    // Un fichier et une source de plus, même texte : le corps, ses cartes et le pied restent.
+    GeneratedFile annexe = bilan;
+    annexe.id = u"f2"_qs;
+    r.files << annexe;
+    r.sources->append(SourceKb{2, u"rh"_qs, u"RH"_qs, u"Annexe"_qs});
+    CorpsDeReponse* corps = v.corps();
+    ASSERT_TRUE(v.mettreAJour(r, {}));
+    EXPECT_EQ(v.corps(), corps);
+    ASSERT_EQ(corps->fichiers().size(), 2);
+    EXPECT_EQ(corps->fichiers()[0], carte);
+    EXPECT_TRUE(corps->sources()->ouverte());
+    EXPECT_EQ(corps->sources()->rangees().size(), 2);
+    EXPECT_EQ(v.pied(), pied);
+
+    // Le texte change : le pied est refait sur le nouveau texte ; vide, il s'en va.
+    r.content = u"Voici le bilan, et son annexe."_qs;
+    ASSERT_TRUE(v.mettreAJour(r, {}));
+    ASSERT_NE(v.pied(), nullptr);
+    EXPECT_EQ(v.actions(), v.pied());
+    r.content = u"  "_qs;
+    ASSERT_TRUE(v.mettreAJour(r, {}));
+    EXPECT_EQ(v.pied(), nullptr);
+    EXPECT_EQ(corps->fichiers()[0], carte);
+
+    // Une question, ou un message devenu question : à refaire par l'hôte.
+    MessageVue q(message(u"q"_qs, u"user"_qs, u"Et alors ?"_qs), {}, VarianteDuFil::ecran, nullptr, nullptr);
+    EXPECT_FALSE(q.mettreAJour(message(u"q"_qs, u"user"_qs, u"Et donc ?"_qs), {}));
+    EXPECT_FALSE(v.mettreAJour(message(u"r"_qs, u"user"_qs, u"Oui"_qs), {}));
+}
+
+TEST(CorpsDeReponseTest, laCarteDesSourcesGardeSonPliQuandSesSourcesChangent) {
+    ContenuDeReponse c;
+    c.texte = u"Oui."_qs;
+    c.sources = {SourceKb{1, u"rh"_qs, u"RH"_qs, u"Guide RH"_qs}};
+    CorpsDeReponse corps(c, VarianteDuFil::ecran, nullptr, {}, nullptr);
+    CarteSources* carte = corps.sources();
+    ASSERT_NE(carte, nullptr);
+    carte->entete()->click();
+    ASSERT_TRUE(carte->ouverte());
+
+    struct Cas {
+        const char* nom;
+        QList<SourceKb> sources;
+        QString compte;
+    };
+    const SourceKb guide{1, u"rh"_qs, u"RH"_qs, u"Guide RH"_qs};
+    const SourceKb notes{2, u"mes-notes-abc"_qs, std::nullopt, u"Compte rendu"_qs};
+    const SourceKb contrat{9, u"juridique"_qs, std::nullopt, u"Contrat"_qs};
+    for (const Cas& cas : {Cas{"une source de plus", {guide, notes}, u"2 sources"_qs},
+                           Cas{"une autre liste", {contrat, guide, notes}, u"3 sources"_qs},
+                           Cas{"une seule", {notes}, u"1 source"_qs}}) {
+        SCOPED_TRACE(cas.nom);
+        c.sources = cas.sources;
+        corps.mettreAJour(c);
+        // La même carte, toujours dépliée, avec les rangées des nouvelles sources dans leur ordre.
+        EXPECT_EQ(corps.sources(), carte);
+        EXPECT_TRUE(carte->ouverte());
+        EXPECT_EQ(carte->entete()->accessibleName(), cas.compte);
+        const QList<QWidget*> rangees = carte->rangees();
+        ASSERT_EQ(rangees.size(), cas.sources.size());
+        for (qsizetype i = 0; i < rangees.size(); ++i) {
+            EXPECT_EQ(rangees[i]->objectName(), cas.sources[i].id());
+            EXPECT_FALSE(rangees[i]->isHidden());
+            // La dernière rangée seule a sa marge du bas.
+            EXPECT_EQ(rangees[i]->layout()->contentsMargins().bottom(), i + 1 == rangees.size() ? 8 : 0);
+        }
+    }
+
+    // Repliée, elle le reste ; sans sources puis de retour, la carte est neuve et repliée.
+    carte->entete()->click();
+    c.sources = {guide, notes};
+    corps.mettreAJour(c);
+    EXPECT_EQ(corps.sources(), carte);
+    EXPECT_FALSE(carte->ouverte());
+    carte->entete()->click();
+    c.sources.clear();
+    corps.mettreAJour(c);
+    EXPECT_EQ(corps.sources(), nullptr);
+    c.sources = {guide};
+    corps.mettreAJour(c);
+    ASSERT_NE(corps.sources(), nullptr);
+    EXPECT_FALSE(corps.sources()->ouverte());
 }
 
 TEST_F(MessageVueTest, uneReponseAjouteeAuProjet) {
