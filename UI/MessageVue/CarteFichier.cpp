@@ -1,4 +1,5 @@
 #include "UI/MessageVue/CarteFichier.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "UI/FichiersView/BoutonReprendreFichier.h"
 #include "UI/FichiersView/FeuilleLienDeFichier.h"
@@ -89,7 +90,8 @@ CarteFichier::CarteFichier(GeneratedFile fichier, Session* session, QWidget* par
     nom->setTextFormat(Qt::PlainText);
     bas->addWidget(nom);
     auto* sous = new Texte(sousTitre(fichier_, Plateforme::Horloge::courante().maintenant()),
-                           Typographie::texte(11, QFont::Normal), &Palette::encreAttenuee, this);
+                           Typographie::chiffresTabulaires(Typographie::texte(11, QFont::Normal)),
+                           &Palette::encreAttenuee, this);
     sous->setWordWrap(false);
     bas->addWidget(sous);
     auto* actions = new QHBoxLayout;
