@@ -1,12 +1,16 @@
 #include "Typographie.h"
 
+#include "UI/ChiffresTabulaires.h"
 #include "UI/Composants/MarqueQuorel.h"
 
+#include <QtCore/QHash>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace {
 std::optional<double> echelleImposee;
@@ -75,6 +79,57 @@ QFont Typographie::etiquette() {
 
 int Typographie::lignes(int normal) {
     return tailleAccessible() ? 2 * normal : normal;
+}
+
+bool Typographie::chiffresDEgaleChasse(const QFont& face) {
+    const QFontMetricsF m(face);
+    const qreal zero = m.horizontalAdvance(QLatin1Char('0'));
+    for (char c = '1'; c <= '9'; ++c)
+        if (std::abs(m.horizontalAdvance(QLatin1Char(c)) - zero) > 0.01)
+            return false;
+    return true;
+}
+
+namespace {
+
+// La face de repli `n` (0 : la face telle quelle), aux réglages de `face`.
+QFont repliDeChiffres(QFont face, int n) {
+    // Les faces des paquets du système : DejaVu Sans, puis la face à chasse
+    // fixe, dont tous les signes ont la même avance.
+    if (n == 1) {
+        face.setFamilies({QStringLiteral("DejaVu Sans")});
+    } else if (n == 2) {
+        face.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
+        face.setStyleHint(QFont::Monospace);
+        face.setFixedPitch(true);
+    }
+    return face;
+}
+
+}  // namespace
+
+QFont Typographie::chiffresTabulaires(QFont face) {
+    // Le choix se retient par face : la mesure ne se refait pas à chaque vue.
+    static std::mutex garde;
+    static QHash<QString, int> choix;
+    const QString cle = face.key();
+    {
+        const std::lock_guard verrou(garde);
+        if (const auto it = choix.constFind(cle); it != choix.cend())
+            return repliDeChiffres(std::move(face), *it);
+    }
+    int n = 0;
+    if (!chiffresDEgaleChasse(face))
+        for (int i : {1, 2})
+            if (chiffresDEgaleChasse(repliDeChiffres(face, i))) {
+                n = i;
+                break;
+            }
+    {
+        const std::lock_guard verrou(garde);
+        choix.insert(cle, n);
+    }
+    return repliDeChiffres(std::move(face), n);
 }
 
 // ---- LigneAdaptative ----

@@ -34,8 +34,10 @@ void Toasts::poser(Message message) {
     courant_ = std::move(message);
     emit courantChange();
     // L'échéance appartient au modèle : un nouveau message la remplace, et
-    // l'ancienne ne peut plus retirer le nouveau.
-    effacement_ = Plateforme::Horloge::courante().programmer(ms, this, [this] {
+    // l'ancienne ne peut plus retirer le nouveau. Le temps passé en veille
+    // compte : un message dont le délai s'est écoulé pendant la veille part
+    // au réveil.
+    effacement_ = Plateforme::Horloge::courante().programmerEnContinu(ms, this, [this] {
         liberer(effacement_);
         fermer();
     });

@@ -1,7 +1,8 @@
 #pragma once
 // Les messages passagers : un seul modèle partagé, un message à la fois,
 // retiré de lui-même après un délai qui dépend de sa nature (3 s pour un
-// succès ou un avertissement, 6 s pour une erreur, 10 s avec une action).
+// succès ou un avertissement, 6 s pour une erreur, 10 s avec une action),
+// veilles de la machine comprises.
 
 #include "Plateforme/Horloge.h"
 

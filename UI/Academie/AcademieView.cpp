@@ -1,4 +1,5 @@
 #include "UI/Academie/AcademieView.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "Core/API/Familles/Rapports.h"
 #include "Core/Apparence/Toasts.h"
@@ -536,9 +537,11 @@ QWidget* ListeAcademie::contenu(const VueAcademie& a) {
                 pied->setSpacing(8);
                 pied->addWidget(Texte::inerte(c.version, 12, QFont::Normal, &Palette::encreAttenuee, surface));
                 pied->addStretch(1);
-                if (c.duree)
-                    pied->addWidget(Texte::inerte(*c.duree, 12, QFont::Normal, &Palette::encreAttenuee, surface,
-                                                  Typographie::Dessin::defaut));
+                if (c.duree) {
+                    auto* d = Texte::inerte(*c.duree, 12, QFont::Normal, &Palette::encreAttenuee, surface);
+                    d->setFont(Typographie::chiffresTabulaires(d->font()));
+                    pied->addWidget(d);
+                }
                 bas->addLayout(pied);
                 lc->addLayout(bas);
                 grille->addWidget(surface, ligne, colonne++);
@@ -659,9 +662,9 @@ void LecteurAcademie::construire() {
     if (!v->version.isEmpty())
         ligne->addWidget(texte(v->version, 12, QFont::Normal, &Palette::encreAttenuee, false));
     if (v->duree) {
-        auto* d = new Texte(QStringLiteral("· ") + *v->duree,
-                            Typographie::texte(12, QFont::Normal, Typographie::Dessin::defaut),
-                            &Palette::encreAttenuee);
+        auto* d =
+            new Texte(QStringLiteral("· ") + *v->duree,
+                      Typographie::chiffresTabulaires(Typographie::texte(12, QFont::Normal)), &Palette::encreAttenuee);
         d->setObjectName(QStringLiteral("duree"));
         ligne->addWidget(d);
     }

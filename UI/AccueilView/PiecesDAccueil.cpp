@@ -1,4 +1,5 @@
 #include "UI/AccueilView/PiecesDAccueil.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "Core/Accueil/AccueilModele.h"
 #include "Core/Rognage.h"
@@ -140,6 +141,7 @@ RangeeDAccueil::RangeeDAccueil(const QString& titreRecu, const std::optional<QSt
     l->addLayout(colonne, 1);
     if (!quand.isEmpty()) {
         quand_ = Texte::inerte(quand, 12.5, QFont::Normal, &Palette::encreAttenuee, this);
+        quand_->setFont(Typographie::chiffresTabulaires(quand_->font()));
         quand_->setWordWrap(false);
         quand_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         l->addWidget(quand_);

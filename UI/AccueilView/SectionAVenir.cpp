@@ -1,6 +1,7 @@
 #include "UI/AccueilView/SectionAVenir.h"
-#include "UI/Composants/Lignes.h"
 #include "UI/AccueilView/PiecesDAccueil.h"
+#include "UI/ChiffresTabulaires.h"
+#include "UI/Composants/Lignes.h"
 
 #include "Core/Modeles/VuesServies/VueConnecteurs.h"
 #include "UI/Composants/Animateur.h"
@@ -229,7 +230,7 @@ RangeeDEvenement::RangeeDEvenement(const EvenementDAccueil& evenement, const std
     titre->setWordWrap(false);
     titre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     textes->addWidget(titre);
-    auto* quand = new Texte(evenement.quand, Typographie::texte(12.5, QFont::Normal),
+    auto* quand = new Texte(evenement.quand, Typographie::chiffresTabulaires(Typographie::texte(12.5, QFont::Normal)),
                             evenement.enCours ? &Palette::succesEncre : &Palette::encreAttenuee, this);
     quand->setWordWrap(false);
     textes->addWidget(quand);
@@ -519,8 +520,9 @@ SectionAVenir::SectionAVenir(const AgendaDAccueil& agenda, bool etroit, const st
             auto* d = new QHBoxLayout(date);
             d->setContentsMargins(0, etroit ? 0 : 2, 0, 0);
             d->setSpacing(8);
-            d->addWidget(new Texte(jour.numero, Typographie::texte(26, QFont::Bold), &Palette::encre, date), 0,
-                         Qt::AlignTop);
+            d->addWidget(new Texte(jour.numero, Typographie::chiffresTabulaires(Typographie::texte(26, QFont::Bold)),
+                                   &Palette::encre, date),
+                         0, Qt::AlignTop);
             auto* mj = new QVBoxLayout;
             mj->setSpacing(1);
             mj->addWidget(new Texte(jour.mois, Typographie::texte(12, QFont::DemiBold), &Palette::encre, date));

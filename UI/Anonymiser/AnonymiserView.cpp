@@ -1,4 +1,5 @@
 #include "UI/Anonymiser/AnonymiserView.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "Core/Apparence/PieceJointe.h"
 #include "Core/Session/Session.h"
@@ -150,9 +151,9 @@ void AnonymisationForm::refaire() {
                                     &Palette::encre));
         rangee->addStretch(1);
         rangee->addSpacing(8);
-        auto* nombre = new Texte(QString::number(r.entitiesFound),
-                                 Typographie::texte(14, QFont::DemiBold, Typographie::Dessin::chasseFixe),
-                                 &Palette::encre);
+        auto* nombre =
+            new Texte(QString::number(r.entitiesFound),
+                      Typographie::chiffresTabulaires(Typographie::texte(14, QFont::DemiBold)), &Palette::encre);
         nombre->setObjectName(QStringLiteral("trouvees"));
         rangee->addWidget(nombre);
         carte->contenu()->addLayout(rangee);

@@ -1,4 +1,5 @@
 #include "UI/ApercuFichierView/ContenusDApercu.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "UI/Composants/Cartes.h"
 #include "UI/Composants/Texte.h"
@@ -139,7 +140,8 @@ TableauApercu::TableauApercu(FeuilleApercu feuille, QWidget* parent) : QWidget(p
     nom->setObjectName(QStringLiteral("nom"));
     nom->setTextFormat(Qt::PlainText);
     auto* compteVue =
-        new Texte(compte(feuille_.totalRows), Typographie::texte(12, QFont::Normal), &Palette::encreTertiaire, entete);
+        new Texte(compte(feuille_.totalRows), Typographie::chiffresTabulaires(Typographie::texte(12, QFont::Normal)),
+                  &Palette::encreTertiaire, entete);
     compteVue->setObjectName(QStringLiteral("compte"));
     le->addWidget(nom, 0, Qt::AlignVCenter);
     le->addWidget(compteVue, 0, Qt::AlignVCenter);
@@ -170,6 +172,7 @@ TableauApercu::TableauApercu(FeuilleApercu feuille, QWidget* parent) : QWidget(p
     lt->addStretch(1);
     ll->addWidget(titres, 0, Qt::AlignLeft);
     rangees_ << rangeeTitres;
+    const QFont faceDesCellules = Typographie::chiffresTabulaires(Typographie::texte(12, QFont::Normal));
     bool premiere = true;
     for (const QList<CelluleApercu>& ligne : feuille_.rows) {
         if (!premiere)
@@ -180,8 +183,7 @@ TableauApercu::TableauApercu(FeuilleApercu feuille, QWidget* parent) : QWidget(p
         QList<CelluleDApercu*> cellules;
         for (const CelluleApercu& cellule : ligne) {
             const bool nombre = std::holds_alternative<double>(cellule.valeur);
-            auto* c = new CelluleDApercu(cellule.affichage(), Typographie::texte(12, QFont::Normal), &Palette::encre,
-                                         nombre, vue);
+            auto* c = new CelluleDApercu(cellule.affichage(), faceDesCellules, &Palette::encre, nombre, vue);
             lv->addWidget(c);
             cellules << c;
         }

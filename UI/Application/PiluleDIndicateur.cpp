@@ -1,6 +1,7 @@
 #include "PiluleDIndicateur.h"
 
 #include "UI/Application/Enregistreur.h"
+#include "UI/ChiffresTabulaires.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
@@ -144,7 +145,7 @@ QString DessinDeLaPilule::temps() const {
 
 double DessinDeLaPilule::largeurDuTemps() const {
     // Des chiffres de même chasse : le temps ne danse pas d'une seconde à l'autre.
-    const QFontMetricsF m(Typographie::texte(14, QFont::DemiBold));
+    const QFontMetricsF m(Typographie::chiffresTabulaires(Typographie::texte(14, QFont::DemiBold)));
     double chiffre = 0;
     for (char c = '0'; c <= '9'; ++c)
         chiffre = std::max(chiffre, m.horizontalAdvance(QLatin1Char(c)));
@@ -223,7 +224,7 @@ void DessinDeLaPilule::paintEvent(QPaintEvent*) {
     x += largeurOndes + 10;
 
     // Le temps, chiffre par chiffre à chasse fixe.
-    const QFont police = Typographie::texte(14, QFont::DemiBold);
+    const QFont police = Typographie::chiffresTabulaires(Typographie::texte(14, QFont::DemiBold));
     p.setFont(police);
     p.setPen(Theme::couleur(enPause_ ? &Palette::encreTertiaire : &Palette::encre, this));
     const QFontMetricsF m(police);

@@ -1,4 +1,5 @@
 #include "UI/BarreBasseNote/LignesDuDock.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "Plateforme/Horloge.h"
 #include "UI/BarreBasseNote/StylesDuDock.h"
@@ -210,7 +211,7 @@ QWidget* mentionDuDock(const QString& texte, QWidget* parent) {
 LigneMeta::LigneMeta(QList<NoteBarre::MorceauDeMeta> morceaux, double taille, QWidget* parent)
     : QWidget(parent),
       morceaux_(std::move(morceaux)),
-      police_(Typographie::texte(taille, QFont::Normal, Typographie::Dessin::chasseFixe)) {
+      police_(Typographie::chiffresTabulaires(Typographie::texte(taille, QFont::Normal))) {
     setAccessibleName(texte());
 }
 

@@ -1,4 +1,5 @@
 #include "UI/BarreBasseNote/ListeDesToursServis.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "Core/NoteBarre/Bulles.h"
 #include "UI/Composants/MenuContextuel.h"
@@ -164,9 +165,9 @@ QAccessibleInterface* fabriqueDeLaListe(const QString&, QObject* objet) {
 
 ListeDesToursServis::ListeDesToursServis(QWidget* parent)
     : QWidget(parent),
-      policeEntete_(Typographie::texte(11, QFont::DemiBold)),
+      policeEntete_(Typographie::chiffresTabulaires(Typographie::texte(11, QFont::DemiBold))),
       policeTexte_(Typographie::texte(13, QFont::Normal)),
-      policeRepere_(Typographie::texte(11, QFont::Normal, Typographie::Dessin::chasseFixe)) {
+      policeRepere_(Typographie::chiffresTabulaires(Typographie::texte(11, QFont::Normal))) {
     static const bool installee = [] {
         QAccessible::installFactory(fabriqueDeLaListe);
         return true;

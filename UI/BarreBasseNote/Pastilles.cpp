@@ -1,4 +1,5 @@
 #include "UI/BarreBasseNote/Pastilles.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "Core/NoteBarre/Bulles.h"
 #include "UI/BarreBasseNote/ActionsAccessibles.h"
@@ -320,7 +321,7 @@ void PastilleDirect::construire() {
         ouvrir_->ajouter(ondes_);
         if (gauche_.temps) {
             minuteur_ =
-                new Texte(texteDuMinuteur(), Typographie::texte(14, QFont::DemiBold, Typographie::Dessin::chasseFixe),
+                new Texte(texteDuMinuteur(), Typographie::chiffresTabulaires(Typographie::texte(14, QFont::DemiBold)),
                           gauche_.forme == FormeDuDock::direct ? &Palette::encre : &Palette::encreTertiaire);
             minuteur_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             ouvrir_->ajouter(minuteur_);

@@ -1,4 +1,5 @@
 #include "UI/BarreBasseNote/TranscriptionDeBarre.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "Core/API/API.h"
 #include "Core/Annulation.h"
@@ -146,7 +147,8 @@ public:
         pile->setSpacing(2);
         const QString entete = b.nom ? *b.nom : NoteBarre::enTeteDeBulle(b.locuteur, std::nullopt, false, u" · "_qs);
         if (!entete.isEmpty()) {
-            entete_ = new Texte(entete, Typographie::texte(11, QFont::DemiBold), &Palette::encreAttenuee, this);
+            entete_ = new Texte(entete, Typographie::chiffresTabulaires(Typographie::texte(11, QFont::DemiBold)),
+                                &Palette::encreAttenuee, this);
             if (b.aide)
                 entete_->setToolTip(*b.aide);
             pile->addWidget(entete_);
@@ -470,7 +472,7 @@ void PiedDeTranscription::construire() {
     relier(repli, entrees_.replier);
     const auto tempsDe = [this](Role role) {
         temps_ =
-            new Texte(texteDuTemps(), Typographie::texte(14, QFont::DemiBold, Typographie::Dessin::chasseFixe), role);
+            new Texte(texteDuTemps(), Typographie::chiffresTabulaires(Typographie::texte(14, QFont::DemiBold)), role);
         temps_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         return temps_;
     };
@@ -1167,7 +1169,7 @@ void PanneauTranscriptionDeBarre::montrerDirect() {
     for (const BulleDuDirect* b : montrees)
         montresDirect_ << b->texte;
     if (debut && !montrees.isEmpty()) {
-        auto* marque = new Texte(*debut, Typographie::texte(11, QFont::Normal, Typographie::Dessin::chasseFixe),
+        auto* marque = new Texte(*debut, Typographie::chiffresTabulaires(Typographie::texte(11, QFont::Normal)),
                                  &Palette::encreTertiaire, zoneDirect_);
         marque->setAlignment(Qt::AlignHCenter);
         marque->setContentsMargins(0, 6, 0, 6);

@@ -1,4 +1,5 @@
 #include "UI/CartesDAction/PiecesDeCarte.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "Core/ActionsDAgent/LectureDeCarte.h"
 #include "Core/API/API.h"
@@ -214,7 +215,7 @@ BlocDeDiff::BlocDeDiff(const LigneDePassage& ligne, QWidget* parent)
     case G::numero: {
         enRetrait();
         rangee->setSpacing(6);
-        const QFont chiffres = Typographie::texte(14, QFont::Normal);
+        const QFont chiffres = Typographie::chiffresTabulaires(Typographie::texte(14, QFont::Normal));
         rangee->addWidget(new ::Texte(DessinDeDiff::numero(ligne.forme.numero), chiffres, &Palette::encreAttenuee, this),
                           0, Qt::AlignTop);
         rangee->addWidget(faireTexte(Typographie::texte(14, QFont::Normal), &Palette::encre), 1);

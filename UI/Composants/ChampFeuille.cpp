@@ -5,6 +5,7 @@
 #include "Lignes.h"
 #include "PictoVue.h"
 #include "Texte.h"
+#include "UI/ChiffresTabulaires.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
@@ -309,7 +310,8 @@ ChampFeuille::ChampFeuille(QString libelle, bool facultatif, std::optional<QStri
     }
     if (const auto c = compteur(compte, max)) {
         // Des chiffres de même largeur (ceux de la face du système le sont).
-        compteur_ = new Texte(*c, faceDuChamp(11, QFont::Normal, 2), &Palette::encreTertiaire, this);
+        compteur_ = new Texte(*c, Typographie::chiffresTabulaires(faceDuChamp(11, QFont::Normal, 2)),
+                              &Palette::encreTertiaire, this);
         compteur_->setAlignment(Qt::AlignRight);
         compteur_->setContentsMargins(anneau, 0, anneau, 0);
         pile->addSpacing(7 - 2 - (erreur ? 0 : anneau));

@@ -5,10 +5,11 @@
 #include "CadreDeFeuille.h"
 #include "Cartes.h"
 #include "Core/Apparence/Format.h"
-#include "Plateforme/Fichiers/DialoguesDeFichiers.h"
-#include "Plateforme/PressePapiers/PressePapiers.h"
 #include "DefilementCentre.h"
 #include "PictoVue.h"
+#include "Plateforme/Fichiers/DialoguesDeFichiers.h"
+#include "Plateforme/PressePapiers/PressePapiers.h"
+#include "UI/ChiffresTabulaires.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 #include "VignetteDistante.h"
@@ -136,7 +137,8 @@ VignettePiece::VignettePiece(PieceJointe piece, std::function<void()> retirer, Q
     textes->addStretch();
     for (QLabel* l : {nom, taille}) {
         const bool n = l == nom;
-        l->setFont(Typographie::texte(n ? 13 : 12, n ? QFont::Medium : QFont::Normal));
+        const QFont f = Typographie::texte(n ? 13 : 12, n ? QFont::Medium : QFont::Normal);
+        l->setFont(n ? f : Typographie::chiffresTabulaires(f));
         Theme::suivrePalette(l, [n](QPalette& p, const QWidget* w) {
             p.setColor(QPalette::WindowText, Theme::couleur(n ? &Palette::encre : &Palette::encreTertiaire, w));
         });

@@ -3,6 +3,7 @@
 #include "Animateur.h"
 #include "PictoVue.h"
 #include "Texte.h"
+#include "UI/ChiffresTabulaires.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
@@ -222,8 +223,7 @@ LigneChoix::LigneChoix(QString titre, std::optional<QString> detail, bool coche,
         new Texte(titre, Typographie::texte(15, coche ? QFont::DemiBold : QFont::Normal), &Palette::encre, this), 1);
     r->addSpacing(8);
     if (detail) {
-        // Qt 6.4 ne règle pas les chiffres tabulaires : ceux de la face par défaut sont déjà d'égale chasse.
-        const QFont f = Typographie::texte(12, QFont::Normal);
+        const QFont f = Typographie::chiffresTabulaires(Typographie::texte(12, QFont::Normal));
         r->addWidget(new Texte(*detail, f, &Palette::encreTertiaire, this));
     }
     transparents(this);

@@ -1,8 +1,9 @@
 #include "VueMarkdown.h"
 
+#include "Plateforme/PressePapiers/PressePapiers.h"
+#include "UI/ChiffresTabulaires.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
-#include "Plateforme/PressePapiers/PressePapiers.h"
 
 #include <QtGui/QAbstractTextDocumentLayout>
 #include <QtGui/QKeyEvent>
@@ -317,7 +318,7 @@ private:
                 new BlocMarkdown(QStringLiteral("repere"), theme().paragraphe, false, [r](QTextCursor& c, Aspect a) {
                     QTextCharFormat f = formatDeBase(theme().paragraphe, a);
                     f.setForeground(theme().marque.resoudre(a));
-                    // Des chiffres de même chasse (ceux de la face du système le sont).
+                    f.setFont(Typographie::chiffresTabulaires(f.font()));
                     QTextBlockFormat b;
                     b.setAlignment(Qt::AlignRight);
                     c.setBlockFormat(b);

@@ -1,4 +1,5 @@
 #include "UI/Composeur/BoutonDictee.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "Core/Composeur/DicteeDuComposeur.h"
 #include "Core/Dictee/Dictee.h"
@@ -69,7 +70,8 @@ BoutonDictee::BoutonDictee(DicteeDuComposeur& dictee, std::function<void()> comm
     auto* interieur = new QHBoxLayout(indicateur_);
     interieur->setContentsMargins(10 + 8 + 6, 0, 10, 0);
     temps_ = new QLabel(indicateur_);
-    const QFont police = Typographie::texte(12, QFont::Normal, Typographie::Dessin::defaut, 1.5);
+    const QFont police =
+        Typographie::chiffresTabulaires(Typographie::texte(12, QFont::Normal, Typographie::Dessin::defaut, 1.5));
     temps_->setFont(police);
     // Des chiffres de même largeur : la capsule ne bouge pas quand le temps passe.
     const QFontMetrics m(police);

@@ -1,4 +1,5 @@
 #include "UI/Composeur/MenuDuPlus.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "Core/Composeur/PiecesDuComposeur.h"
 #include "Core/FilDeDiscussion/FilDeDiscussion.h"
@@ -28,7 +29,9 @@
 namespace {
 
 QFont policeDuTitreDuPlus() { return Typographie::texte(14, QFont::Normal); }
-QFont policeDuDetailDuPlus() { return Typographie::texte(12, QFont::Normal, Typographie::Dessin::chasseFixe); }
+QFont policeDuDetailDuPlus() {
+    return Typographie::chiffresTabulaires(Typographie::texte(12, QFont::Normal));
+}
 constexpr int largeurDuPanneauDuPlus = 320;
 
 // La venue du panneau : son image en fondu, décalée vers le bas de `decalage`.

@@ -2,6 +2,7 @@
 
 #include "Core/Session/Session.h"
 #include "UI/Cadres/Ecrans.h"
+#include "UI/ChiffresTabulaires.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/Cartes.h"
 #include "UI/Composants/Champs.h"
@@ -29,7 +30,7 @@ CodeDeuxFacteursView::CodeDeuxFacteursView(Session& session, QWidget* parent)
     champ_->setFixedHeight(58);
     champ_->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
     // Des chiffres de même largeur, espacés de 6 points.
-    QFont police = Typographie::texte(22, QFont::DemiBold, Typographie::Dessin::chasseFixe);
+    QFont police = Typographie::chiffresTabulaires(Typographie::texte(22, QFont::DemiBold));
     police.setLetterSpacing(QFont::AbsoluteSpacing, 6);
     champ_->setFont(police);
     carte->contenu()->addWidget(champ_);

@@ -1,4 +1,5 @@
 #include "UI/Editeur/ChoixReunion.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/Cartes.h"
@@ -27,7 +28,8 @@ RangeeDeReunion::RangeeDeReunion(const ChoixReunionDeNote::Ligne& ligne, bool en
     auto* r = new QHBoxLayout(this);
     r->setContentsMargins(14, 11, 14, 11);
     r->setSpacing(12);
-    heures_ = new Texte(ligne.heures, Typographie::texte(12, QFont::Normal), &Palette::encreAttenuee, this);
+    heures_ = new Texte(ligne.heures, Typographie::chiffresTabulaires(Typographie::texte(12, QFont::Normal)),
+                        &Palette::encreAttenuee, this);
     heures_->setFixedWidth(96);
     heures_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     r->addWidget(heures_, 0, Qt::AlignTop);

@@ -3,6 +3,7 @@
 #include "Core/API/API.h"
 #include "Core/Apparence/CacheImages.h"
 #include "Core/Issue.h"
+#include "UI/ChiffresTabulaires.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/VignetteDistante.h"
 #include "UI/Theme.h"
@@ -72,7 +73,7 @@ QString pluriel(qint64 n) {
 }
 
 QFont policeDuCompte() {
-    return Typographie::texte(11, QFont::DemiBold, Typographie::Dessin::defaut, 1.4);
+    return Typographie::chiffresTabulaires(Typographie::texte(11, QFont::DemiBold, Typographie::Dessin::defaut, 1.4));
 }
 
 constexpr double cotePicto = 11;

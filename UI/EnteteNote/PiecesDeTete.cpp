@@ -1,4 +1,5 @@
 #include "UI/EnteteNote/PiecesDeTete.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "Core/Issue.h"
 #include "Core/Modeles/NotesBlocs/SousPages.h"
@@ -375,7 +376,7 @@ protected:
     }
 
 private:
-    static QFont police() { return Typographie::texte(12, QFont::Normal); }
+    static QFont police() { return Typographie::chiffresTabulaires(Typographie::texte(12, QFont::Normal)); }
     QString texte_;
     bool ouverte_ = false;
 };

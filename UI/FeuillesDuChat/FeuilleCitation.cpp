@@ -1,4 +1,5 @@
 #include "UI/FeuillesDuChat/FeuilleCitation.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "Core/Apparence/Format.h"
 #include "Core/Issue.h"
@@ -43,7 +44,7 @@ RangeeDeCitation::RangeeDeCitation(const DocumentTrouve& d, QWidget* parent) : B
     l->addSpacing(4);
     if (d.date) {
         auto* quand = new Texte(Format::quand(d.date, Plateforme::Horloge::courante().maintenant()),
-                                Typographie::texte(12, QFont::Normal, Typographie::Dessin::chasseFixe),
+                                Typographie::chiffresTabulaires(Typographie::texte(12, QFont::Normal)),
                                 &Palette::encreAttenuee, this);
         l->addWidget(quand, 0, Qt::AlignVCenter);
     }

@@ -1,4 +1,5 @@
 #include "UI/FeuillesDuChat/JaugeDeContexte.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "Core/Apparence/Format.h"
 #include "Core/FilDeDiscussion/FilDeDiscussion.h"
@@ -96,7 +97,7 @@ void BoutonJaugeDeContexte::poser() {
     const JC::Niveau n = JC::niveau(contexte_);
     anneau_ = new AnneauDeContexte(contexte_.ratio, teinte(n), this);
     ligne_->addWidget(anneau_, 0, Qt::AlignVCenter);
-    pourcentage_ = new Texte(textePourcentage(), Typographie::texte(12, QFont::Medium, Typographie::Dessin::chasseFixe),
+    pourcentage_ = new Texte(textePourcentage(), Typographie::chiffresTabulaires(Typographie::texte(12, QFont::Medium)),
                              encreDuPourcentage(n), this);
     pourcentage_->setWordWrap(false);
     pourcentage_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -150,7 +151,7 @@ QWidget* rangee(const JC::Rangee& r, QWidget* parent) {
     l->addStretch(1);
     l->addSpacing(8);
     auto* valeur =
-        new Texte(r.valeur, Typographie::texte(12, QFont::Normal, Typographie::Dessin::chasseFixe), &Palette::encre, w);
+        new Texte(r.valeur, Typographie::chiffresTabulaires(Typographie::texte(12, QFont::Normal)), &Palette::encre, w);
     valeur->setObjectName(QStringLiteral("valeur"));
     l->addWidget(valeur, 0, Qt::AlignBaseline);
     if (r.aide)
@@ -201,7 +202,7 @@ void FeuilleDeContexte::redessiner() {
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(6);
     auto* ligne = new QHBoxLayout;
-    const QFont petite = Typographie::texte(12, QFont::Normal, Typographie::Dessin::chasseFixe);
+    const QFont petite = Typographie::chiffresTabulaires(Typographie::texte(12, QFont::Normal));
     auto* decompte = new Texte(JC::decompte(u), petite, &Palette::encreAttenuee, usage);
     decompte->setObjectName(QStringLiteral("decompte"));
     ligne->addWidget(decompte, 0, Qt::AlignBaseline);

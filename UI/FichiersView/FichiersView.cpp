@@ -1,4 +1,5 @@
 #include "UI/FichiersView/FichiersView.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "UI/FichiersView/BoutonReprendreFichier.h"
 #include "Core/Issue.h"
@@ -86,9 +87,9 @@ RangeeFichier::RangeeFichier(GeneratedFile fichier, FichiersModele* modele, std:
     nom->setMaximumHeight(QFontMetrics(nom->font()).lineSpacing() * 2 + 2);
     nom->setMinimumWidth(largeurMinimaleDuNom);
     textes->addWidget(nom);
-    // La face du texte, dont les chiffres ont tous la même chasse.
     meta_ = new Texte(FichiersModele::meta(fichier_, Plateforme::Horloge::courante().maintenant()),
-                      Typographie::texte(12, QFont::Normal), &Palette::encreAttenuee, identite_);
+                      Typographie::chiffresTabulaires(Typographie::texte(12, QFont::Normal)), &Palette::encreAttenuee,
+                      identite_);
     meta_->setObjectName(QStringLiteral("meta"));
     meta_->setTextFormat(Qt::PlainText);
     // Une longue origine passe à la ligne : la disposition de la rangée ne tient qu'à la largeur offerte.

@@ -6,6 +6,7 @@
 #include "Plateforme/Messagerie/Messagerie.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
 #include "UI/Application/PolitiqueDeLiens.h"
+#include "UI/ChiffresTabulaires.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/Cartes.h"
 #include "UI/Composants/PictoVue.h"
@@ -99,7 +100,7 @@ QWidget* ligneDeVersion(const QString& numero) {
     auto* l = new QHBoxLayout(w);
     l->setContentsMargins(14, 12, 14, 12);
     l->addWidget(texte(QStringLiteral("Version"), 14, QFont::Normal, &Palette::encre, w), 1);
-    auto* n = new Texte(numero, Typographie::texte(13, QFont::Normal, Typographie::Dessin::chasseFixe),
+    auto* n = new Texte(numero, Typographie::chiffresTabulaires(Typographie::texte(13, QFont::Normal)),
                         &Palette::encreTertiaire, w);
     n->setObjectName(QStringLiteral("numero"));
     n->setWordWrap(false);

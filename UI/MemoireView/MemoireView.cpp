@@ -1,4 +1,5 @@
 #include "UI/MemoireView/MemoireView.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "Core/Apparence/Format.h"
 #include "Core/Issue.h"
@@ -50,7 +51,7 @@ CarteMemoire::CarteMemoire(MemoryEntry entree, std::function<void()> oublier, QW
     if (entree_.projectName)
         bas->addWidget(new PiluleProjet(*entree_.projectName, std::nullopt, carte));
     auto* date = new Texte(Format::quand(entree_.updatedAt, Plateforme::Horloge::courante().maintenant()),
-                           Typographie::texte(12, QFont::Normal, Typographie::Dessin::chasseFixe),
+                           Typographie::chiffresTabulaires(Typographie::texte(12, QFont::Normal)),
                            &Palette::encreTertiaire, carte);
     date->setObjectName(QStringLiteral("date"));
     bas->addWidget(date);

@@ -1,4 +1,5 @@
 #include "UI/MessageVue/CarteFichier.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "UI/FichiersView/BoutonReprendreFichier.h"
 #include "UI/FichiersView/FeuilleLienDeFichier.h"
@@ -110,7 +111,7 @@ CarteFichier::CarteFichier(GeneratedFile fichier, Session* session, QWidget* par
     nom_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     nom_->setTextFormat(Qt::PlainText);
     bas->addWidget(nom_);
-    sousTitre_ = new Texte(QString(), Typographie::texte(11, QFont::Normal), &Palette::encreAttenuee, this);
+    sousTitre_ = new Texte(QString(), Typographie::chiffresTabulaires(Typographie::texte(11, QFont::Normal)), &Palette::encreAttenuee, this);
     sousTitre_->setWordWrap(false);
     bas->addWidget(sousTitre_);
     auto* actions = new QHBoxLayout;

@@ -1,4 +1,5 @@
 #include "UI/MessageVue/PastilleJointe.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "Core/Apparence/Format.h"
 #include "UI/Composants/Cartes.h"
@@ -25,8 +26,9 @@ PastilleJointe::PastilleJointe(PieceJointeMessage piece, std::optional<QColor> c
     nom->setWordWrap(false);
     textes->addWidget(nom);
     if (piece.bytes >= 1) {
-        taille_ = new Texte(Format::octets(piece.bytes), Typographie::texte(11, QFont::Normal), &Palette::encreTertiaire,
-                            this);
+        taille_ = new Texte(Format::octets(piece.bytes),
+                            Typographie::chiffresTabulaires(Typographie::texte(11, QFont::Normal)),
+                            &Palette::encreTertiaire, this);
         textes->addWidget(taille_);
     }
     ligne->addLayout(textes);

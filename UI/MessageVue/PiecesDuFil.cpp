@@ -1,4 +1,5 @@
 #include "UI/MessageVue/PiecesDuFil.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "Core/Apparence/Format.h"
 #include "Core/FilDeDiscussion/CopieDuFil.h"
@@ -118,8 +119,8 @@ AttenteDuTour::AttenteDuTour(QDateTime depuis, bool reprise, std::optional<QStri
     ligne->setContentsMargins(0, 0, 0, 0);
     ligne->setSpacing(8);
     ligne->addWidget(new Rouet(14, std::nullopt, this), 0, Qt::AlignVCenter);
-    // Les chiffres de la face par défaut sont d'égale chasse : la ligne ne tremble pas.
-    ecoule_ = new Texte(QString(), police, &Palette::encreAttenuee, this);
+    // Des chiffres d'égale chasse : la ligne ne tremble pas.
+    ecoule_ = new Texte(QString(), Typographie::chiffresTabulaires(police), &Palette::encreAttenuee, this);
     ligne->addWidget(ecoule_, 0, Qt::AlignVCenter);
     etat_ = new Texte(Format::libelleDuChrono(attenteDuModele, reprise), police, &Palette::encreAttenuee, this);
     etat_->definirOpacite(0.6);

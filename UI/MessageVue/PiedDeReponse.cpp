@@ -1,4 +1,5 @@
 #include "UI/MessageVue/PiedDeReponse.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "Core/Apparence/Format.h"
 #include "UI/Cadres/Ecrans.h"
@@ -32,7 +33,8 @@ QWidget* chiffre(Picto picto, Role rolePicto, double opacitePicto, const QString
     p->definirRole(rolePicto, opacitePicto);
     p->setAccessibleName(QString());
     ligne->addWidget(p, 0, Qt::AlignVCenter);
-    auto* v = new Texte(valeur, Typographie::texte(12, QFont::DemiBold), &Palette::encre, vue);
+    auto* v = new Texte(valeur, Typographie::chiffresTabulaires(Typographie::texte(12, QFont::DemiBold)),
+                        &Palette::encre, vue);
     v->definirOpacite(0.9);
     auto* masse = new QHBoxLayout;
     masse->setSpacing(4);

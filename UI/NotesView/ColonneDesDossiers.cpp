@@ -1,4 +1,5 @@
 #include "UI/NotesView/ColonneDesDossiers.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "Core/Issue.h"
 #include "Core/NotesCollab/Rangement.h"
@@ -34,7 +35,7 @@ constexpr int retrait = 12;  // par niveau de profondeur
 constexpr int coteDuMenu = 20;
 
 QFont policeDuCompte() {
-    return Typographie::texte(12, QFont::Normal);
+    return Typographie::chiffresTabulaires(Typographie::texte(12, QFont::Normal));
 }
 
 // La largeur du compte d'une rangée, 0 sans compte.

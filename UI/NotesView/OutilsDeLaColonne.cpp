@@ -1,4 +1,5 @@
 #include "UI/NotesView/OutilsDeLaColonne.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "Core/Issue.h"
 #include "Core/NotesView/NotesView.h"
@@ -70,7 +71,8 @@ OutilsDeLaColonne::OutilsDeLaColonne(NotesView* modele, QWidget* parent) : QWidg
     // Le titre se serre (coupé d'une ellipse) avant le compte, jamais coupé.
     titre_->setMinimumWidth(1);
     titre_->definirLignesMax(1);
-    compte_ = new Texte(QString(), Typographie::texte(14, QFont::Normal), &Palette::encreAttenuee, groupeDuTitre_);
+    compte_ = new Texte(QString(), Typographie::chiffresTabulaires(Typographie::texte(14, QFont::Normal)),
+                        &Palette::encreAttenuee, groupeDuTitre_);
     compte_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     lt->addWidget(titre_, 0, Qt::AlignBaseline);
     lt->addWidget(compte_, 0, Qt::AlignBaseline);

@@ -1,24 +1,25 @@
 #include "VuesDeLaPage.h"
 
 #include "Core/Editeur/TransportCollabServi.h"
+#include "Core/Modeles/Models/ChatModel.h"
 #include "Core/NotesCollab/BailNote.h"
 #include "Core/NotesCollab/Commentaires.h"
 #include "Core/PageNote/PageNoteModele.h"
-#include "Core/Modeles/Models/ChatModel.h"
 #include "Core/Synthese/GesteSynthese.h"
 #include "Core/Synthese/PanneauSyntheseModele.h"
-#include "UI/Composants/Dialogues.h"
-#include "UI/Editeur/CoordinateurEditeurWeb.h"
-#include "UI/Editeur/Reserve.h"
-#include "UI/Synthese/MargeDePage.h"
-#include "UI/Synthese/OptionsDeSynthese.h"
 #include "UI/Cadres/Chargement.h"
+#include "UI/ChiffresTabulaires.h"
 #include "UI/Composants/Boutons.h"
+#include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Etats.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Composants/VueMarkdown.h"
+#include "UI/Editeur/CoordinateurEditeurWeb.h"
+#include "UI/Editeur/Reserve.h"
 #include "UI/EditeurBlocs/MarquesDePartage.h"
+#include "UI/Synthese/MargeDePage.h"
+#include "UI/Synthese/OptionsDeSynthese.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
@@ -101,8 +102,8 @@ BarreDeRechercheDeNote::BarreDeRechercheDeNote(PageNoteModele* modele, QWidget* 
     });
     champ_->installEventFilter(this);
     l->addWidget(champ_, 0, Qt::AlignVCenter);
-    // Qt 6.4 ne sait pas demander les chiffres tabulaires : le compteur garde ceux de la police.
-    compteur_ = new Texte(QString(), Typographie::texte(12, QFont::Normal), &Palette::encreTertiaire, this);
+    compteur_ = new Texte(QString(), Typographie::chiffresTabulaires(Typographie::texte(12, QFont::Normal)),
+                          &Palette::encreTertiaire, this);
     compteur_->setObjectName(QStringLiteral("compteurRecherche"));
     compteur_->setWordWrap(false);
     l->addWidget(compteur_, 0, Qt::AlignVCenter);
@@ -650,7 +651,7 @@ constexpr double hauteurDeCapsule = 28;
 constexpr double debord = 1;
 
 QFont policeDuCompteDeFils() {
-    return Typographie::texte(12, QFont::Normal, Typographie::Dessin::defaut, 1.4);
+    return Typographie::chiffresTabulaires(Typographie::texte(12, QFont::Normal, Typographie::Dessin::defaut, 1.4));
 }
 }  // namespace
 

@@ -1,10 +1,11 @@
 #include "ProjetView.h"
-#include "ReglagesProjetSheet.h"
-#include "SaisiesDuProjet.h"
 #include "Core/Apparence/PieceJointe.h"
 #include "Core/Projet/DocumentsDuVolet.h"
 #include "Core/Session/Session.h"
+#include "ReglagesProjetSheet.h"
+#include "SaisiesDuProjet.h"
 #include "UI/Cadres/FeuilleQuorel.h"
+#include "UI/ChiffresTabulaires.h"
 #include "UI/Racine/FeuillesDeConversation.h"
 #include "UI/Racine/RangeeConversation.h"
 
@@ -356,7 +357,8 @@ QWidget* ProjetView::enTeteSection(Picto picto, const QString& titre, std::optio
     l->addWidget(p);
     l->addWidget(new Texte(titre, Typographie::texte(14, QFont::Medium), &Palette::encre, w));
     if (nombre && *nombre >= 1)
-        l->addWidget(new Texte(QStringLiteral("(%1)").arg(*nombre), Typographie::texte(14, QFont::Normal),
+        l->addWidget(new Texte(QStringLiteral("(%1)").arg(*nombre),
+                               Typographie::chiffresTabulaires(Typographie::texte(14, QFont::Normal)),
                                &Palette::encreAttenuee, w));
     l->addStretch(1);
     if (action)

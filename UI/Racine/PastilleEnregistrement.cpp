@@ -3,6 +3,7 @@
 #include "Core/Issue.h"
 #include "UI/Application/Enregistreur.h"
 #include "UI/Cadres/Chrome.h"
+#include "UI/ChiffresTabulaires.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Rouet.h"
@@ -43,7 +44,7 @@ public:
     }
     QSize sizeHint() const override {
         const QFontMetrics haut(Typographie::texte(12, QFont::DemiBold));
-        const QFontMetrics bas(Typographie::texte(11, QFont::Normal));
+        const QFontMetrics bas(Typographie::chiffresTabulaires(Typographie::texte(11, QFont::Normal)));
         return {160, haut.height() + 1 + bas.height()};
     }
 
@@ -58,7 +59,7 @@ protected:
         p.setBrush(Theme::couleur(pause ? &Palette::encreTertiaire : &Palette::destructif, this));
         p.drawEllipse(QRectF(0, height() / 2.0 - 4, 8, 8));
         const QFont haut = Typographie::texte(12, QFont::DemiBold);
-        const QFont bas = Typographie::texte(11, QFont::Normal);
+        const QFont bas = Typographie::chiffresTabulaires(Typographie::texte(11, QFont::Normal));
         const QFontMetrics mh(haut), mb(bas);
         const double x = 16, largeur = width() - x;
         const double y0 = (height() - (mh.height() + 1 + mb.height())) / 2.0;

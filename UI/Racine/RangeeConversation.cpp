@@ -1,4 +1,5 @@
 #include "UI/Racine/RangeeConversation.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "Core/Conversations/LigneConversation.h"
 #include "Core/Session/Session.h"
@@ -76,7 +77,8 @@ RangeeConversation::RangeeConversation(Session& session, const ConversationSumma
     note_ = Texte::inerte(QString(), 12, QFont::Normal, &Palette::encreAttenuee, this);
     note_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     note_->hide();
-    jour_ = Texte::inerte(QString(), 12, QFont::Normal, &Palette::encreAttenuee, this, Typographie::Dessin::chasseFixe);
+    jour_ = Texte::inerte(QString(), 12, QFont::Normal, &Palette::encreAttenuee, this);
+    jour_->setFont(Typographie::chiffresTabulaires(jour_->font()));
     BoutonQuorel::habiller(this);
     // Au clavier seulement : un clic ne laisse pas son cadre de focus.
     setFocusPolicy(Qt::TabFocus);

@@ -1,4 +1,5 @@
 #include "UI/RechercheGlobaleView/RechercheGlobaleView.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "Core/Apparence/Format.h"
 #include "Core/Recherche/MoteurRechercheGlobale.h"
@@ -165,8 +166,8 @@ void LigneRechercheGlobale::reposer(GenreSection genre, const ResultatRechercheG
     const QString quand = Format::quand(resultat.date, maintenant);
     avecDate_ = !quand.isEmpty();
     if (avecDate_ && !date_) {
-        // La face du texte, dont les chiffres ont tous la même chasse.
         date_ = texte(quand, 12, QFont::Normal, &Palette::encreTertiaire, this);
+        date_->setFont(Typographie::chiffresTabulaires(date_->font()));
         date_->setObjectName(QStringLiteral("date"));
         ligneTitre_->addWidget(date_, 0, Qt::AlignBaseline);
         // Parmi les enfants aussi, dans l'ordre de lecture : titre, date, détail, extrait.

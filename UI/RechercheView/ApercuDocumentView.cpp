@@ -10,6 +10,7 @@
 #include "UI/Cadres/Chrome.h"
 #include "UI/Cadres/Ecrans.h"
 #include "UI/Cadres/PileDeNavigation.h"
+#include "UI/ChiffresTabulaires.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/Cartes.h"
 #include "UI/Composants/Etats.h"
@@ -117,6 +118,7 @@ QWidget* ApercuDocumentView::contenu(const ApercuDocument& apercu) {
     if (apercu.date) {
         auto* date = texte(Format::quand(apercu.date, Plateforme::Horloge::courante().maintenant()), 12, QFont::Normal,
                            &Palette::encreTertiaire, w);
+        date->setFont(Typographie::chiffresTabulaires(date->font()));
         date->setObjectName(QStringLiteral("date"));
         rangee->addWidget(date);
     }

@@ -6,6 +6,7 @@
 #include "Core/Recherche/Surlignage.h"
 #include "Plateforme/Horloge.h"
 #include "UI/Application/PolitiqueDeLiens.h"
+#include "UI/ChiffresTabulaires.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/Cartes.h"
 #include "UI/Composants/PictoVue.h"
@@ -57,9 +58,9 @@ CartePassage::CartePassage(DocumentTrouve document, QString requete, std::functi
     entete->addLayout(noms, 1);
     entete->addSpacing(4);
     if (document.date) {
-        // La face du texte, dont les chiffres ont tous la même chasse.
         auto* date = texte(Format::quand(document.date, Plateforme::Horloge::courante().maintenant()), 12,
                            QFont::Normal, &Palette::encreTertiaire, bouton);
+        date->setFont(Typographie::chiffresTabulaires(date->font()));
         date->setObjectName(QStringLiteral("date"));
         entete->addWidget(date, 0, Qt::AlignVCenter);
     }

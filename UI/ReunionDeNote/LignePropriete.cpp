@@ -1,4 +1,5 @@
 #include "UI/ReunionDeNote/LignePropriete.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "Core/Apparence/Apparence.h"
 #include "Core/Issue.h"
@@ -560,7 +561,8 @@ QWidget* LigneProprieteVue::pastilles(bool personnes) {
         QStringList noms;
         for (int i = montrees; i < total; ++i)
             noms << propriete_.valeurs[i].texte;
-        auto* compteur = new Texte(LignePropriete::compteurDePersonnes(cachees), Typographie::texte(12, QFont::Normal),
+        auto* compteur = new Texte(LignePropriete::compteurDePersonnes(cachees),
+                                   Typographie::chiffresTabulaires(Typographie::texte(12, QFont::Normal)),
                                    &Palette::encreTertiaire, boite);
         compteur->setToolTip(noms.join(u", "_qs));
         flot->addWidget(compteur);

@@ -1,4 +1,5 @@
 #include "UI/Synthese/LigneModele.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "Core/FeuillesDuChat/ChoixDuModele.h"
 
@@ -27,7 +28,8 @@ public:
     EtiquetteDeModele(const QString& texte, Role teinte, QWidget* parent) : QWidget(parent), teinte_(teinte) {
         auto* l = new QHBoxLayout(this);
         l->setContentsMargins(7, 2, 7, 2);
-        l->addWidget(new Texte(texte, Typographie::texte(11, QFont::Medium), &Palette::encre, this));
+        l->addWidget(new Texte(texte, Typographie::chiffresTabulaires(Typographie::texte(11, QFont::Medium)),
+                               &Palette::encre, this));
     }
 
 protected:
@@ -132,9 +134,11 @@ LigneARadio::LigneARadio(QString titre, std::optional<QString> detail, bool rete
     rangee->addWidget(cadreRadio);
     auto* textes = textes_ = new QVBoxLayout;
     textes->setSpacing(2);
-    textes->addWidget(new Texte(titre, Typographie::texte(14, QFont::DemiBold), &Palette::encre, this));
+    textes->addWidget(new Texte(titre, Typographie::chiffresTabulaires(Typographie::texte(14, QFont::DemiBold)),
+                                &Palette::encre, this));
     if (detail && !detail->isEmpty()) {
-        detail_ = new Texte(*detail, Typographie::texte(12, QFont::Normal), &Palette::encreAttenuee, this);
+        detail_ = new Texte(*detail, Typographie::chiffresTabulaires(Typographie::texte(12, QFont::Normal)),
+                            &Palette::encreAttenuee, this);
         detail_->setWordWrap(true);
         textes->addWidget(detail_);
     }
@@ -206,7 +210,8 @@ LigneModele::LigneModele(ChatModel modele, bool retenu, bool colonnes, std::func
         ligne->addStretch(1);
         textes()->insertLayout(1, ligne);
     }
-    hebergement_ = new Texte(QString(), Typographie::texte(12, QFont::Normal), &Palette::avertissementEncre, this);
+    hebergement_ = new Texte(QString(), Typographie::chiffresTabulaires(Typographie::texte(12, QFont::Normal)),
+                             &Palette::avertissementEncre, this);
     hebergement_->setWordWrap(true);
     textes()->addWidget(hebergement_);
     poserHebergement();
@@ -215,7 +220,7 @@ LigneModele::LigneModele(ChatModel modele, bool retenu, bool colonnes, std::func
         const QStringList v{TextesDeModele::prix(modele_.inputPerMillion), TextesDeModele::prix(modele_.outputPerMillion),
                             TextesDeModele::contexte(modele_), TextesDeModele::cache(modele_)};
         for (int i = 0; i < 4; ++i) {
-            auto* t = new Texte(v[i], Typographie::texte(13, QFont::Normal),
+            auto* t = new Texte(v[i], Typographie::chiffresTabulaires(Typographie::texte(13, QFont::Normal)),
                                 i < 2 ? &Palette::encre : &Palette::encreAttenuee, this);
             t->setFixedWidth(TextesDeModele::largeursDesValeurs[i]);
             t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,4 +1,5 @@
 #include "UI/UsageView/EspaceTravailView.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "Core/Issue.h"
 #include "Core/Session/Session.h"
@@ -92,8 +93,9 @@ QWidget* EspaceTravailView::rangee(const EntreeEspace& e) {
     nom->setWordWrap(true);
     nom->setMaximumHeight(Typographie::lignes(2) * QFontMetrics(nom->font()).lineSpacing());
     textes->addWidget(nom);
-    auto* description = new Texte(EspaceTravail::description(e), Typographie::texte(12, QFont::Normal),
-                                  &Palette::encreTertiaire, r);
+    auto* description =
+        new Texte(EspaceTravail::description(e), Typographie::chiffresTabulaires(Typographie::texte(12, QFont::Normal)),
+                  &Palette::encreTertiaire, r);
     description->setObjectName(QStringLiteral("description"));
     description->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     textes->addWidget(description);

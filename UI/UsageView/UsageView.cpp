@@ -1,4 +1,5 @@
 #include "UI/UsageView/UsageView.h"
+#include "UI/ChiffresTabulaires.h"
 
 #include "Core/Issue.h"
 #include "Core/Reglages/ReglagesModele.h"
@@ -56,7 +57,7 @@ BlocChiffre::BlocChiffre(const QString& valeur, const QString& libelle, const QF
     auto* b = new QVBoxLayout(this);
     b->setContentsMargins(0, 0, 0, 0);
     b->setSpacing(1);
-    valeur_ = new ChiffreAjuste(valeur, Typographie::titraille(22), this);
+    valeur_ = new ChiffreAjuste(valeur, Typographie::chiffresTabulaires(Typographie::titraille(22)), this);
     valeur_->setObjectName(QStringLiteral("valeur"));
     Theme::suivrePalette(valeur_, [](QPalette& pal, const QWidget* v) {
         pal.setColor(QPalette::WindowText, Theme::couleur(&Palette::encre, v));

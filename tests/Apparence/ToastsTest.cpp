@@ -85,6 +85,35 @@ TEST_F(ToastsFixture, fermerAnnuleLEcheance) {
     EXPECT_EQ(changements, 2);
 }
 
+// Le délai compte la veille de la machine : un message dont le reste s'est
+// écoulé pendant la veille part au réveil, les autres gardent ce qui reste.
+TEST_F(ToastsFixture, laVeilleCompteDansLeDelai) {
+    struct Cas {
+        Toasts::Nature nature;
+        qint64 avant, veille;
+        bool partAuReveil;
+    };
+    for (const Cas& c : {Cas{Toasts::Nature::erreur, 1000, 4999, false}, Cas{Toasts::Nature::erreur, 1000, 5000, true},
+                         Cas{Toasts::Nature::succes, 0, 3000, true}, Cas{Toasts::Nature::succes, 0, 60000, true},
+                         Cas{Toasts::Nature::succes, 2000, 500, false}}) {
+        SCOPED_TRACE(c.veille);
+        auto& t = Toasts::partage();
+        const auto m = message(c.nature);
+        t.poser(m);
+        horloge.avancer(c.avant);
+        horloge.dormir(c.veille);
+        EXPECT_EQ(!t.courant(), c.partAuReveil);
+        const qint64 reste = Toasts::delai(m) - c.avant - c.veille;
+        if (!c.partAuReveil) {
+            horloge.avancer(reste - 1);
+            EXPECT_TRUE(t.courant());
+            horloge.avancer(1);
+            EXPECT_FALSE(t.courant());
+        }
+        EXPECT_EQ(horloge.enAttente(), 0);
+    }
+}
+
 TEST(ToastsMessage, egalParIdentifiant) {
     Toasts::Message a;
     a.texte = "a";

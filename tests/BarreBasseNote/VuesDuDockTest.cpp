@@ -28,6 +28,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,34 @@ TEST_F(VuesDuDock, LeDockSuitLEnregistreurDeLApplicationDansChaqueEtat) {
     EXPECT_FALSE(modele.valeurs().depotEnEchec);
     EXPECT_FALSE(enregistreur.noteEnEchec());
     EXPECT_FALSE(qobject_cast<PastilleDirect*>(hote.gauche()));
+}
+
+// Le minuteur du direct garde sa largeur d'une seconde à l'autre : ses
+// chiffres sont d'égale chasse, le reste de la pastille ne bouge pas.
+TEST_F(VuesDuDock, LeMinuteurDuDirectGardeSaLargeurQuandLesChiffresChangent) {
+    EnregistreurDouble enregistreur;
+    ModeleEnregistreur modele;
+    modele.brancher(enregistreur);
+    HoteDeDock hote(modele, noteReunion(), u"n1"_qs);
+    hote.resize(560, 110);
+    enregistreur.commencer(u"n1"_qs, u"Point"_qs);
+    std::optional<int> largeur;
+    struct Cas {
+        double duree;
+        const char* texte;
+    };
+    for (const Cas& c : {Cas{10, "02:15"}, Cas{11, "02:16"}, Cas{86, "03:31"}, Cas{363, "08:08"}, Cas{475, "10:00"},
+                         Cas{544, "11:09"}, Cas{1199, "22:04"}, Cas{3004, "52:09"}}) {
+        enregistreur.jauge().definirDuree(c.duree);
+        QCoreApplication::processEvents();
+        auto* direct = qobject_cast<PastilleDirect*>(hote.gauche());
+        ASSERT_TRUE(direct && direct->minuteur());
+        ASSERT_EQ(direct->minuteur()->text(), QString::fromUtf8(c.texte));
+        const int l = direct->minuteur()->sizeHint().width();
+        if (!largeur)
+            largeur = l;
+        EXPECT_EQ(l, *largeur) << c.texte;
+    }
 }
 
 TEST_F(VuesDuDock, LesGestesDuDockAtteignentLEnregistreur) {
