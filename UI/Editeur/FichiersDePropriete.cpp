@@ -20,6 +20,8 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Le pictogramme d'un nom de fichier, par son extension en minuscules.
@@ -175,12 +177,17 @@ void FichiersDePropriete::construire() {
         nom->setWordWrap(true);
         nom->setAttribute(Qt::WA_TransparentForMouseEvents);
         bloc->addWidget(nom);
+        // Le contenu prend au plus la largeur de ses textes sur une ligne, et ne passe
+        // à la ligne que faute de place.
+        int largeur = nom->fontMetrics().horizontalAdvance(v.texte);
         if (v.note && !v.note->isEmpty()) {
             auto* n = new Texte(*v.note, Typographie::texte(12, QFont::Normal), &Palette::encreTertiaire, contenu);
             n->setWordWrap(true);
             n->setAttribute(Qt::WA_TransparentForMouseEvents);
             bloc->addWidget(n);
+            largeur = std::max(largeur, n->fontMetrics().horizontalAdvance(*v.note));
         }
+        contenu->setMaximumWidth(icone->width() + c->spacing() + largeur + 2);
         c->addLayout(bloc, 1);
         if (interne) {
             auto* b = static_cast<BoutonDeValeur*>(contenu);
@@ -191,7 +198,9 @@ void FichiersDePropriete::construire() {
                     lancerEnFond(moi->ouvreur_->ouvrir(*v.lien, v.texte, moi->api_ ? moi->api_() : nullptr));
             });
         }
+        // Le contenu, puis un espace souple : seul le contenu s'ouvre.
         l->addWidget(contenu, 1);
+        l->addStretch();
         if (ecrire_) {
             // La croix de 12 au centre d'un carré cliquable de 24.
             auto* croix = new BoutonDeValeur(rangee);

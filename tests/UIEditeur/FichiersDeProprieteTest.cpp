@@ -13,11 +13,13 @@
 #include "Core/NotesCollab/DepotDeFichier.h"
 #include "Core/PageNote/ProprietesDeNote.h"
 #include "Plateforme/Fichiers/DialoguesDeFichiers.h"
+#include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Editeur/FichiersDePropriete.h"
 #include "UI/EnteteNote/PiecesDeTete.h"
 #include "UI/ReunionDeNote/LignePropriete.h"
 #include "UI/Theme.h"
+#include "UI/Typographie.h"
 #include "tests/NotesCollab/BancBail.h"
 #include "tests/UI/Rendus.h"
 
@@ -179,7 +181,11 @@ TEST_F(Fichiers, videOuAjouterEtLesRangeesDesValeurs) {
         hote.resize(420, 200);
         auto* rendue = new FichiersDePropriete(
             propriete(true, {{.valeur = u"v1"_qs, .texte = u"Contrat.PDF"_qs, .lien = u"/api/files/f_ab-1"_qs},
-                             {.valeur = u"v2"_qs, .texte = u"Site"_qs, .lien = u"https://exemple.fr/a.pdf"_qs}}),
+                             {.valeur = u"v2"_qs, .texte = u"Site"_qs, .lien = u"https://exemple.fr/a.pdf"_qs},
+                             {.valeur = u"v3"_qs,
+                              .texte = u"Compte rendu du comité de pilotage du troisième trimestre, relu.docx"_qs,
+                              .lien = u"/api/files/f_cr"_qs,
+                              .note = u"Ajouté par Zoé"_qs}}),
             true, [](Intention) -> QCoro::Task<bool> { co_return true; }, [] { return nullptr; }, &hote);
         rendue->setGeometry(10, 10, 400, 180);
         hote.show();
@@ -239,6 +245,49 @@ TEST_F(Fichiers, videOuAjouterEtLesRangeesDesValeurs) {
     QTest::mouseClick(bouton(u"Retirer Devis.docx"_qs), Qt::LeftButton);
     ASSERT_TRUE(Tests::attendreQue([&] { return intentions.size() == 1; }));
     EXPECT_EQ(intentions[0], Intention::poser(u"pieces"_qs, std::nullopt));
+}
+
+TEST_F(Fichiers, lesMesuresDeLAjoutEtDeLaCroix) {
+    const QString longNom = u"Compte rendu du comité de pilotage du troisième trimestre, version relue.docx"_qs;
+    monter(propriete(true, {{.valeur = u"v1"_qs, .texte = u"Contrat.pdf"_qs, .lien = u"/api/files/f_c"_qs},
+                            {.valeur = u"v2"_qs, .texte = longNom, .lien = u"/api/files/f_l"_qs}}),
+           true);
+    QApplication::processEvents();
+    // « Ajouter un fichier » : le plus de 12, puis le texte de 13 à 6 points, tous deux dans l'encre des liens ;
+    // le bouton n'est que cette ligne.
+    QAbstractButton* ajouter = bouton(u"ajouterUnFichier"_qs);
+    ASSERT_TRUE(ajouter);
+    auto* plus = ajouter->findChild<PictoVue*>();
+    auto* texte = ajouter->findChild<Texte*>();
+    ASSERT_TRUE(plus && texte);
+    EXPECT_EQ(plus->picto(), Picto::plus);
+    EXPECT_EQ(plus->size(), QSize(12, 12));
+    EXPECT_EQ(texte->x() - (plus->x() + plus->width()), 6);
+    EXPECT_EQ(texte->text(), FichiersDePropriete::titreAjouter);
+    EXPECT_EQ(texte->font().pointSizeF(), Typographie::texte(13, QFont::Normal).pointSizeF());
+    EXPECT_EQ(texte->font().weight(), QFont::Normal);
+    EXPECT_EQ(texte->couleur(), Theme::couleur(&Palette::lien, vue));
+    EXPECT_EQ(ajouter->width(), texte->x() + texte->width());
+    // La croix : un carré cliquable de 24, la croix de 12 en son centre ; la rangée d'une ligne a sa hauteur.
+    QAbstractButton* croix = bouton(u"Retirer Contrat.pdf"_qs);
+    ASSERT_TRUE(croix);
+    EXPECT_EQ(croix->size(), QSize(24, 24));
+    auto* trait = croix->findChild<PictoVue*>();
+    ASSERT_TRUE(trait);
+    EXPECT_EQ(trait->picto(), Picto::croix);
+    EXPECT_EQ(trait->geometry(), QRect(6, 6, 12, 12));
+    EXPECT_EQ(croix->parentWidget()->height(), 24);
+    // Le fichier ne s'ouvre que sur son pictogramme et son nom : un espace libre le sépare de la croix.
+    QAbstractButton* ouvrir = bouton(u"Contrat.pdf"_qs);
+    ASSERT_TRUE(ouvrir);
+    EXPECT_LT(ouvrir->geometry().right() + 6, croix->x() - 100);
+    // Un nom trop long pour la ligne passe à la ligne contre la croix, pas avant.
+    QAbstractButton* longue = bouton(longNom);
+    QAbstractButton* croixLongue = bouton(u"Retirer "_qs + longNom);
+    ASSERT_TRUE(longue && croixLongue);
+    EXPECT_GE(croixLongue->x(), longue->geometry().right() + 1 + 6);
+    EXPECT_LE(croixLongue->x(), longue->geometry().right() + 1 + 6 + 2);
+    EXPECT_GT(longue->height(), 24) << "deux lignes";
 }
 
 TEST_F(Fichiers, unLotSArreteAuFichierTropGros) {
