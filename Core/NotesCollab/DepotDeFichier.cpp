@@ -2,9 +2,14 @@
 
 #include "Core/API/API.h"
 #include "Core/API/Familles/FichiersDeNote.h"
+#include "Core/Apparence/Toasts.h"
+#include "Core/Issue.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeDatabase>
+#include <QtCore/QPointer>
+
+#include <utility>
 
 namespace {
 
@@ -24,6 +29,46 @@ QCoro::Task<FichierDepose> DepotDeFichier::deposer(QString chemin, API* api, QOb
         throw RefusDeFichier(FichiersDeNote::tropGros);
     co_return co_await api->deposerFichierDeNote(proprietaire, chemin, f.fileName(),
                                                   FichiersDeNote::typeAnnonce(chemin));
+}
+
+QCoro::Task<> LotsDeFichiers::deposer(QString cle, bool multiple, QStringList chemins, std::function<API*()> api,
+                                      Envoyer envoyer) {
+    if (enCours_.contains(cle))
+        co_return;
+    QPointer<LotsDeFichiers> moi(this);
+    const int generation = generation_;
+    // Parti avec son propriétaire, ou arrêté par une autre note : rien de plus, rien à dire.
+    const auto arrete = [&] { return !moi || moi->generation_ != generation; };
+    enCours_.insert(cle);
+    emit change(cle);
+    for (const QString& chemin : chemins) {
+        API* a = api ? api() : nullptr;
+        if (!a)
+            break;
+        auto depose = co_await essayer(DepotDeFichier::deposer(chemin, a, this));
+        if (arrete())
+            co_return;
+        if (!depose) {
+            Toasts::partage().poserErreur(depose.texte());
+            break;
+        }
+        const auto intention = multiple ? API::IntentionPropriete::ajouter(cle, depose->url)
+                                        : API::IntentionPropriete::poser(cle, depose->url);
+        const bool ok = envoyer ? co_await envoyer(intention) : false;
+        if (arrete())
+            co_return;
+        if (!ok)
+            break;
+    }
+    enCours_.remove(cle);
+    emit change(cle);
+}
+
+void LotsDeFichiers::oublier() {
+    ++generation_;
+    const QSet<QString> cles = std::exchange(enCours_, {});
+    for (const QString& cle : cles)
+        emit change(cle);
 }
 
 QString FichiersDeNote::typeAnnonce(const QString& chemin) {

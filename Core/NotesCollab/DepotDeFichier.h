@@ -4,16 +4,18 @@
 // envoyer), sous son nom et le type MIME de son extension. Et les types de
 // fichiers qu'une note accepte, pour la boîte de choix.
 
+#include "Core/API/API.h"
+#include "Core/API/Familles/Notes.h"
 #include "Core/Modeles/NotesCollab/FichiersDeNote.h"
 
+#include <QtCore/QObject>
+#include <QtCore/QSet>
 #include <QtCore/QStringList>
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <stdexcept>
-
-class API;
-class QObject;
 
 // Un fichier refusé avant tout envoi ; son texte est la phrase.
 class RefusDeFichier : public std::runtime_error {
@@ -30,6 +32,32 @@ inline constexpr qint64 tailleMax = 100LL * 1024 * 1024;
 // Lève RefusDeFichier au-delà de `tailleMax` ; une taille illisible n'arrête rien.
 QCoro::Task<FichierDepose> deposer(QString chemin, API* api, QObject* proprietaire);
 }  // namespace DepotDeFichier
+
+// Les lots de fichiers choisis pour les propriétés « fichier » d'une note, un
+// par clé. Ils vivent auprès du bloc des propriétés, pas dans une rangée : le
+// bloc refait ses rangées après chaque fichier joint, et le lot va quand même
+// jusqu'au dernier ; la rangée refaite le retrouve par sa clé.
+class LotsDeFichiers final : public QObject {
+    Q_OBJECT
+public:
+    using Envoyer = std::function<QCoro::Task<bool>(API::IntentionPropriete)>;
+    explicit LotsDeFichiers(QObject* parent = nullptr) : QObject(parent) {}
+    bool enCours(const QString& cle) const { return enCours_.contains(cle); }
+    // Chaque fichier envoyé puis joint, l'un après l'autre : ajouté à une propriété
+    // multiple, posé sinon. Un envoi échoué (dit par un toast, sauf annulation) ou
+    // une intention refusée (`envoyer` l'a dit) arrête le lot ; les fichiers
+    // joints avant restent. Un lot à la fois par clé.
+    QCoro::Task<> deposer(QString cle, bool multiple, QStringList chemins, std::function<API*()> api, Envoyer envoyer);
+    // Une autre note : les lots en cours s'arrêtent là, sans rien joindre de plus.
+    void oublier();
+
+signals:
+    void change(const QString& cle);
+
+private:
+    QSet<QString> enCours_;
+    int generation_ = 0;
+};
 
 namespace FichiersDeNote {
 // Le type MIME annoncé pour un fichier, par son extension ; "application/octet-stream" sans type connu.

@@ -3,6 +3,7 @@
 #include "Core/API/API.h"
 #include "Core/Apparence/Toasts.h"
 #include "Core/Issue.h"
+#include "Core/NotesCollab/DepotDeFichier.h"
 
 #include <algorithm>
 
@@ -53,7 +54,8 @@ QString sansBlancsAutour(const QString& texte) {
 
 }  // namespace
 
-ProprietesDeNoteModele::ProprietesDeNoteModele(API* api, QObject* parent) : QObject(parent), api_(api) {}
+ProprietesDeNoteModele::ProprietesDeNoteModele(API* api, QObject* parent)
+    : QObject(parent), api_(api), lots_(new LotsDeFichiers(this)) {}
 
 void ProprietesDeNoteModele::definir(const QString& noteId, std::optional<VueProprietesDeNote> vue, bool peutEcrire) {
     // Rien de neuf : rien à rebâtir.
@@ -66,6 +68,8 @@ void ProprietesDeNoteModele::definir(const QString& noteId, std::optional<VuePro
         enAttente_.reset();
         feuille_.reset();
         aConfirmer_.reset();
+        // Les fichiers de l'ancienne note ne se joignent pas à celle-ci.
+        lots_->oublier();
     }
     vue_ = std::move(vue);
     peutEcrire_ = peutEcrire;

@@ -20,6 +20,7 @@
 #include <optional>
 
 class API;
+class LotsDeFichiers;
 
 namespace Proprietes {
 
@@ -104,6 +105,8 @@ public:
     bool menuOuvert() const;
     // Une rangée écrit : on peut écrire la note et la propriété est modifiable.
     bool ecrire(const ProprieteDeNote& p) const { return peutEcrire_ && p.modifiable; }
+    // Les fichiers choisis pour les propriétés « fichier », qui survivent aux rangées refaites.
+    LotsDeFichiers* lotsDeFichiers() const { return lots_; }
 
     // ---- Les opérations ----
     // Envoie une intention ; la note rendue va à `poser` (seulement si le bloc montre encore la même note).
@@ -131,4 +134,5 @@ private:
     bool ajoutOuvert_ = false;
     std::optional<LigneEnAttente> enAttente_;
     bool menuOuvertDit_ = false;
+    LotsDeFichiers* lots_;
 };

@@ -20,6 +20,8 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Le pictogramme d'un nom de fichier, par son extension en minuscules.
@@ -59,20 +61,29 @@ protected:
 }  // namespace
 
 FichiersDePropriete::FichiersDePropriete(ProprieteDeNote propriete, bool ecrire, Envoyer envoyer,
-                                         std::function<API*()> api, QWidget* parent)
+                                         std::function<API*()> api, QWidget* parent, LotsDeFichiers* lots)
     : QWidget(parent),
       propriete_(std::move(propriete)),
       ecrire_(ecrire),
       envoyer_(std::move(envoyer)),
       api_(std::move(api)),
       ouvreur_(new OuvreurDeFichierJoint(this)),
+      lots_(lots ? lots : new LotsDeFichiers(this)),
       pile_(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("fichiersDePropriete"));
     pile_->setContentsMargins(0, 0, 0, 0);
     pile_->setSpacing(6);
     new ApercuDeFichierJoint(ouvreur_, this);
     connect(ouvreur_, &OuvreurDeFichierJoint::change, this, &FichiersDePropriete::suivreLOuvreur);
+    connect(lots_, &LotsDeFichiers::change, this, [this](const QString& cle) {
+        if (cle == propriete_.cle)
+            construire();
+    });
     construire();
+}
+
+bool FichiersDePropriete::depot() const {
+    return lots_ && lots_->enCours(propriete_.cle);
 }
 
 void FichiersDePropriete::suivreLOuvreur() {
@@ -85,11 +96,13 @@ void FichiersDePropriete::suivreLOuvreur() {
 }
 
 void FichiersDePropriete::brancherAuxProprietes() {
-    LigneProprieteVue::definirFabriqueDeFichiers(
-        [](API* api, const ProprieteDeNote& propriete, bool ecrire, LigneProprieteVue::Envoyer envoyer) -> QWidget* {
-            QPointer<API> garde(api);
-            return new FichiersDePropriete(propriete, ecrire, std::move(envoyer), [garde] { return garde.data(); });
-        });
+    LigneProprieteVue::definirFabriqueDeFichiers([](API* api, const ProprieteDeNote& propriete, bool ecrire,
+                                                    LigneProprieteVue::Envoyer envoyer,
+                                                    LotsDeFichiers* lots) -> QWidget* {
+        QPointer<API> garde(api);
+        return new FichiersDePropriete(
+            propriete, ecrire, std::move(envoyer), [garde] { return garde.data(); }, nullptr, lots);
+    });
 }
 
 void FichiersDePropriete::debrancherDesProprietes() {
@@ -125,6 +138,7 @@ void FichiersDePropriete::construire() {
     }
     icones_.clear();
     QPointer<FichiersDePropriete> moi(this);
+    constexpr int cote = 24;
     for (const ValeurPropriete& v : propriete_.valeurs) {
         auto* rangee = new QWidget(this);
         rangee->setObjectName(QStringLiteral("valeurDeFichier"));
@@ -163,12 +177,17 @@ void FichiersDePropriete::construire() {
         nom->setWordWrap(true);
         nom->setAttribute(Qt::WA_TransparentForMouseEvents);
         bloc->addWidget(nom);
+        // Le contenu prend au plus la largeur de ses textes sur une ligne, et ne passe
+        // à la ligne que faute de place.
+        int largeur = nom->fontMetrics().horizontalAdvance(v.texte);
         if (v.note && !v.note->isEmpty()) {
             auto* n = new Texte(*v.note, Typographie::texte(12, QFont::Normal), &Palette::encreTertiaire, contenu);
             n->setWordWrap(true);
             n->setAttribute(Qt::WA_TransparentForMouseEvents);
             bloc->addWidget(n);
+            largeur = std::max(largeur, n->fontMetrics().horizontalAdvance(*v.note));
         }
+        contenu->setMaximumWidth(icone->width() + c->spacing() + largeur + 2);
         c->addLayout(bloc, 1);
         if (interne) {
             auto* b = static_cast<BoutonDeValeur*>(contenu);
@@ -179,11 +198,19 @@ void FichiersDePropriete::construire() {
                     lancerEnFond(moi->ouvreur_->ouvrir(*v.lien, v.texte, moi->api_ ? moi->api_() : nullptr));
             });
         }
+        // Le contenu, puis un espace souple : seul le contenu s'ouvre.
         l->addWidget(contenu, 1);
+        l->addStretch();
         if (ecrire_) {
-            auto* croix = new BoutonRond(Picto::croix, BoutonRond::Allure::nu, 24, &Palette::encreAttenuee,
-                                         QStringLiteral("Retirer ") + v.texte, rangee);
+            // La croix de 12 au centre d'un carré cliquable de 24.
+            auto* croix = new BoutonDeValeur(rangee);
+            croix->setFixedSize(cote, cote);
             croix->setAccessibleName(QStringLiteral("Retirer ") + v.texte);
+            croix->setToolTip(croix->accessibleName());
+            auto* trait = new PictoVue(Picto::croix, 12, std::nullopt, std::nullopt, croix);
+            trait->definirRole(&Palette::encreAttenuee);
+            trait->setAttribute(Qt::WA_TransparentForMouseEvents);
+            trait->setGeometry((cote - 12) / 2, (cote - 12) / 2, 12, 12);
             connect(croix, &QAbstractButton::clicked, this, [moi, v] {
                 if (moi)
                     moi->retirer(v);
@@ -192,12 +219,12 @@ void FichiersDePropriete::construire() {
         }
         pile_->addWidget(rangee);
     }
-    if (propriete_.valeurs.isEmpty() && !ecrire_ && !depot_) {
+    if (propriete_.valeurs.isEmpty() && !ecrire_ && !depot()) {
         auto* vide = new Texte(QStringLiteral("Vide"), Typographie::texte(13, QFont::Normal), encreEteinte(), this);
         vide->setObjectName(QStringLiteral("vide"));
         pile_->addWidget(vide);
     }
-    if (depot_) {
+    if (depot()) {
         auto* ligne = new QWidget(this);
         ligne->setObjectName(QStringLiteral("depotEnCours"));
         auto* l = new QHBoxLayout(ligne);
@@ -208,8 +235,21 @@ void FichiersDePropriete::construire() {
         l->addStretch();
         pile_->addWidget(ligne);
     } else if (ecrire_) {
-        auto* b = new Lien(titreAjouter, Picto::plus, this);
+        // Le plus de 12 et le texte de 13, dans l'encre des liens, à 6 points ; toute la ligne se clique.
+        auto* b = new BoutonDeValeur(this);
         b->setObjectName(QStringLiteral("ajouterUnFichier"));
+        b->setAccessibleName(titreAjouter);
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        auto* l = new QHBoxLayout(b);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(6);
+        auto* plus = new PictoVue(Picto::plus, 12, std::nullopt, std::nullopt, b);
+        plus->definirRole(&Palette::lien);
+        plus->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->addWidget(plus);
+        auto* texte = new Texte(titreAjouter, Typographie::texte(13, QFont::Normal), &Palette::lien, b);
+        texte->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->addWidget(texte);
         connect(b, &QAbstractButton::clicked, this, &FichiersDePropriete::ajouter);
         pile_->addWidget(b, 0, Qt::AlignLeft);
     }
@@ -232,35 +272,10 @@ void FichiersDePropriete::ajouter() {
 }
 
 QCoro::Task<> FichiersDePropriete::deposer(QStringList chemins) {
-    QPointer<FichiersDePropriete> moi(this);
-    depot_ = true;
-    construire();
-    const QString cle = propriete_.cle;
-    const bool multiple = propriete_.multiple;
-    const Envoyer envoyer = envoyer_;
-    for (const QString& chemin : chemins) {
-        API* api = moi && api_ ? api_() : nullptr;
-        if (!api)
-            break;
-        auto depose = co_await essayer(DepotDeFichier::deposer(chemin, api, this));
-        if (!moi)
-            co_return;
-        if (!depose) {
-            Toasts::partage().poserErreur(depose.texte());
-            break;
-        }
-        const auto intention = multiple ? API::IntentionPropriete::ajouter(cle, depose->url)
-                                        : API::IntentionPropriete::poser(cle, depose->url);
-        const bool ok = envoyer ? co_await envoyer(intention) : false;
-        if (!moi)
-            co_return;
-        if (!ok)
-            break;
-    }
-    if (!moi)
+    // Le lot ne tient qu'à ce qu'il emporte : la vue peut être refaite entre deux fichiers.
+    if (!lots_)
         co_return;
-    depot_ = false;
-    construire();
+    co_await lots_->deposer(propriete_.cle, propriete_.multiple, std::move(chemins), api_, envoyer_);
 }
 
 void FichiersDePropriete::retirer(const ValeurPropriete& v) {

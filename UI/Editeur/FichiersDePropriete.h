@@ -3,12 +3,16 @@
 // valeurs (un fichier du service s'ouvre en aperçu), « Ajouter un fichier »
 // qui choisit des fichiers sur le disque, envoie chacun puis le joint à la
 // propriété, et le retrait d'un document. Rien n'est changé sur place : les
-// valeurs montrées sont toujours celles de la propriété servie.
+// valeurs montrées sont toujours celles de la propriété servie. Le lot des
+// fichiers choisis vit dans `LotsDeFichiers`, hors de la vue que l'hôte refait
+// après chaque fichier joint.
 
 #include "Core/API/Familles/Notes.h"
 #include "Core/Apparence/Apparence.h"
 #include "Core/Modeles/Notes/VueProprietesDeNote.h"
+#include "Core/NotesCollab/DepotDeFichier.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -23,15 +27,17 @@ class FichiersDePropriete final : public QWidget {
     Q_OBJECT
 public:
     // `envoyer` passe une intention par la rangée hôte ; vrai quand le service l'a acceptée.
-    using Envoyer = std::function<QCoro::Task<bool>(API::IntentionPropriete)>;
+    using Envoyer = LotsDeFichiers::Envoyer;
     static inline const QString titreAjouter = QStringLiteral("Ajouter un fichier");
     static inline const QString texteDepot = QStringLiteral("Dépôt du fichier…");
 
+    // Sans `lots`, la vue garde les siens : son lot finit avec elle.
     FichiersDePropriete(ProprieteDeNote propriete, bool ecrire, Envoyer envoyer, std::function<API*()> api,
-                        QWidget* parent = nullptr);
+                        QWidget* parent = nullptr, LotsDeFichiers* lots = nullptr);
     // La propriété servie de nouveau (après une intention acceptée).
     void definirPropriete(ProprieteDeNote propriete);
-    bool depot() const { return depot_; }
+    // Un lot de cette propriété est en cours (qu'il soit parti d'ici ou d'une vue d'avant).
+    bool depot() const;
     OuvreurDeFichierJoint* ouvreur() const { return ouvreur_; }
     // Choisit des fichiers par la boîte du bureau, puis les envoie.
     void ajouter();
@@ -61,7 +67,7 @@ private:
     Envoyer envoyer_;
     std::function<API*()> api_;
     OuvreurDeFichierJoint* ouvreur_;
+    QPointer<LotsDeFichiers> lots_;
     QVBoxLayout* pile_;
-    bool depot_ = false;
     Aspect aspect_ = Aspect::clair;
 };

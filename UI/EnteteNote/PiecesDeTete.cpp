@@ -648,7 +648,7 @@ void ProprietesReunion::reconstruire() {
                 if (bloc)
                     bloc->finir(cle);
             },
-            envoyer, this);
+            envoyer, this, bloc_->lotsDeFichiers());
         colonne_->addWidget(rangee);
         // La rangée en édition passe devant ses voisines (son panneau déborde).
         if (bloc_->enEdition() == cle)

@@ -494,7 +494,8 @@ void SaisieDate::keyPressEvent(QKeyEvent* e) {
 
 LigneProprieteVue::LigneProprieteVue(API* api, ProprieteDeNote propriete, bool ecrire, bool edition,
                                      std::optional<Proprietes::GestesDuLibelle> gestes, std::function<void()> commencer,
-                                     std::function<void()> finir, Envoyer envoyer, QWidget* parent)
+                                     std::function<void()> finir, Envoyer envoyer, QWidget* parent,
+                                     LotsDeFichiers* lots)
     : QWidget(parent),
       api_(api),
       propriete_(std::move(propriete)),
@@ -503,6 +504,7 @@ LigneProprieteVue::LigneProprieteVue(API* api, ProprieteDeNote propriete, bool e
       commencer_(std::move(commencer)),
       finir_(std::move(finir)),
       envoyer_(std::move(envoyer)),
+      lots_(lots),
       vue_(LignePropriete::vue(propriete_, ecrire, edition)) {
     setObjectName(u"propriete-"_qs + propriete_.cle);
     auto* l = new QVBoxLayout(this);
@@ -719,7 +721,7 @@ QWidget* LigneProprieteVue::contenu() {
             return saisieDate_;
         case V::fichiers:
             if (fabriqueDeFichiers())
-                fichiers_ = fabriqueDeFichiers()(api_, propriete_, ecrire_, envoyer_);
+                fichiers_ = fabriqueDeFichiers()(api_, propriete_, ecrire_, envoyer_, lots_);
             if (fichiers_)
                 return fichiers_;
             break;

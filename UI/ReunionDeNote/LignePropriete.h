@@ -19,6 +19,7 @@
 
 class API;
 class CaseQuorel;
+class LotsDeFichiers;
 class LigneDeProprietes;
 class PanneauDeMenu;
 class QAbstractButton;
@@ -138,14 +139,16 @@ class LigneProprieteVue final : public QWidget {
 public:
     using Envoyer = EditeurDeValeurModele::Envoyer;
 
+    // `lots` : les fichiers en cours d'envoi du bloc, qui survivent à la rangée.
     LigneProprieteVue(API* api, ProprieteDeNote propriete, bool ecrire, bool edition,
                       std::optional<Proprietes::GestesDuLibelle> gestes, std::function<void()> commencer,
-                      std::function<void()> finir, Envoyer envoyer, QWidget* parent = nullptr);
+                      std::function<void()> finir, Envoyer envoyer, QWidget* parent = nullptr,
+                      LotsDeFichiers* lots = nullptr);
 
     // La vue des documents d'une propriété « fichier », posée par le module des
     // notes ; sans elle (ou quand elle ne rend rien), la valeur se montre comme une autre.
-    using FabriqueDeFichiers =
-        std::function<QWidget*(API* api, const ProprieteDeNote& propriete, bool ecrire, Envoyer envoyer)>;
+    using FabriqueDeFichiers = std::function<QWidget*(API* api, const ProprieteDeNote& propriete, bool ecrire,
+                                                      Envoyer envoyer, LotsDeFichiers* lots)>;
     static void definirFabriqueDeFichiers(FabriqueDeFichiers fabrique);
     // Les documents (genre « fichier »), absents sinon.
     QWidget* fichiers() const { return fichiers_; }
@@ -177,6 +180,7 @@ private:
     std::function<void()> commencer_;
     std::function<void()> finir_;
     Envoyer envoyer_;
+    LotsDeFichiers* lots_;
     LignePropriete::Vue vue_;
     LigneDeProprietes* cadre_ = nullptr;
     CaseQuorel* case_ = nullptr;

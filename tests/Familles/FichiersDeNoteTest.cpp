@@ -5,6 +5,7 @@
 #include "Core/DossierPrive.h"
 #include "tests/Familles/BancContenu.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -395,6 +396,50 @@ TEST_F(FichiersDeNoteBanc, lesRefusDuTelechargement) {
             EXPECT_EQ(e.corps(), *c.corps) << c.nom;
         }
         EXPECT_EQ(corpsEnPlace(), QStringList()) << c.nom;
+    }
+}
+
+// Le propriétaire part pendant que le corps s'écrit, puis pendant qu'il s'envoie :
+// l'appelant reçoit l'annulation, rien ne lit un corps déjà détruit, rien ne
+// reste sur le disque ; parti avant l'envoi, rien n'arrive au service.
+TEST_F(FichiersDeNoteBanc, unProprietaireQuiPartPendantLeDepot) {
+    constexpr qint64 grosOctets = 24LL * 1024 * 1024;
+    struct Cas {
+        const char* nom;
+        QString fichier;
+        bool enRoute;
+    };
+    const Cas cas[] = {{"pendant l'écriture du corps", source("abc", u"petit.txt"_qs), false},
+                       {"pendant l'envoi", source(QByteArray(grosOctets, 'x'), u"gros.bin"_qs), true}};
+    const std::string route = "/api/assistant/notes/fichier";
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        serveur.oublierRequetes();
+        auto* partant = new QObject;
+        auto tache = api->deposerFichierDeNote(partant, c.fichier, QStringLiteral("a"), QStringLiteral("t"));
+        if (c.enRoute) {
+            // Le corps écrit en entier, l'envoi part au tour suivant.
+            ASSERT_TRUE(Tests::attendreQue([] {
+                const QStringList l = corpsEnPlace();
+                return !l.isEmpty() &&
+                       QFileInfo(QDir(DossierPrive::temporaire()).filePath(l.first())).size() > grosOctets;
+            }));
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        }
+        delete partant;
+        bool annulee = false;
+        try {
+            Tests::attendre(std::move(tache));
+        } catch (const std::exception& e) {
+            annulee = Annulation::est(e);
+        }
+        EXPECT_TRUE(annulee);
+        // Les événements encore en route pour la réponse abandonnée passent.
+        Tests::attendreQue([] { return false; }, 300);
+        EXPECT_TRUE(Tests::attendreQue([] { return corpsEnPlace().isEmpty(); }));
+        if (!c.enRoute)
+            EXPECT_TRUE(requetesSur(route).empty());
     }
 }
 

@@ -3,17 +3,23 @@
 // fichier du service cliquable, une autre adresse en simple rangée ; un lot de
 // trois dont le second dépasse 100 Mo (le premier joint, le troisième jamais
 // envoyé) ; deux fichiers sur une propriété simple ; les retraits ; le rouet
-// de la rangée qui se télécharge ; la vue posée dans la rangée de propriété.
+// de la rangée qui se télécharge ; la vue posée dans la rangée de propriété ;
+// des lots entiers dans le vrai bloc des propriétés, qui refait ses rangées
+// après chaque fichier joint, et le lot qu'une autre note arrête.
 
 #include "Core/API/Familles/FichiersDeNote.h"
 #include "Core/Apparence/Toasts.h"
-#include "Core/NotesCollab/DepotDeFichier.h"
-#include "Plateforme/Fichiers/DialoguesDeFichiers.h"
-#include "UI/Composants/Texte.h"
 #include "Core/Editeur/OuvreurDeFichierJoint.h"
+#include "Core/NotesCollab/DepotDeFichier.h"
+#include "Core/PageNote/ProprietesDeNote.h"
+#include "Plateforme/Fichiers/DialoguesDeFichiers.h"
+#include "UI/Composants/PictoVue.h"
+#include "UI/Composants/Texte.h"
 #include "UI/Editeur/FichiersDePropriete.h"
+#include "UI/EnteteNote/PiecesDeTete.h"
 #include "UI/ReunionDeNote/LignePropriete.h"
 #include "UI/Theme.h"
+#include "UI/Typographie.h"
 #include "tests/NotesCollab/BancBail.h"
 #include "tests/UI/Rendus.h"
 
@@ -21,6 +27,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QVBoxLayout>
 
 namespace {
 
@@ -76,6 +83,73 @@ protected:
     QList<Intention> intentions;
 };
 
+// Le vrai bloc des propriétés sur la note n1 de la doublure : il adopte chaque
+// note rendue et refait alors ses rangées, la vue des documents avec elles.
+class FichiersDansLeBloc : public Fichiers {
+protected:
+    void TearDown() override {
+        FichiersDePropriete::debrancherDesProprietes();
+        fenetre.reset();
+        modele.reset();
+        Fichiers::TearDown();
+    }
+    void monterLeBloc(bool multiple) {
+        fenetre.reset();
+        modele.reset();
+        serveur.deposer(
+            "/notes/n1/proprietes",
+            std::string(R"({"proprietes":[{"cle":"pieces","libelle":"Pièces","type":"fichier","multiple":)") +
+                (multiple ? "true" : "false") + R"(,"modifiable":true,"valeurs":[]}],"disponibles":[],"genres":[]})");
+        const auto note = issueDe(api1->note(&proprietaire, u"n1"_qs, std::nullopt));
+        ASSERT_TRUE(note);
+        modele = std::make_unique<ProprietesDeNoteModele>(api1.get());
+        modele->poser = [this](const NoteDetail& n) { modele->definir(n.id, n.proprietes, true); };
+        modele->definir(u"n1"_qs, note->proprietes, true);
+        FichiersDePropriete::brancherAuxProprietes();
+        fenetre = std::make_unique<QWidget>();
+        auto* colonne = new QVBoxLayout(fenetre.get());
+        colonne->addWidget(new ProprietesReunion(modele.get(), api1.get(), fenetre.get()));
+        colonne->addStretch();
+        fenetre->resize(480, 360);
+        fenetre->show();
+        ASSERT_TRUE(documents());
+        serveur.oublierRequetes();
+        Toasts::partage().fermer();
+    }
+    // La vue des documents montrée en ce moment (celles d'avant attendent d'être détruites, cachées).
+    FichiersDePropriete* documents() const {
+        for (auto* f : fenetre->findChildren<FichiersDePropriete*>())
+            if (!f->isHidden() && f->isVisibleTo(fenetre.get()))
+                return f;
+        return nullptr;
+    }
+    QWidget* visible(const QString& nom) const {
+        FichiersDePropriete* d = documents();
+        if (!d)
+            return nullptr;
+        for (auto* w : d->findChildren<QWidget*>(nom))
+            if (w->isVisibleTo(d))
+                return w;
+        return nullptr;
+    }
+    // Les noms des fichiers que la propriété porte chez le service, dans l'ordre.
+    QStringList joints() const {
+        QStringList noms;
+        for (const auto& v : magasin("/notes/n1/proprietes/proprietes/0/valeurs")) {
+            const std::string url = v.value("valeur", std::string());
+            noms << QString::fromStdString(
+                magasin("/fichiersDeNote/fichiers/" + url.substr(11) + "/nom").get<std::string>());
+        }
+        return noms;
+    }
+    bool enCours() const { return modele->lotsDeFichiers()->enCours(u"pieces"_qs); }
+
+    std::unique_ptr<ProprietesDeNoteModele> modele;
+    std::unique_ptr<QWidget> fenetre;
+    static inline const std::string depot = "/api/assistant/notes/fichier";
+    static inline const std::string patch = "/api/assistant/notes/n1/proprietes";
+};
+
 }  // namespace
 
 TEST_F(Fichiers, videOuAjouterEtLesRangeesDesValeurs) {
@@ -107,7 +181,11 @@ TEST_F(Fichiers, videOuAjouterEtLesRangeesDesValeurs) {
         hote.resize(420, 200);
         auto* rendue = new FichiersDePropriete(
             propriete(true, {{.valeur = u"v1"_qs, .texte = u"Contrat.PDF"_qs, .lien = u"/api/files/f_ab-1"_qs},
-                             {.valeur = u"v2"_qs, .texte = u"Site"_qs, .lien = u"https://exemple.fr/a.pdf"_qs}}),
+                             {.valeur = u"v2"_qs, .texte = u"Site"_qs, .lien = u"https://exemple.fr/a.pdf"_qs},
+                             {.valeur = u"v3"_qs,
+                              .texte = u"Compte rendu du comité de pilotage du troisième trimestre, relu.docx"_qs,
+                              .lien = u"/api/files/f_cr"_qs,
+                              .note = u"Ajouté par Zoé"_qs}}),
             true, [](Intention) -> QCoro::Task<bool> { co_return true; }, [] { return nullptr; }, &hote);
         rendue->setGeometry(10, 10, 400, 180);
         hote.show();
@@ -167,6 +245,49 @@ TEST_F(Fichiers, videOuAjouterEtLesRangeesDesValeurs) {
     QTest::mouseClick(bouton(u"Retirer Devis.docx"_qs), Qt::LeftButton);
     ASSERT_TRUE(Tests::attendreQue([&] { return intentions.size() == 1; }));
     EXPECT_EQ(intentions[0], Intention::poser(u"pieces"_qs, std::nullopt));
+}
+
+TEST_F(Fichiers, lesMesuresDeLAjoutEtDeLaCroix) {
+    const QString longNom = u"Compte rendu du comité de pilotage du troisième trimestre, version relue.docx"_qs;
+    monter(propriete(true, {{.valeur = u"v1"_qs, .texte = u"Contrat.pdf"_qs, .lien = u"/api/files/f_c"_qs},
+                            {.valeur = u"v2"_qs, .texte = longNom, .lien = u"/api/files/f_l"_qs}}),
+           true);
+    QApplication::processEvents();
+    // « Ajouter un fichier » : le plus de 12, puis le texte de 13 à 6 points, tous deux dans l'encre des liens ;
+    // le bouton n'est que cette ligne.
+    QAbstractButton* ajouter = bouton(u"ajouterUnFichier"_qs);
+    ASSERT_TRUE(ajouter);
+    auto* plus = ajouter->findChild<PictoVue*>();
+    auto* texte = ajouter->findChild<Texte*>();
+    ASSERT_TRUE(plus && texte);
+    EXPECT_EQ(plus->picto(), Picto::plus);
+    EXPECT_EQ(plus->size(), QSize(12, 12));
+    EXPECT_EQ(texte->x() - (plus->x() + plus->width()), 6);
+    EXPECT_EQ(texte->text(), FichiersDePropriete::titreAjouter);
+    EXPECT_EQ(texte->font().pointSizeF(), Typographie::texte(13, QFont::Normal).pointSizeF());
+    EXPECT_EQ(texte->font().weight(), QFont::Normal);
+    EXPECT_EQ(texte->couleur(), Theme::couleur(&Palette::lien, vue));
+    EXPECT_EQ(ajouter->width(), texte->x() + texte->width());
+    // La croix : un carré cliquable de 24, la croix de 12 en son centre ; la rangée d'une ligne a sa hauteur.
+    QAbstractButton* croix = bouton(u"Retirer Contrat.pdf"_qs);
+    ASSERT_TRUE(croix);
+    EXPECT_EQ(croix->size(), QSize(24, 24));
+    auto* trait = croix->findChild<PictoVue*>();
+    ASSERT_TRUE(trait);
+    EXPECT_EQ(trait->picto(), Picto::croix);
+    EXPECT_EQ(trait->geometry(), QRect(6, 6, 12, 12));
+    EXPECT_EQ(croix->parentWidget()->height(), 24);
+    // Le fichier ne s'ouvre que sur son pictogramme et son nom : un espace libre le sépare de la croix.
+    QAbstractButton* ouvrir = bouton(u"Contrat.pdf"_qs);
+    ASSERT_TRUE(ouvrir);
+    EXPECT_LT(ouvrir->geometry().right() + 6, croix->x() - 100);
+    // Un nom trop long pour la ligne passe à la ligne contre la croix, pas avant.
+    QAbstractButton* longue = bouton(longNom);
+    QAbstractButton* croixLongue = bouton(u"Retirer "_qs + longNom);
+    ASSERT_TRUE(longue && croixLongue);
+    EXPECT_GE(croixLongue->x(), longue->geometry().right() + 1 + 6);
+    EXPECT_LE(croixLongue->x(), longue->geometry().right() + 1 + 6 + 2);
+    EXPECT_GT(longue->height(), 24) << "deux lignes";
 }
 
 TEST_F(Fichiers, unLotSArreteAuFichierTropGros) {
@@ -281,4 +402,95 @@ TEST_F(Fichiers, laRangeeDUneProprieteFichierMontreSesDocuments) {
     QTest::mouseClick(retirer, Qt::LeftButton);
     ASSERT_TRUE(Tests::attendreQue([&] { return intentions.size() == 1; }));
     EXPECT_EQ(intentions[0], Intention::retirer(u"pieces"_qs, u"v1"_qs));
+}
+
+TEST_F(FichiersDansLeBloc, unLotVaJusquAuBoutQuandLeBlocRefaitSesRangees) {
+    struct Cas {
+        const char* nom;
+        bool multiple;
+        QList<std::pair<QString, qint64>> choisis;
+        QStringList joints;  // ce que porte la propriété à la fin, dans l'ordre
+        size_t envois;       // fichiers reçus par le service, chacun suivi de son intention
+        bool tropGros;
+    };
+    const Cas cas[] = {
+        {"trois fichiers, tous joints dans l'ordre",
+         true,
+         {{u"a.txt"_qs, 4}, {u"b.pdf"_qs, 5}, {u"c.md"_qs, 6}},
+         {u"a.txt"_qs, u"b.pdf"_qs, u"c.md"_qs},
+         3,
+         false},
+        {"le second trop gros : le premier reste, le troisième ne part pas",
+         true,
+         {{u"a.txt"_qs, 4}, {u"gros.pdf"_qs, DepotDeFichier::tailleMax + 1}, {u"c.txt"_qs, 4}},
+         {u"a.txt"_qs},
+         1,
+         true},
+        {"une propriété simple pose chacun, le dernier reste",
+         false,
+         {{u"premier.txt"_qs, 4}, {u"second.txt"_qs, 4}},
+         {u"second.txt"_qs},
+         2,
+         false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        monterLeBloc(c.multiple);
+        dialogues.aOuvrir.clear();
+        for (const auto& [nom, taille] : c.choisis)
+            dialogues.aOuvrir << fichier(nom, taille);
+        // Le second envoi se fait attendre : la vue refaite après le premier fichier joint montre le dépôt.
+        serveur.scripter("POST", depot, {.garderLaReponse = true});
+        serveur.scripter("POST", depot, {.delai = std::chrono::milliseconds(800), .garderLaReponse = true});
+        const QPointer<FichiersDePropriete> premiere = documents();
+        QAbstractButton* ajouter = nullptr;
+        for (auto* b : premiere->findChildren<QAbstractButton*>(u"ajouterUnFichier"_qs))
+            if (b->isVisibleTo(premiere))
+                ajouter = b;
+        ASSERT_TRUE(ajouter);
+        QTest::mouseClick(ajouter, Qt::LeftButton);
+        EXPECT_TRUE(enCours());
+        if (c.envois > 1) {
+            ASSERT_TRUE(Tests::attendreQue([&] { return !premiere && documents() && visible(u"depotEnCours"_qs); }))
+                << "la vue refaite suit le lot de l'ancienne";
+            EXPECT_FALSE(visible(u"ajouterUnFichier"_qs));
+        }
+        ASSERT_TRUE(Tests::attendreQue([&] { return !enCours(); }, 10000));
+        ASSERT_TRUE(Tests::attendreQue([&] { return !premiere && !visible(u"depotEnCours"_qs); }));
+        EXPECT_EQ(requetesSur(depot).size(), c.envois);
+        const auto intentions = requetesSur(patch);
+        ASSERT_EQ(intentions.size(), c.envois);
+        for (const auto& i : intentions)
+            EXPECT_TRUE(corpsDe(i).contains(c.multiple ? "ajouter" : "valeur")) << i.corps;
+        EXPECT_EQ(joints(), c.joints);
+        if (c.tropGros) {
+            ASSERT_TRUE(Toasts::partage().courant());
+            EXPECT_EQ(Toasts::partage().courant()->texte, FichiersDeNote::tropGros);
+        } else {
+            EXPECT_FALSE(Toasts::partage().courant());
+        }
+        // La vue montrée à la fin : les fichiers joints et le bouton d'ajout revenu.
+        ASSERT_TRUE(Tests::attendreQue([&] {
+            return documents() &&
+                   documents()->findChildren<QWidget*>(u"valeurDeFichier"_qs).size() == c.joints.size() &&
+                   visible(u"ajouterUnFichier"_qs);
+        }));
+        serveur.oublierScripts();
+    }
+}
+
+TEST_F(FichiersDansLeBloc, uneAutreNoteArreteLeLotSansRienJoindre) {
+    monterLeBloc(true);
+    dialogues.aOuvrir = {fichier(u"a.txt"_qs, 4), fichier(u"b.txt"_qs, 4)};
+    serveur.scripter("POST", depot, {.delai = std::chrono::milliseconds(600), .garderLaReponse = true});
+    documents()->ajouter();
+    ASSERT_TRUE(Tests::attendreQue([&] { return !requetesSur(depot).empty(); }));
+    // Le bloc passe à n2 pendant l'envoi du premier fichier : rien ne se joint, ni à n1 ni à n2.
+    modele->definir(u"n2"_qs, std::nullopt, true);
+    EXPECT_FALSE(enCours());
+    laisserPasser(1200);
+    EXPECT_EQ(requetesSur(depot).size(), 1u);
+    EXPECT_TRUE(requetesSur(patch).empty());
+    EXPECT_TRUE(requetesSur("/api/assistant/notes/n2/proprietes").empty());
+    EXPECT_FALSE(Toasts::partage().courant());
 }

@@ -3,6 +3,7 @@
 #include "Core/API/AttenteReponse.h"
 
 #include "Core/API/Familles/AidesDesFamilles.h"
+#include "Core/Annulation.h"
 #include "Core/DossierPrive.h"
 #include "Core/Session/OrganisationPerdue.h"
 #include "Plateforme/Horloge.h"
@@ -10,8 +11,9 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
-#include <QtCore/QFileInfo>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QStringDecoder>
 #include <QtCore/QThreadPool>
 #include <QtCore/QUuid>
@@ -242,18 +244,25 @@ QCoro::Task<QString> API::deposerImageDeNote(QObject* proprietaire, QByteArray i
 
 QCoro::Task<FichierDepose> API::deposerFichierDeNote(QObject* proprietaire, QString source, QString nom, QString type) {
     const QString limite = FichiersDeNote::nouvelleLimite();
+    // Le propriétaire peut partir pendant que le corps s'écrit.
+    const QPointer<QObject> garde(proprietaire);
     AttenteCorps ecriture{source, nom, type, limite};
     const QString cheminCorps = co_await ecriture;
     Menage menage{cheminCorps};
+    if (proprietaire && !garde)
+        throw Annulation::Annulee{};
 
     Requete r = request(QStringLiteral("/api/assistant/notes/fichier"), "POST");
     r.reseau.setRawHeader("Content-Type", "multipart/form-data; boundary=" + limite.toUtf8());
     r.corps.reset();
-    auto corps = std::make_unique<QFile>(cheminCorps);
+    // Le corps part après la réponse, détruite plus tard elle aussi : une réponse
+    // abandonnée en route (propriétaire parti) peut encore le lire d'ici là.
+    const auto plusTard = [](QFile* f) { f->deleteLater(); };
+    std::unique_ptr<QFile, decltype(plusTard)> corps(new QFile(cheminCorps), plusTard);
     if (!corps->open(QIODevice::ReadOnly))
         throw ErreurFichier(corps->errorString());
     const Recu recu = co_await transferer(&reseau_, proprietaire, r, corps.get(), nullptr);
-    corps.reset();
+    corps->close();
     if (recu.tropLong)
         refuserTropLong(recu.statut, r);
 
