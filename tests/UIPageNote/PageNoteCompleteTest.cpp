@@ -323,6 +323,7 @@ TEST_F(PageNoteCompleteVue, laColonneAuClavierDuTitreALExportEtALEnregistrement)
     auto* barre = page->barreDeRecherche();
     ASSERT_TRUE(barre->isVisible());
     ASSERT_TRUE(Tests::attendreQue([&] { return barre->champ()->hasFocus(); }, 2000));
+    avancer(BarreDeRechercheDeNote::dureeDuFondu + 16);
     QTest::keyClicks(barre->champ(), u"bud"_qs);
     ASSERT_TRUE(Tests::attendreQue(
         [&] { return evaluer(vue, u"window.__recherches.join(',')"_qs).toString().contains(u"bud|meme"_qs); }, 5000))
@@ -333,6 +334,7 @@ TEST_F(PageNoteCompleteVue, laColonneAuClavierDuTitreALExportEtALEnregistrement)
         5000));
     rendre(&fenetre, vue, u"note-complete-recherche"_qs);
     touche(Qt::Key_Escape);
+    avancer(BarreDeRechercheDeNote::dureeDuFondu + 16);
     EXPECT_FALSE(barre->isVisible());
 
     // « Plus d'actions » a ses entrées ; Ctrl+P imprime (rien n'enregistre).
