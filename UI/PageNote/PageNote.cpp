@@ -492,7 +492,7 @@ void PageNote::majEtat() {
     if (modele_->blocDemande) {
         editeur_->allerAuBloc(modele_->blocDemande);
     }
-    // Vers le haut en 0,2 s, en ralentissant à l'arrivée.
+    // Vers le haut en 0,2 s, en ralentissant à l'arrivée ; d'un coup sous le mouvement réduit.
     if (modele_->versLeHaut() != versLeHautVu_) {
         versLeHautVu_ = modele_->versLeHaut();
         if (!versLeHautAnime_) {
@@ -501,7 +501,7 @@ void PageNote::majEtat() {
                     [this](double v) { defilement_->verticalScrollBar()->setValue(int(std::lround(v))); });
         }
         versLeHautAnime_->viser(defilement_->verticalScrollBar()->value(), 0);
-        versLeHautAnime_->viser(0, 200, Animateur::Courbe::sortie);
+        versLeHautAnime_->viser(0, Theme::mouvementReduit() ? 0 : 200, Animateur::Courbe::sortie);
     }
     if (lecture_)
         lecture_->setVisible(modele_->modeLecture());

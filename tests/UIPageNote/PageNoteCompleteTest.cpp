@@ -456,6 +456,13 @@ TEST_F(PageNoteCompleteVue, lesEcrituresDeLaPageMarquentLaNoteTouchee) {
     EXPECT_LT(barre->value(), depart / 2);
     avancer(120);
     EXPECT_EQ(barre->value(), 0);
+    // Sous le mouvement réduit, d'un coup.
+    barre->setValue(barre->maximum());
+    Theme::definirMouvementReduit(true);
+    page->modele()->allerAuBlocTenu(u"@titre"_qs);
+    laisserPasser(20);
+    EXPECT_EQ(barre->value(), 0);
+    Theme::definirMouvementReduit(false);
 }
 
 TEST_F(PageNoteCompleteVue, lesFenetresDeNoteMontrentLaPageComplete) {

@@ -239,8 +239,11 @@ TEST_F(PageNoteVue, ouvreLaNoteSousSonBailEtRepondAuClavier) {
     laisserPasser(50);
     EXPECT_EQ(page->findChild<QWidget*>(u"contenuDeLaNote"_qs)->graphicsEffect(), nullptr);
     page->definirMenuPropriete(true);
+    avancer(16);  // le voile vient en glissant
     EXPECT_NE(page->findChild<QWidget*>(u"contenuDeLaNote"_qs)->graphicsEffect(), nullptr);
     page->definirMenuPropriete(false);
+    avancer(200);
+    EXPECT_EQ(page->findChild<QWidget*>(u"contenuDeLaNote"_qs)->graphicsEffect(), nullptr);
 
     // Ctrl+J : l'assistant ; Échap ferme la recherche d'abord, puis le panneau.
     touche(Qt::Key_J, Qt::ControlModifier);
@@ -454,6 +457,31 @@ TEST_F(PageNoteVue, dansUneFenetreDeNoteLaBarreEnHaut) {
     touche(Qt::Key_2, Qt::ControlModifier);
     ASSERT_EQ(page->modele()->onglet(), OngletNote::synthese);
     rendre(u"page-note-fenetre"_qs);
+}
+
+// Ouverte pour enregistrer d'emblée, la page démarre une fois le bail pris, et
+// pose le curseur dans le corps seulement après le démarrage.
+TEST_F(PageNoteVue, lEnregistrementDEmbleePartAvantLeCurseur) {
+    PageNote::Parametres p = colonne(lire(u"n1"_qs));
+    p.demarrerDEmblee = true;
+    p.curseurALOuverture = true;
+    auto* montree = new PageNote(p, sansEcran(), &fenetre);
+    std::optional<qint64> curseurAuDemarrage;
+    bool bailPris = false;
+    montree->demarrer = [&]() -> QCoro::Task<> {
+        curseurAuDemarrage = montree->modele()->curseurCorps();
+        bailPris = montree->bail()->peutEcrire();
+        co_return;
+    };
+    const qint64 avant = montree->modele()->curseurCorps();
+    fenetre.layout()->addWidget(montree);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    ASSERT_TRUE(Tests::attendreQue([&] { return montree->modele()->curseurCorps() > avant; }));
+    ASSERT_TRUE(curseurAuDemarrage);
+    EXPECT_EQ(*curseurAuDemarrage, avant);
+    EXPECT_TRUE(bailPris);
+    delete montree;
 }
 
 // Le menu d'une propriété voile le contenu à moitié : en glissant de 1 à 0,5 et
