@@ -44,6 +44,12 @@ EnteteNoteModele::EnteteNoteModele(PageNoteModele* page, BailNote* bail, Transpo
     proprietes_->poser = [this](const NoteDetail& note) { proprietesRendues(note); };
     connect(proprietes_, &ProprietesDeNoteModele::menuOuvertChange, this,
             [this](bool ouvert) { menuPropriete = ouvert; });
+    // Le titre retenu de la note enregistrée va à l'enregistreur avant le rechargement.
+    if (page_)
+        connect(page_, &PageNoteModele::titreRetenu, this, [this](const QString& titre) {
+            if (page_ && ceNoteEnregistree && titreEnregistre && ceNoteEnregistree(page_->detail().id))
+                titreEnregistre(titre);
+        });
 }
 
 API* EnteteNoteModele::api() const {
@@ -250,11 +256,8 @@ QCoro::Task<> EnteteNoteModele::enregistrerTitre() {
     const QString id = page->detail().id;
     const QString t = page->titre().trimmed();
     co_await page->enregistrerTitre();
-    // Le titre enregistré de la note encore montrée suit dans l'enregistreur.
     if (!moi || !page || page->detail().id != id || page->detail().title != t || t.isEmpty())
         co_return;
-    if (ceNoteEnregistree && titreEnregistre && ceNoteEnregistree(id))
-        titreEnregistre(t);
     leverLeJalon();
 }
 
@@ -265,8 +268,6 @@ void EnteteNoteModele::adopterLeTitre(const std::optional<QString>& nouveau) {
     page_->adopterLeTitre(nouveau);
     if (page_->detail().title == avant)
         return;
-    if (ceNoteEnregistree && titreEnregistre && ceNoteEnregistree(page_->detail().id))
-        titreEnregistre(page_->detail().title);
     leverLeJalon();
 }
 

@@ -93,11 +93,14 @@ QCoro::Task<bool> PageNoteModele::purgerAuPlus(QPointer<TransportCollab> transpo
     co_return purge&&* purge;
 }
 
-QCoro::Task<> PageNoteModele::ouvrir() {
+QCoro::Task<> PageNoteModele::ouvrir(std::function<QCoro::Task<>()> demarrer) {
     MemoireDEcran::ecrire(Defauts::standard(), enFenetre_ ? QStringLiteral("fenetre-de-note") : QStringLiteral("note"),
                           detail_.id);
     QPointer<PageNoteModele> moi(this);
     co_await reglerLeVerrou();
+    // Le curseur se pose une fois l'enregistrement parti : le démarrage enregistre d'abord le titre.
+    if (moi && demarrer)
+        co_await demarrer();
     if (moi && curseurALOuverture)
         placerLeCurseur();
 }
@@ -189,6 +192,7 @@ QCoro::Task<> PageNoteModele::enregistrerTitre() {
     if (detail_.id != id)
         co_return;
     retitrer(t, ancien);
+    emit titreRetenu(t);
     if (recharger)
         co_await recharger();
 }
@@ -201,6 +205,7 @@ void PageNoteModele::adopterLeTitre(const std::optional<QString>& nouveau) {
         return;
     retitrer(*nouveau, detail_.title);
     definirTitre(titreDe(detail_));
+    emit titreRetenu(*nouveau);
     if (recharger)
         lancerEnFond(recharger());
 }

@@ -129,8 +129,9 @@ public:
     // Le rechargement de l'hôte.
     std::function<QCoro::Task<>()> recharger;
 
-    // À chaque apparition : la mémoire du dernier écran, puis le bail.
-    QCoro::Task<> ouvrir();
+    // À chaque apparition : la mémoire du dernier écran, puis le bail, puis
+    // l'enregistrement demandé d'emblée (`demarrer`), enfin le curseur.
+    QCoro::Task<> ouvrir(std::function<QCoro::Task<>()> demarrer = {});
     // L'hôte donne une note d'un autre id.
     QCoro::Task<> changerDeNote(NoteDetail note);
     // L'hôte donne un autre titre pour la même note.
@@ -233,6 +234,8 @@ signals:
     void titreChange();
     // Onglet, panneau, recherche, curseur ou bloc demandé.
     void etatChange();
+    // Le titre enregistré ou adopté de la note montrée, avant le rechargement de l'hôte.
+    void titreRetenu(const QString& titre);
 
 private:
     static QString titreDe(const NoteDetail& note);

@@ -81,6 +81,8 @@ BarreEnregistrementNote::BarreEnregistrementNote(EnregistrementNote& modele, Mod
         if (!confirmerArret_.valeur() && modele_.confirmerArret())
             modele_.repondreALArret(false);
     });
+    // Une barre neuve montre l'état présent tel quel.
+    revelationsVues_ = modele_.revelations();
     construire();
 }
 
@@ -152,7 +154,7 @@ void BarreEnregistrementNote::construireEtats() {
             if (modele)
                 lancerEnFond(modele->relancerTranscription());
         }));
-    etats_->setVisible(pileEtats_->count() > 0);
+    etats_->setVisible(pileEtats_->count() > 0 || revelation_);
 }
 
 void BarreEnregistrementNote::suivreLePanneau() {
@@ -198,6 +200,43 @@ void BarreEnregistrementNote::avancerLesPanneaux() {
         // Au bout : l'assistant replié part, la hauteur de la barre est relue.
         construire();
     }
+}
+
+int BarreEnregistrementNote::hauteurDesEtats() const {
+    if (etats_->isHidden())
+        return 0;
+    if (revelation_)
+        return etats_->maximumHeight();
+    return etats_->sizeHint().height();
+}
+
+void BarreEnregistrementNote::revelerLesEtats(int depart) {
+    delete revelation_.data();
+    const bool vide = pileEtats_->count() == 0;
+    const int arrivee = vide ? 0 : etats_->sizeHint().height();
+    if (entrees_.sansAnimation || Theme::mouvementReduit() || depart == arrivee) {
+        etats_->setMaximumHeight(QWIDGETSIZE_MAX);
+        etats_->setVisible(!vide);
+        return;
+    }
+    // Repliée, la colonne garde sa place le temps de glisser à zéro.
+    etats_->setVisible(true);
+    etats_->setMaximumHeight(depart);
+    auto* a = new Animateur(depart, this);
+    revelation_ = a;
+    connect(a, &Animateur::change, this, [this, a](double h) {
+        if (a->enMouvement()) {
+            etats_->setMaximumHeight(int(std::lround(h)));
+        } else {
+            etats_->setMaximumHeight(QWIDGETSIZE_MAX);
+            etats_->setVisible(pileEtats_->count() > 0);
+            a->deleteLater();
+            revelation_ = nullptr;
+        }
+        if (!modele_.panneau())
+            emit hauteurChange(sizeHint().height());
+    });
+    a->viser(arrivee, EnregistrementNote::dureeDeLaRevelation, Animateur::Courbe::sortie);
 }
 
 void BarreEnregistrementNote::poserLesHauteurs() {
@@ -412,8 +451,14 @@ void BarreEnregistrementNote::construire() {
         noteDesRecettes_ = modele_.noteId();
         lancerEnFond(recettes_->charger(QStringLiteral("note:") + noteDesRecettes_));
     }
+    // La carte d'alerte ouverte ou repliée par un démarrage se montre en glissant.
+    const bool revelee = modele_.revelations() != revelationsVues_;
+    revelationsVues_ = modele_.revelations();
+    const int departDesEtats = hauteurDesEtats();
     construireEtats();
     pileEtats_->setContentsMargins(16, 0, 16, modele_.alerteVisible() ? 8 : 0);
+    if (revelee)
+        revelerLesEtats(departDesEtats);
     reglerPanneaux();
     construireRangee();
     reglerSynthese();

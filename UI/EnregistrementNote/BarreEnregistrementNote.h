@@ -24,6 +24,7 @@
 #include <optional>
 
 class API;
+class Animateur;
 class GesteSynthese;
 class QVBoxLayout;
 class RecettesDeNote;
@@ -74,6 +75,8 @@ public:
     QWidget* panneauAssistant() const { return assistant_; }
     // Le changement de panneau est en cours d'animation.
     bool panneauxEnMouvement() const { return pas_ != nullptr; }
+    // La colonne des états glisse vers sa nouvelle hauteur.
+    bool etatsEnMouvement() const { return revelation_ != nullptr; }
     const QString& mention() const { return texteMention_; }
     // Les textes montrés dans la colonne des états, de haut en bas.
     QStringList textesDesEtats() const;
@@ -95,6 +98,9 @@ private:
     void avancerLesPanneaux();
     void poserLesHauteurs();
     QString signatureDesEtats() const;
+    // La colonne des états glisse de `depart` à sa hauteur naturelle ; d'un coup sous le mouvement réduit.
+    void revelerLesEtats(int depart);
+    int hauteurDesEtats() const;
     EnregistrementNote& modele_;
     BarreBasseNote::ModeleEnregistreur& dock_;
     Entrees entrees_;
@@ -128,6 +134,8 @@ private:
     qint64 debutDuDeploiement_ = 0;
     int dureeDuDeploiement_ = 0;
     std::unique_ptr<Plateforme::Echeance> pas_;
+    int revelationsVues_ = 0;
+    QPointer<Animateur> revelation_;
     // La confirmation d'un arrêt sous cinq secondes.
     Liaison<bool> confirmerArret_;
 };

@@ -325,6 +325,7 @@ QCoro::Task<> EnregistrementNote::demarrerDepuisLeBouton() {
         co_return;
     }
     page_.definirAlerteOuverte(true);
+    ++revelations_;
     emit change();
 }
 
@@ -345,6 +346,7 @@ QCoro::Task<> EnregistrementNote::demarrer() {
     if (!moi)
         co_return;
     page_.definirAlerteOuverte(!enregistreur_.noteId().has_value());
+    ++revelations_;
     emit change();
 }
 

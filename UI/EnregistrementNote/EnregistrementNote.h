@@ -166,6 +166,10 @@ public:
     // La note s'enregistre ici et sa transcription en direct a de la parole : elle part avec une question.
     bool directJoint() const;
     bool confirmerArret() const { return confirmerArret_; }
+    // Compte les changements de la carte d'alerte faits par un démarrage : la
+    // barre les montre en glissant (0,3 s, en ralentissant).
+    int revelations() const { return revelations_; }
+    static constexpr int dureeDeLaRevelation = 300;
 
     QCoro::Task<> demarrerDepuisLeBouton();
     QCoro::Task<> demarrer();
@@ -195,4 +199,5 @@ private:
     QString filtre_;
     std::optional<QString> recetteALancer_;
     bool confirmerArret_ = false;
+    int revelations_ = 0;
 };

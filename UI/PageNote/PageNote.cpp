@@ -439,10 +439,13 @@ void PageNote::publierLesCommandes() {
 
 void PageNote::majEtat() {
     // Une vue qu'on cache avec le focus le rend à la page : ses raccourcis restent à portée.
-    const auto cacher = [this](QWidget* vue, bool montre) {
+    const auto rendreLeFocus = [this](QWidget* vue, bool montre) {
         QWidget* focus = QApplication::focusWidget();
         if (!montre && vue->isVisible() && (vue == focus || vue->isAncestorOf(focus)))
             setFocus(Qt::OtherFocusReason);
+    };
+    const auto cacher = [rendreLeFocus](QWidget* vue, bool montre) {
+        rendreLeFocus(vue, montre);
         vue->setVisible(montre);
     };
     const RaccourcisDeLaPage r = modele_->raccourcis();
@@ -480,7 +483,9 @@ void PageNote::majEtat() {
 
     // La recherche, par-dessus la page.
     recherche_->suivre();
-    cacher(recherche_, modele_->rechercheOuverte());
+    // La barre de recherche vient et part en fondu ; son focus revient d'abord à la page.
+    rendreLeFocus(recherche_, modele_->rechercheOuverte());
+    recherche_->montrer(modele_->rechercheOuverte());
     if (modele_->demandeRecherche() && modele_->demandeRecherche()->n != rechercheEnvoyee_) {
         rechercheEnvoyee_ = modele_->demandeRecherche()->n;
         majOptionsEditeur();
@@ -490,7 +495,7 @@ void PageNote::majEtat() {
     if (modele_->blocDemande) {
         editeur_->allerAuBloc(modele_->blocDemande);
     }
-    // Vers le haut en 0,2 s, en ralentissant à l'arrivée.
+    // Vers le haut en 0,2 s, en ralentissant à l'arrivée ; d'un coup sous le mouvement réduit.
     if (modele_->versLeHaut() != versLeHautVu_) {
         versLeHautVu_ = modele_->versLeHaut();
         if (!versLeHautAnime_) {
@@ -499,7 +504,7 @@ void PageNote::majEtat() {
                     [this](double v) { defilement_->verticalScrollBar()->setValue(int(std::lround(v))); });
         }
         versLeHautAnime_->viser(defilement_->verticalScrollBar()->value(), 0);
-        versLeHautAnime_->viser(0, 200, Animateur::Courbe::sortie);
+        versLeHautAnime_->viser(0, Theme::mouvementReduit() ? 0 : 200, Animateur::Courbe::sortie);
     }
     if (lecture_)
         lecture_->setVisible(modele_->modeLecture());
@@ -686,18 +691,20 @@ QCoro::Task<> PageNote::ouvrir() {
     }
     // Les pouls de la collaboration, sur le bail de la page ; le départ les arrête.
     transport_->brancher(bail_, services_.api);
-    co_await modele_->ouvrir();
+    // Le bail pris, l'enregistrement demandé d'emblée part, puis seulement le curseur se pose.
+    co_await modele_->ouvrir([this] { return apresLeBail(); });
     if (!moi)
         co_return;
-    if (parametres_.focaliserTitre && bail_->peutEcrire())
-        lancerEnFond(focaliserApres(focusDuTitre_.nouveau()));
-    if (parametres_.demarrerDEmblee && demarrerDepuisLeBouton) {
-        co_await demarrerDepuisLeBouton();
-        if (!moi)
-            co_return;
-    }
     if (parametres_.chemins.isEmpty())
         co_await lireLesDossiers();
+}
+
+QCoro::Task<> PageNote::apresLeBail() {
+    // Le focus du titre attend son quart de seconde pendant le démarrage.
+    if (parametres_.focaliserTitre && bail_->peutEcrire())
+        lancerEnFond(focaliserApres(focusDuTitre_.nouveau()));
+    if (parametres_.demarrerDEmblee && demarrer)
+        co_await demarrer();
 }
 
 QCoro::Task<> PageNote::focaliserApres(QPointer<QObject> jeton) {
@@ -934,13 +941,26 @@ void PageNote::demanderRenommage(const QString& locuteur) {
 }
 
 void PageNote::definirMenuPropriete(bool ouvert) {
-    if (!ouvert) {
-        contenu_->setGraphicsEffect(nullptr);
-        return;
+    // Le contenu se voile à moitié en 0,15 s, en ralentissant ; d'un coup sous le
+    // mouvement réduit ou hors écran. Revenu à 1, il n'a plus d'effet.
+    if (!voileDuContenu_) {
+        voileDuContenu_ = new Animateur(1, this);
+        connect(voileDuContenu_, &Animateur::change, this, [this](double opacite) {
+            auto* voile = qobject_cast<QGraphicsOpacityEffect*>(contenu_->graphicsEffect());
+            if (opacite >= 1) {
+                if (voile)
+                    contenu_->setGraphicsEffect(nullptr);
+                return;
+            }
+            if (!voile) {
+                voile = new QGraphicsOpacityEffect(contenu_);
+                contenu_->setGraphicsEffect(voile);
+            }
+            voile->setOpacity(opacite);
+        });
     }
-    auto* voile = new QGraphicsOpacityEffect(contenu_);
-    voile->setOpacity(0.5);
-    contenu_->setGraphicsEffect(voile);
+    const int ms = Theme::mouvementReduit() || !isVisible() ? 0 : 150;
+    voileDuContenu_->viser(ouvert ? 0.5 : 1, ms, Animateur::Courbe::sortie);
 }
 
 void PageNote::choisirReunion() {

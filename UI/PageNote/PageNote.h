@@ -117,6 +117,8 @@ public:
     // Le démarrage par le bouton (Ctrl+R) et la demande d'arrêt (Ctrl+.) du dock.
     std::function<QCoro::Task<>()> demarrerDepuisLeBouton;
     std::function<void()> demanderArret;
+    // Le démarrage demandé d'emblée, à l'ouverture (l'enregistreur déjà préparé par la carte).
+    std::function<QCoro::Task<>()> demarrer;
     // La pause et la reprise de l'enregistrement (Ctrl+P quand la page enregistre sa note).
     std::function<void()> basculerPause;
     // Donne le focus au champ du titre (l'en-tête).
@@ -201,6 +203,7 @@ protected:
 private:
     QCoro::Task<> ouvrir();
     QCoro::Task<> lireLesDossiers();
+    QCoro::Task<> apresLeBail();
     QCoro::Task<> focaliserApres(QPointer<QObject> jeton);
     QCoro::Task<> passerA(NoteDetail note, QPointer<QObject> jeton);
     void quitter();
@@ -241,6 +244,8 @@ private:
     QPointer<QWidget> actionsDeBarre_;
     QScrollArea* defilement_ = nullptr;
     Animateur* versLeHautAnime_ = nullptr;
+    // Le voile du contenu pendant le menu d'une propriété (1 : pas de voile).
+    Animateur* voileDuContenu_ = nullptr;
     QWidget* colonne_ = nullptr;
     QVBoxLayout* pile_ = nullptr;
     QWidget* placeTete_ = nullptr;

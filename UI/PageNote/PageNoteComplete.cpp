@@ -445,6 +445,10 @@ void PageNoteComplete::brancherLEnregistrement() {
         if (modele)
             co_await modele->demarrerDepuisLeBouton();
     };
+    page_->demarrer = [modele]() -> QCoro::Task<> {
+        if (modele)
+            co_await modele->demarrer();
+    };
     page_->demanderArret = [modele] {
         if (modele)
             modele->demanderArret();

@@ -9,6 +9,7 @@
 #include "Core/Synthese/PanneauSyntheseModele.h"
 #include "UI/Cadres/Chargement.h"
 #include "UI/ChiffresTabulaires.h"
+#include "UI/Composants/Animateur.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Etats.h"
@@ -26,6 +27,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -79,8 +81,23 @@ void BoutonPicto::paintEvent(QPaintEvent*) {
 // ---- BarreDeRechercheDeNote ----
 
 BarreDeRechercheDeNote::BarreDeRechercheDeNote(PageNoteModele* modele, QWidget* parent)
-    : QWidget(parent), modele_(modele) {
+    : QWidget(parent), modele_(modele), fondu_(new Animateur(0, this)) {
     setObjectName(QStringLiteral("barreDeRecherche"));
+    connect(fondu_, &Animateur::change, this, [this](double opacite) {
+        if (opacite <= 0 && !montree_)
+            hide();
+        auto* voile = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+        if (opacite >= 1 || opacite <= 0) {
+            if (voile)
+                setGraphicsEffect(nullptr);
+            return;
+        }
+        if (!voile) {
+            voile = new QGraphicsOpacityEffect(this);
+            setGraphicsEffect(voile);
+        }
+        voile->setOpacity(opacite);
+    });
     setFixedHeight(34);
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(10, 0, 10, 0);
@@ -138,6 +155,28 @@ BarreDeRechercheDeNote::BarreDeRechercheDeNote(PageNoteModele* modele, QWidget* 
             modele_->fermerRecherche();
     });
     suivre();
+}
+
+void BarreDeRechercheDeNote::montrer(bool montre) {
+    if (montre == montree_)
+        return;
+    montree_ = montre;
+    const bool instant = Theme::mouvementReduit() || !parentWidget() || !parentWidget()->isVisible();
+    if (montre && !instant && fondu_->valeur() <= 0 && !graphicsEffect()) {
+        // Rien ne se voit avant le premier pas du fondu.
+        auto* voile = new QGraphicsOpacityEffect(this);
+        voile->setOpacity(0);
+        setGraphicsEffect(voile);
+    }
+    if (montre)
+        show();
+    fondu_->viser(montre ? 1 : 0, instant ? 0 : dureeDuFondu, Animateur::Courbe::sortie);
+    if (instant && !montre)
+        hide();
+}
+
+bool BarreDeRechercheDeNote::enFondu() const {
+    return fondu_->enMouvement();
 }
 
 void BarreDeRechercheDeNote::suivre() {

@@ -56,6 +56,8 @@ private:
 
 // La recherche dans la note : loupe, champ, compteur, précédent et suivant,
 // filet, fermer. Elle lit et écrit l'état de la page.
+class Animateur;
+
 class BarreDeRechercheDeNote final : public QWidget {
     Q_OBJECT
 public:
@@ -69,6 +71,10 @@ public:
     BoutonPicto* precedent() const { return precedent_; }
     BoutonPicto* suivant() const { return suivant_; }
     BoutonPicto* fermer() const { return fermer_; }
+    // Vient et part en fondu de 0,2 s ; d'un coup sous le mouvement réduit ou hors écran.
+    static constexpr int dureeDuFondu = 200;
+    void montrer(bool montre);
+    bool enFondu() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -76,6 +82,8 @@ protected:
 
 private:
     QPointer<PageNoteModele> modele_;
+    Animateur* fondu_;
+    bool montree_ = false;
     QLineEdit* champ_;
     QLabel* compteur_;
     BoutonPicto* precedent_;

@@ -395,3 +395,67 @@ TEST_F(BarreTest, lesPanneauxSuiventLaCourbeSurLHorloge) {
         avancer(220);
     }
 }
+
+// La carte d'alerte ouverte par un démarrage refusé, ou par un démarrage qui
+// échoue : la colonne des états glisse en 0,3 s vers sa nouvelle hauteur ; d'un
+// coup sous le mouvement réduit.
+TEST_F(BarreTest, laCarteDAlerteGlisseAuDemarrage) {
+    BarreEnregistrementNote::Entrees e;
+    e.hauteurPage = [] { return 720.0; };
+    ValeursDuDemarrage refus;
+    refus.peutEnregistrer = false;
+    refus.nuageAutorise = false;
+    ValeursDuDemarrage permis;
+    permis.peutEnregistrer = true;
+    const QString raison = u"Transcription indisponible"_qs;
+    const auto montre = [&](const BarreEnregistrementNote& b) {
+        const QStringList t = b.textesDesEtats();
+        return !t.isEmpty() && t[0].startsWith(raison);
+    };
+
+    Theme::definirMouvementReduit(true);
+    commandes.poser(refus);
+    {
+        BarreEnregistrementNote immediate(*modele, dock, e);
+        Tests::attendre(modele->demarrerDepuisLeBouton());
+        EXPECT_TRUE(montre(immediate));
+        EXPECT_FALSE(immediate.etatsEnMouvement());
+        EXPECT_EQ(immediate.colonneDesEtats()->maximumHeight(), QWIDGETSIZE_MAX);
+    }
+    Theme::definirMouvementReduit(false);
+    page->definirAlerteOuverte(false);
+    commandes.poser(refus);
+
+    BarreEnregistrementNote barre(*modele, dock, e);
+    QWidget* etats = barre.colonneDesEtats();
+    // Au repos : la ligne de la transcription en échec, seule.
+    ASSERT_EQ(barre.textesDesEtats().size(), 1);
+    const int repos = etats->sizeHint().height();
+    Tests::attendre(modele->demarrerDepuisLeBouton());
+    EXPECT_TRUE(montre(barre));
+    const int ouverte = etats->sizeHint().height();
+    ASSERT_GT(ouverte, repos);
+    EXPECT_TRUE(barre.etatsEnMouvement());
+    EXPECT_EQ(etats->maximumHeight(), repos);
+    avancer(150);
+    EXPECT_GT(etats->maximumHeight(), repos);
+    EXPECT_LT(etats->maximumHeight(), ouverte);
+    avancer(170);  // le dernier pas de 16 ms passe la fin
+    EXPECT_FALSE(barre.etatsEnMouvement());
+    EXPECT_EQ(etats->maximumHeight(), QWIDGETSIZE_MAX);
+
+    // Un démarrage qui échoue, la carte repliée : sa raison vient de même.
+    page->definirAlerteOuverte(false);
+    commandes.poser(permis);
+    commandes.reussit = false;
+    ASSERT_EQ(barre.textesDesEtats().size(), 1);
+    Tests::attendre(modele->demarrerDepuisLeBouton());
+    ASSERT_FALSE(enregistreur.noteId());
+    ASSERT_EQ(barre.textesDesEtats().size(), 2);
+    EXPECT_TRUE(barre.textesDesEtats()[0].startsWith(u"L'enregistrement n'a pas pu démarrer"_qs));
+    EXPECT_TRUE(barre.etatsEnMouvement());
+    EXPECT_EQ(etats->maximumHeight(), repos);
+    avancer(320);
+    EXPECT_FALSE(barre.etatsEnMouvement());
+    EXPECT_EQ(etats->maximumHeight(), QWIDGETSIZE_MAX);
+}

@@ -108,6 +108,26 @@ TEST_F(EnteteTest, unTitreAdopteSansTitreLaisseLeChampVide) {
     EXPECT_EQ(enregistres, (QStringList{u"Nouvelle note"_qs, u"Sans titre"_qs, u"Budget"_qs}));
 }
 
+TEST_F(EnteteTest, lEnregistreurApprendLeTitreAvantLeRechargement) {
+    // Enregistré par la fin de l'édition ou par le démarrage, puis adopté d'ailleurs :
+    // l'hôte qui recharge lit déjà le nouveau titre chez l'enregistreur.
+    QString chezLEnregistreur;
+    QStringList vusAuRechargement;
+    entete->ceNoteEnregistree = [](const QString& id) { return id == u"n1"; };
+    entete->titreEnregistre = [&](const QString& t) { chezLEnregistreur = t; };
+    page->recharger = [&]() -> QCoro::Task<> {
+        vusAuRechargement.append(chezLEnregistreur);
+        co_return;
+    };
+    page->definirTitre(u"Revue"_qs);
+    Tests::attendre(entete->enregistrerTitre());
+    page->definirTitre(u"Bilan"_qs);
+    Tests::attendre(page->enregistrerTitre());
+    entete->adopterLeTitre(u"Servi"_qs);
+    EXPECT_TRUE(Tests::attendreQue([&] { return vusAuRechargement.size() == 3; }));
+    EXPECT_EQ(vusAuRechargement, (QStringList{u"Revue"_qs, u"Bilan"_qs, u"Servi"_qs}));
+}
+
 TEST_F(EnteteTest, unTitreRefuseResteDansLeChamp) {
     serveur.scripter("PATCH", "/api/assistant/notes/n1", {500, R"({"message":"Panne du service."})"});
     page->definirTitre(u"Nouveau"_qs);

@@ -682,6 +682,25 @@ TEST_F(PageNoteTest, leCurseurALOuvertureEtAuPassage) {
     bail.lacher();
 }
 
+TEST_F(PageNoteTest, leCurseurSePoseApresLEnregistrementDemandeDEmblee) {
+    // Le départ voit le bail pris et le curseur pas encore posé ; il l'est après.
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    PageNoteModele p(noteSansGenre("n1", "Point"), false, &bail, &transport, api1.get());
+    p.curseurALOuverture = true;
+    std::optional<qint64> curseurPendant;
+    QString tenuePendant;
+    Tests::attendre(p.ouvrir([&]() -> QCoro::Task<> {
+        curseurPendant = p.curseurCorps();
+        tenuePendant = tenue(bail);
+        co_return;
+    }));
+    ASSERT_TRUE(curseurPendant);
+    EXPECT_EQ(*curseurPendant, 0);
+    EXPECT_EQ(tenuePendant, u"n1");
+    EXPECT_EQ(p.curseurCorps(), 1);
+    bail.lacher();
+}
+
 TEST_F(PageNoteTest, laPorteDeLaDiscussion) {
     struct Cas {
         const char* nom;

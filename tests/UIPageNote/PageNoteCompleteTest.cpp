@@ -324,6 +324,7 @@ TEST_F(PageNoteCompleteVue, laColonneAuClavierDuTitreALExportEtALEnregistrement)
     auto* barre = page->barreDeRecherche();
     ASSERT_TRUE(barre->isVisible());
     ASSERT_TRUE(Tests::attendreQue([&] { return barre->champ()->hasFocus(); }, 2000));
+    avancer(BarreDeRechercheDeNote::dureeDuFondu + 16);
     QTest::keyClicks(barre->champ(), u"bud"_qs);
     ASSERT_TRUE(Tests::attendreQue(
         [&] { return evaluer(vue, u"window.__recherches.join(',')"_qs).toString().contains(u"bud|meme"_qs); }, 5000))
@@ -334,6 +335,7 @@ TEST_F(PageNoteCompleteVue, laColonneAuClavierDuTitreALExportEtALEnregistrement)
         5000));
     rendre(&fenetre, vue, u"note-complete-recherche"_qs);
     touche(Qt::Key_Escape);
+    avancer(BarreDeRechercheDeNote::dureeDuFondu + 16);
     EXPECT_FALSE(barre->isVisible());
 
     // « Plus d'actions » a ses entrées ; Ctrl+P imprime (rien n'enregistre).
@@ -455,6 +457,13 @@ TEST_F(PageNoteCompleteVue, lesEcrituresDeLaPageMarquentLaNoteTouchee) {
     EXPECT_LT(barre->value(), depart / 2);
     avancer(120);
     EXPECT_EQ(barre->value(), 0);
+    // Sous le mouvement réduit, d'un coup.
+    barre->setValue(barre->maximum());
+    Theme::definirMouvementReduit(true);
+    page->modele()->allerAuBlocTenu(u"@titre"_qs);
+    laisserPasser(20);
+    EXPECT_EQ(barre->value(), 0);
+    Theme::definirMouvementReduit(false);
 }
 
 TEST_F(PageNoteCompleteVue, lesFenetresDeNoteMontrentLaPageComplete) {

@@ -29,6 +29,7 @@
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
@@ -185,6 +186,11 @@ TEST_F(PageNoteVue, ouvreLaNoteSousSonBailEtRepondAuClavier) {
     auto* barre = page->barreDeRecherche();
     ASSERT_TRUE(barre->isVisible());
     EXPECT_TRUE(Tests::attendreQue([&] { return barre->champ()->hasFocus(); }, 2000));
+    // Elle vient en fondu, le champ au clavier dès le début.
+    EXPECT_TRUE(barre->enFondu());
+    avancer(BarreDeRechercheDeNote::dureeDuFondu + 16);
+    EXPECT_FALSE(barre->enFondu());
+    EXPECT_EQ(barre->graphicsEffect(), nullptr);
     // Les commandes du menu vont à la page qui a le focus.
     EXPECT_EQ(PageNote::focalisee(), page.data());
     const int avant = int(espion->recherches.size());
@@ -233,14 +239,21 @@ TEST_F(PageNoteVue, ouvreLaNoteSousSonBailEtRepondAuClavier) {
     laisserPasser(50);
     EXPECT_EQ(page->findChild<QWidget*>(u"contenuDeLaNote"_qs)->graphicsEffect(), nullptr);
     page->definirMenuPropriete(true);
+    avancer(16);  // le voile vient en glissant
     EXPECT_NE(page->findChild<QWidget*>(u"contenuDeLaNote"_qs)->graphicsEffect(), nullptr);
     page->definirMenuPropriete(false);
+    avancer(200);
+    EXPECT_EQ(page->findChild<QWidget*>(u"contenuDeLaNote"_qs)->graphicsEffect(), nullptr);
 
     // Ctrl+J : l'assistant ; Échap ferme la recherche d'abord, puis le panneau.
     touche(Qt::Key_J, Qt::ControlModifier);
     EXPECT_EQ(page->modele()->panneau(), PanneauDeNote::assistant);
     EXPECT_EQ(PanneauxDeNote::lire(u"n1"_qs), PanneauDeNote::assistant);
     touche(Qt::Key_Escape);
+    // Elle part en fondu, le clavier rendu à la page aussitôt.
+    EXPECT_FALSE(barre->champ()->hasFocus());
+    EXPECT_TRUE(barre->enFondu());
+    avancer(BarreDeRechercheDeNote::dureeDuFondu + 16);
     EXPECT_FALSE(barre->isVisible());
     EXPECT_EQ(page->modele()->demandeRecherche()->requete, u"");
     EXPECT_EQ(page->modele()->panneau(), PanneauDeNote::assistant);
@@ -473,6 +486,71 @@ TEST_F(PageNoteVue, dansUneFenetreDeNoteLaBarreEnHaut) {
     touche(Qt::Key_2, Qt::ControlModifier);
     ASSERT_EQ(page->modele()->onglet(), OngletNote::synthese);
     rendre(u"page-note-fenetre"_qs);
+}
+
+// Ouverte pour enregistrer d'emblée, la page démarre une fois le bail pris, et
+// pose le curseur dans le corps seulement après le démarrage.
+TEST_F(PageNoteVue, lEnregistrementDEmbleePartAvantLeCurseur) {
+    PageNote::Parametres p = colonne(lire(u"n1"_qs));
+    p.demarrerDEmblee = true;
+    p.curseurALOuverture = true;
+    auto* montree = new PageNote(p, sansEcran(), &fenetre);
+    std::optional<qint64> curseurAuDemarrage;
+    bool bailPris = false;
+    montree->demarrer = [&]() -> QCoro::Task<> {
+        curseurAuDemarrage = montree->modele()->curseurCorps();
+        bailPris = montree->bail()->peutEcrire();
+        co_return;
+    };
+    const qint64 avant = montree->modele()->curseurCorps();
+    fenetre.layout()->addWidget(montree);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    ASSERT_TRUE(Tests::attendreQue([&] { return montree->modele()->curseurCorps() > avant; }));
+    ASSERT_TRUE(curseurAuDemarrage);
+    EXPECT_EQ(*curseurAuDemarrage, avant);
+    EXPECT_TRUE(bailPris);
+    delete montree;
+}
+
+// Le menu d'une propriété voile le contenu à moitié : en glissant de 1 à 0,5 et
+// retour, l'effet retiré au bout ; d'un coup sous le mouvement réduit.
+TEST_F(PageNoteVue, leVoileDuMenuDeProprieteGlisseSaufSousLeMouvementReduit) {
+    auto* montree = new PageNote(colonne(lire(u"n1"_qs)), sansEcran(), &fenetre);
+    fenetre.layout()->addWidget(montree);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    QWidget* contenu = montree->findChild<QWidget*>(u"contenuDeLaNote"_qs);
+    ASSERT_TRUE(contenu);
+    const auto opacite = [&]() -> double {
+        auto* voile = qobject_cast<QGraphicsOpacityEffect*>(contenu->graphicsEffect());
+        return voile ? voile->opacity() : 1.0;
+    };
+    const auto aLaFin = [&] {
+        for (int i = 0; i < 15; ++i)
+            avancer(16);
+    };
+    Theme::definirMouvementReduit(false);
+    montree->definirMenuPropriete(true);
+    avancer(16);
+    EXPECT_GT(opacite(), 0.5);
+    EXPECT_LT(opacite(), 1.0);
+    aLaFin();
+    EXPECT_DOUBLE_EQ(opacite(), 0.5);
+    montree->definirMenuPropriete(false);
+    avancer(16);
+    EXPECT_GT(opacite(), 0.5);
+    EXPECT_LT(opacite(), 1.0);
+    aLaFin();
+    EXPECT_EQ(contenu->graphicsEffect(), nullptr);
+
+    Theme::definirMouvementReduit(true);
+    montree->definirMenuPropriete(true);
+    EXPECT_DOUBLE_EQ(opacite(), 0.5);
+    montree->definirMenuPropriete(false);
+    EXPECT_EQ(contenu->graphicsEffect(), nullptr);
+    Theme::definirMouvementReduit(false);
+    delete montree;
 }
 
 // Une note à titres dont le texte est connu quand sa page se construit (rouverte,
