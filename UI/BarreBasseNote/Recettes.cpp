@@ -34,8 +34,11 @@ QString titreCourt(const QString& titre) {
 std::optional<QString> noteDe(const RecetteVue& recette) {
     if (recette.origine != u"note")
         return std::nullopt;
-    const qsizetype i = recette.id.lastIndexOf(u':');
-    return i < 0 ? recette.id : recette.id.mid(i + 1);
+    // Le dernier morceau non vide entre les « : » ; aucun quand il n'y en a pas.
+    const QStringList morceaux = recette.id.split(u':', Qt::SkipEmptyParts);
+    if (morceaux.isEmpty())
+        return std::nullopt;
+    return morceaux.last();
 }
 
 // ---- La pilule ----

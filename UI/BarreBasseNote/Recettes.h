@@ -35,7 +35,8 @@ inline const QString kRecetteEnLectureSeule =
 
 // Un titre de 33 caractères ou plus : ses 31 premiers et « … ».
 QString titreCourt(const QString& titre);
-// La note d'une recette rangée comme note : ce qui suit le dernier « : » de son id.
+// La note d'une recette rangée comme note : le dernier morceau non vide de son
+// id coupé aux « : » ; aucune pour une autre origine ou un id sans morceau.
 std::optional<QString> noteDe(const RecetteVue& recette);
 
 class PiluleRecette final : public QAbstractButton {

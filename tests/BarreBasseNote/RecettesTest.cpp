@@ -100,6 +100,37 @@ TEST(Recettes, LeTitreSeRaccourciAuDelaDeTrenteDeux) {
     EXPECT_FALSE(noteDe(recetteDeBibliotheque("note:abc:n9", "x")));
 }
 
+// La note derrière une recette : le dernier morceau non vide de son id, pour
+// une recette rangée comme note seulement ; sans morceau, aucune note (jamais
+// une note d'id vide à ouvrir).
+TEST(Recettes, LaNoteDUneRecetteEstLeDernierMorceauNonVideDeSonId) {
+    struct Cas {
+        const char* nom;
+        const char* origine;
+        const char* id;
+        std::optional<QString> attendu;
+    };
+    const Cas cas[] = {
+        {"un préfixe, un deux-points, la note", "note", "note:n9", u"n9"_qs},
+        {"plusieurs préfixes", "note", "note:abc:n9", u"n9"_qs},
+        {"sans deux-points, l'id entier", "note", "n9", u"n9"_qs},
+        {"un deux-points final", "note", "note:n9:", u"n9"_qs},
+        {"des deux-points répétés", "note", "note::n9", u"n9"_qs},
+        {"un id vide", "note", "", std::nullopt},
+        {"un deux-points seul", "note", ":", std::nullopt},
+        {"des deux-points seuls", "note", ":::", std::nullopt},
+        {"une recette de la bibliothèque", "bibliotheque", "note:n9", std::nullopt},
+        {"une origine en capitales", "Note", "note:n9", std::nullopt},
+        {"sans origine", "", "note:n9", std::nullopt},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        RecetteVue r = recetteDeBibliotheque(c.id, "x");
+        r.origine = QString::fromUtf8(c.origine);
+        EXPECT_EQ(noteDe(r), c.attendu);
+    }
+}
+
 TEST_F(RecettesTest, LesElementsDuMenu) {
     RecetteVue courante = recetteDeBibliotheque("r1", "Compte rendu");
     MenuDeLaPilule m(*api, choix(), courante, true, {});
