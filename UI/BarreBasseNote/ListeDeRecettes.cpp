@@ -329,14 +329,25 @@ ListeDeRecettes::ListeDeRecettes(ListeDeRecettesModele* modele, QWidget* parent)
     construire();
 }
 
+// À chaque arrivée à l'écran, la liste relit (après le calme quand une vue est
+// déjà montrée), pour la recherche et le filtre du moment ; une fenêtre qui
+// revient de l'icône n'est pas une arrivée.
 void ListeDeRecettes::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (demarre_)
+    if (e->spontaneous())
         return;
-    demarre_ = true;
     modele_->demarrer();
     // Le champ prend le focus un instant après l'arrivée.
     focus_ = Plateforme::Horloge::courante().programmer(80, this, [this] { recherche_->saisie()->setFocus(); });
+}
+
+// Partie de l'écran, la liste cesse de lire et de prendre le focus.
+void ListeDeRecettes::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    if (e->spontaneous())
+        return;
+    modele_->arreter();
+    focus_.reset();
 }
 
 bool ListeDeRecettes::eventFilter(QObject* objet, QEvent* e) {

@@ -91,6 +91,7 @@ public:
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
     void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
 
 private:
     void construire();
@@ -108,7 +109,6 @@ private:
     QAbstractButton* creer_ = nullptr;
     QAbstractButton* reessayer_ = nullptr;
     QAbstractButton* consigne_ = nullptr;
-    bool demarre_ = false;
     std::unique_ptr<Plateforme::Echeance> focus_;
     // La recette dont on demande la version de Quorel : la confirmation tant qu'elle est posée.
     Liaison<std::optional<RecetteVue>>* aRetablir_;

@@ -8,7 +8,10 @@
 #include "Core/Issue.h"
 #include "Core/Notifications.h"
 #include "UI/Composants/BoutonFeuille.h"
+#include "UI/Composants/CadreDeFeuille.h"
+#include "UI/Composants/Cartes.h"
 #include "UI/Composants/HaloMagnetique.h"
+#include "UI/Composants/Lavis.h"
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Texte.h"
@@ -18,11 +21,11 @@
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
-#include <QtWidgets/QDialog>
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace BarreBasseNote {
@@ -156,8 +159,7 @@ ElementsMenu MenuDeLaPilule::elements() {
     toutes.picto = Picto::grille;
     toutes.action = [moi] {
         if (moi)
-            if (QWidget* feuille = moi->toutesLesRecettes())
-                feuille->show();
+            moi->toutesLesRecettes();
     };
     r << modifier << toutes;
     return r;
@@ -234,13 +236,15 @@ QCoro::Task<bool> MenuDeLaPilule::modifier() {
     co_return co_await std::move(tache);
 }
 
-QWidget* MenuDeLaPilule::toutesLesRecettes(QWidget* parent) {
+FeuilleModale* MenuDeLaPilule::toutesLesRecettes(QWidget* vue) {
     if (!api_)
         return nullptr;
+    if (!vue)
+        vue = qobject_cast<QWidget*>(parent());
     const bool peutEcrire = peutEcrire_;
     QPointer<MenuDeLaPilule> moi(this);
-    auto* feuille = new FeuilleToutesLesRecettes(
-        *api_, choix_.noteId,
+    return FeuilleToutesLesRecettes::presenter(
+        vue, *api_, choix_.noteId,
         [peutEcrire](const RecetteVue& r) -> std::optional<QString> {
             if (r.ecrit && !peutEcrire)
                 return kRecetteEnLectureSeule;
@@ -250,9 +254,7 @@ QWidget* MenuDeLaPilule::toutesLesRecettes(QWidget* parent) {
             if (moi && moi->lancer_)
                 moi->lancer_(id);
         },
-        ouvrirNote, parent);
-    feuille->setAttribute(Qt::WA_DeleteOnClose);
-    return feuille;
+        ouvrirNote);
 }
 
 QCoro::Task<std::optional<QString>> creerUneRecette(API& api, QObject* proprietaire) {
@@ -276,25 +278,39 @@ QCoro::Task<std::optional<QString>> creerUneRecette(API& api, QObject* proprieta
     co_return id;
 }
 
+namespace {
+
+// Le pied de la feuille : sur la carte, sous un filet.
+class PiedDeToutesLesRecettes final : public QWidget {
+public:
+    explicit PiedDeToutesLesRecettes(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Theme::couleur(&Palette::carte, this));
+    }
+};
+
+}  // namespace
+
 FeuilleToutesLesRecettes::FeuilleToutesLesRecettes(API& api, QString noteId,
                                                    std::function<std::optional<QString>(const RecetteVue&)> grisee,
                                                    std::function<void(const QString&)> lancer,
                                                    std::function<void(const QString&)> ouvrirNote, QWidget* parent)
-    : QDialog(parent), api_(&api), ouvrirNote_(std::move(ouvrirNote)) {
-    setWindowTitle(u"Toutes les recettes"_qs);
-    setMinimumHeight(560);
-    auto* pile = new QVBoxLayout(this);
-    pile->setContentsMargins(0, 20, 0, 0);
+    : QWidget(parent), api_(&api), ouvrirNote_(std::move(ouvrirNote)) {
+    setWindowTitle(kTitre);
+    setMinimumHeight(kHauteurMin);
+    auto* dehors = new QVBoxLayout(this);
+    dehors->setContentsMargins(0, 0, 0, 0);
+    auto* fond = new FondDePage(this);
+    dehors->addWidget(fond);
+    auto* pile = new QVBoxLayout(fond);
+    pile->setContentsMargins(0, 0, 0, 0);
     pile->setSpacing(0);
-    auto* entete = new QWidget(this);
-    auto* e = new QVBoxLayout(entete);
-    e->setContentsMargins(24, 0, 24, 0);
-    e->setSpacing(4);
-    e->addWidget(new Texte(u"Toutes les recettes"_qs, Typographie::titraille(17), &Palette::encre, entete));
-    e->addWidget(new Texte(u"Des consignes prêtes à l'emploi, lancées sur cette note."_qs,
-                           Typographie::texte(13, QFont::Normal), &Palette::encreAttenuee, entete));
-    pile->addWidget(entete);
-    pile->addSpacing(12);
+    pile->addWidget(new PoigneeDeFeuille(fond));
+    entete_ = new EnteteDeFeuille(kTitre, kSousTitre, nullptr, nullptr, std::nullopt, true, nullptr, fond);
+    pile->addWidget(entete_);
     QPointer<FeuilleToutesLesRecettes> moi(this);
     ListeDeRecettesModele::Reglages reglages;
     reglages.noteId = std::move(noteId);
@@ -303,7 +319,7 @@ FeuilleToutesLesRecettes::FeuilleToutesLesRecettes(API& api, QString noteId,
     // La feuille se ferme, puis la recette se lance.
     reglages.lancer = [moi, lancer = std::move(lancer)](const RecetteVue& r) {
         if (moi)
-            moi->close();
+            Feuilles::fermer(moi);
         if (lancer)
             lancer(r.id);
     };
@@ -315,23 +331,46 @@ FeuilleToutesLesRecettes::FeuilleToutesLesRecettes(API& api, QString noteId,
         if (moi)
             moi->creer();
     };
-    liste_ = new ListeDeRecettes(new ListeDeRecettesModele(&api, std::move(reglages)), this);
-    auto* cadreListe = new QWidget(this);
+    liste_ = new ListeDeRecettes(new ListeDeRecettesModele(&api, std::move(reglages)), fond);
+    auto* cadreListe = new QWidget(fond);
     auto* c = new QVBoxLayout(cadreListe);
     c->setContentsMargins(24, 4, 24, 0);
     c->addWidget(liste_);
     pile->addWidget(cadreListe, 1);
-    auto* pied = new QWidget(this);
-    auto* rangeePied = new QHBoxLayout(pied);
+    pied_ = new PiedDeToutesLesRecettes(fond);
+    auto* piedPile = new QVBoxLayout(pied_);
+    piedPile->setContentsMargins(0, 0, 0, 0);
+    piedPile->setSpacing(0);
+    piedPile->addWidget(new Separateur(pied_));
+    auto* rangeePied = new QHBoxLayout;
     rangeePied->setContentsMargins(24, 14, 20, 14);
     rangeePied->setSpacing(8);
     creer_ = new BoutonFeuille(
         u"Créer une recette"_qs, Picto::plus, AllureBoutonFeuille::secondaire, false, true, false, [this] { creer(); },
-        pied);
+        pied_);
     rangeePied->addWidget(creer_);
     rangeePied->addStretch(1);
-    rangeePied->addWidget(new Texte(kTouches, Typographie::texte(12, QFont::Normal), &Palette::encreTertiaire, pied));
-    pile->addWidget(pied);
+    auto* touches = new Texte(kTouches, Typographie::texte(12, QFont::Normal), &Palette::encreTertiaire, pied_);
+    touches->setWordWrap(false);
+    rangeePied->addWidget(touches);
+    piedPile->addLayout(rangeePied);
+    pile->addWidget(pied_);
+}
+
+FeuilleModale* FeuilleToutesLesRecettes::presenter(QWidget* vue, API& api, QString noteId,
+                                                   std::function<std::optional<QString>(const RecetteVue&)> grisee,
+                                                   std::function<void(const QString&)> lancer,
+                                                   std::function<void(const QString&)> ouvrirNote) {
+    auto* f = new FeuilleModale(vue, TailleDeFeuille::moyenne, false);
+    Feuilles::retenirPresentateur(f, vue);
+    f->setAccessibleName(kTitre);
+    auto* feuille = new FeuilleToutesLesRecettes(api, std::move(noteId), std::move(grisee), std::move(lancer),
+                                                 std::move(ouvrirNote));
+    f->definirContenu(feuille);
+    // La grande détente : ce que demande le contenu, 560 points au moins (la feuille borne à 760).
+    f->definirDetente([feuille] { return double(std::max(kHauteurMin, feuille->sizeHint().height())); });
+    f->show();
+    return f;
 }
 
 QList<LigneDeRecette*> FeuilleToutesLesRecettes::rangees() const {
@@ -347,21 +386,11 @@ QCoro::Task<bool> FeuilleToutesLesRecettes::modifier(RecetteVue recette) {
     // fonction et la tâche nommées avant l'attente, comme ci-dessus.
     std::function<void(const QString&)> apres = [moi, ouvrir](const QString& id) {
         if (moi)
-            moi->close();
+            Feuilles::fermer(moi);
         ouvrirLaNote(ouvrir, id);
     };
     QCoro::Task<bool> tache = modifierUneRecette(*api_, api_, std::move(recette), std::move(apres));
     co_return co_await std::move(tache);
-}
-
-void FeuilleToutesLesRecettes::paintEvent(QPaintEvent*) {
-    // Le fond de la page, puis le pied sur la carte, sous un filet.
-    QPainter p(this);
-    p.fillRect(rect(), Theme::couleur(&Palette::fond, this));
-    QWidget* pied = creer_->parentWidget();
-    const QRect bas(0, pied->y(), width(), height() - pied->y());
-    p.fillRect(bas, Theme::couleur(&Palette::carte, this));
-    p.fillRect(QRect(0, pied->y(), width(), 1), Theme::couleur(&Palette::bordure, this));
 }
 
 QCoro::Task<> FeuilleToutesLesRecettes::creer() {
@@ -379,7 +408,7 @@ QCoro::Task<> FeuilleToutesLesRecettes::creer() {
     if (!id)
         co_return;
     if (moi)
-        moi->close();
+        Feuilles::fermer(moi);
     // Sans action pour l'ouvrir, la recette créée ne s'ouvre pas.
     if (ouvrir)
         ouvrir(*id);
