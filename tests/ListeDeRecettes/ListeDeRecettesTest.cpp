@@ -260,6 +260,33 @@ TEST_F(ListeDeRecettesTest, EntreeNeLanceQueDansLaRechercheTapee) {
     EXPECT_EQ(gestes, QStringList{u"lancer "_qs + ids().first()});
 }
 
+// Partie de l'écran, la liste ne lit plus, même quand la clé change, et une
+// Entrée qui attendait sa réponse ne lance rien à la prochaine arrivée ; la
+// prochaine arrivée relit après le calme, pour la recherche gardée.
+TEST_F(ListeDeRecettesTest, ArreteeLaListeNeLitPlusEtOublieSonEntree) {
+    creer();
+    liste->demarrer();
+    ASSERT_TRUE(Tests::attendreQue([&] { return ids().size() == 3; }));
+    liste->definirRecherche(u"ordre"_qs);
+    liste->soumettre();
+    liste->arreter();
+    horloge.avancer(ListeDeRecettesModele::kCalmeMs);
+    QCoreApplication::processEvents();
+    liste->definirFiltre(FiltreDeRecettes::avant);
+    horloge.avancer(ListeDeRecettesModele::kCalmeMs);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(demandes().size(), 1u);
+    liste->demarrer();
+    horloge.avancer(ListeDeRecettesModele::kCalmeMs - 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(demandes().size(), 1u);
+    horloge.avancer(1);
+    ASSERT_TRUE(Tests::attendreQue([&] { return liste->cleMontree() == u"avant|ordre"_qs; }));
+    EXPECT_EQ(demandes().back(), "ancre=note%3An1&q=ordre&moment=avant");
+    EXPECT_EQ(ids(), QStringList{u"r_ordre_du_jour"_qs});
+    EXPECT_TRUE(gestes.isEmpty());
+}
+
 TEST(SurlignageDeTitre, premierPassageSansCasseNiAccents) {
     using P = Surlignage::Passage;
     struct Cas {
