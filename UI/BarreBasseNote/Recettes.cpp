@@ -11,7 +11,6 @@
 #include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/Cartes.h"
 #include "UI/Composants/HaloMagnetique.h"
-#include "UI/Composants/Lavis.h"
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Texte.h"
@@ -25,7 +24,6 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 
 namespace BarreBasseNote {
@@ -299,18 +297,6 @@ FeuilleToutesLesRecettes::FeuilleToutesLesRecettes(API& api, QString noteId,
                                                    std::function<void(const QString&)> lancer,
                                                    std::function<void(const QString&)> ouvrirNote, QWidget* parent)
     : QWidget(parent), api_(&api), ouvrirNote_(std::move(ouvrirNote)) {
-    setWindowTitle(kTitre);
-    setMinimumHeight(kHauteurMin);
-    auto* dehors = new QVBoxLayout(this);
-    dehors->setContentsMargins(0, 0, 0, 0);
-    auto* fond = new FondDePage(this);
-    dehors->addWidget(fond);
-    auto* pile = new QVBoxLayout(fond);
-    pile->setContentsMargins(0, 0, 0, 0);
-    pile->setSpacing(0);
-    pile->addWidget(new PoigneeDeFeuille(fond));
-    entete_ = new EnteteDeFeuille(kTitre, kSousTitre, nullptr, nullptr, std::nullopt, true, nullptr, fond);
-    pile->addWidget(entete_);
     QPointer<FeuilleToutesLesRecettes> moi(this);
     ListeDeRecettesModele::Reglages reglages;
     reglages.noteId = std::move(noteId);
@@ -331,13 +317,9 @@ FeuilleToutesLesRecettes::FeuilleToutesLesRecettes(API& api, QString noteId,
         if (moi)
             moi->creer();
     };
-    liste_ = new ListeDeRecettes(new ListeDeRecettesModele(&api, std::move(reglages)), fond);
-    auto* cadreListe = new QWidget(fond);
-    auto* c = new QVBoxLayout(cadreListe);
-    c->setContentsMargins(24, 4, 24, 0);
-    c->addWidget(liste_);
-    pile->addWidget(cadreListe, 1);
-    pied_ = new PiedDeToutesLesRecettes(fond);
+    liste_ = new ListeDeRecettes(new ListeDeRecettesModele(&api, std::move(reglages)), this);
+    QVBoxLayout* pile = FeuilleDeRecettes::cadrer(this, kTitre, kSousTitre, liste_, entete_);
+    pied_ = new PiedDeToutesLesRecettes(this);
     auto* piedPile = new QVBoxLayout(pied_);
     piedPile->setContentsMargins(0, 0, 0, 0);
     piedPile->setSpacing(0);
@@ -361,16 +343,9 @@ FeuilleModale* FeuilleToutesLesRecettes::presenter(QWidget* vue, API& api, QStri
                                                    std::function<std::optional<QString>(const RecetteVue&)> grisee,
                                                    std::function<void(const QString&)> lancer,
                                                    std::function<void(const QString&)> ouvrirNote) {
-    auto* f = new FeuilleModale(vue, TailleDeFeuille::moyenne, false);
-    Feuilles::retenirPresentateur(f, vue);
-    f->setAccessibleName(kTitre);
     auto* feuille = new FeuilleToutesLesRecettes(api, std::move(noteId), std::move(grisee), std::move(lancer),
                                                  std::move(ouvrirNote));
-    f->definirContenu(feuille);
-    // La grande détente : ce que demande le contenu, 560 points au moins (la feuille borne à 760).
-    f->definirDetente([feuille] { return double(std::max(kHauteurMin, feuille->sizeHint().height())); });
-    f->show();
-    return f;
+    return FeuilleDeRecettes::presenter(vue, feuille, kTitre);
 }
 
 QList<LigneDeRecette*> FeuilleToutesLesRecettes::rangees() const {

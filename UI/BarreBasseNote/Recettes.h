@@ -78,7 +78,7 @@ class FeuilleToutesLesRecettes final : public QWidget {
 public:
     static inline const QString kTitre = QStringLiteral("Toutes les recettes");
     static inline const QString kSousTitre = QStringLiteral("Des consignes prêtes à l'emploi, lancées sur cette note.");
-    static constexpr int kHauteurMin = 560;
+    static constexpr int kHauteurMin = FeuilleDeRecettes::kHauteurMin;
 
     FeuilleToutesLesRecettes(API& api, QString noteId, std::function<std::optional<QString>(const RecetteVue&)> grisee,
                              std::function<void(const QString&)> lancer, std::function<void(const QString&)> ouvrirNote,
