@@ -240,7 +240,6 @@ FeuilleModale* MenuDeLaPilule::toutesLesRecettes(QWidget* vue) {
     if (!vue)
         vue = qobject_cast<QWidget*>(parent());
     const bool peutEcrire = peutEcrire_;
-    QPointer<MenuDeLaPilule> moi(this);
     return FeuilleToutesLesRecettes::presenter(
         vue, *api_, choix_.noteId,
         [peutEcrire](const RecetteVue& r) -> std::optional<QString> {
@@ -248,9 +247,11 @@ FeuilleModale* MenuDeLaPilule::toutesLesRecettes(QWidget* vue) {
                 return kRecetteEnLectureSeule;
             return std::nullopt;
         },
-        [moi](const QString& id) {
-            if (moi && moi->lancer_)
-                moi->lancer_(id);
+        // Le lancement de l'hôte, gardé par la feuille : le menu peut être refait
+        // (la recette proposée a changé) pendant qu'elle est ouverte.
+        [lancer = lancer_](const QString& id) {
+            if (lancer)
+                lancer(id);
         },
         ouvrirNote);
 }
@@ -531,11 +532,12 @@ void PastilleAssistant::construire() {
         partieRecette_);
     rangee->addWidget(pilule_);
     if (choix_ && recette_ && api_) {
+        QPointer<PastilleAssistant> moi(this);
         auto* operations = new MenuDeLaPilule(
             *api_, *choix_, *r, peutEcrire_,
-            [this](const QString& id) {
-                if (ouvrir_)
-                    ouvrir_(id);
+            [moi](const QString& id) {
+                if (moi && moi->ouvrir_)
+                    moi->ouvrir_(id);
             },
             partieRecette_);
         menu_ = operations->volet(partieRecette_);

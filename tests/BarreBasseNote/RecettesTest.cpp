@@ -384,6 +384,21 @@ TEST_F(RecettesTest, LaFeuilleDeToutesLesRecettes) {
     EXPECT_TRUE(!w2 || !w2->isVisible());
     EXPECT_EQ(lancees, (QStringList{u"r1"_qs}));
 
+    // Le menu refait pendant que la feuille est ouverte (la recette proposée a
+    // changé) : la recette choisie se lance encore.
+    servir();
+    auto* menu = new MenuDeLaPilule(*api, c, recetteDeBibliotheque("r1", "Compte rendu"), false,
+                                    [&](const QString& id) { lancees << id; });
+    QPointer<FeuilleModale> w4 = menu->toutesLesRecettes(&hote);
+    ASSERT_TRUE(w4);
+    auto* quatrieme = qobject_cast<FeuilleToutesLesRecettes*>(w4->contenu());
+    ASSERT_TRUE(quatrieme);
+    ASSERT_TRUE(Tests::attendreQue([&] { return !quatrieme->rangees().isEmpty(); }));
+    delete menu;
+    quatrieme->rangees().at(0)->click();
+    EXPECT_TRUE(!w4 || !w4->isVisible());
+    EXPECT_EQ(lancees, (QStringList{u"r1"_qs, u"r1"_qs}));
+
     // Un échec de création se dit et laisse la feuille ouverte, le bouton de nouveau actif.
     serveur.scripter("POST", "/api/assistant/notes", {500, R"({"error":"Service indisponible."})"});
     servir();
@@ -402,6 +417,6 @@ TEST_F(RecettesTest, LaFeuilleDeToutesLesRecettes) {
     QApplication::sendEvent(troisieme->liste()->recherche()->saisie(), &echap);
     QApplication::processEvents();
     EXPECT_TRUE(!w3 || !w3->isVisible());
-    EXPECT_EQ(lancees, (QStringList{u"r1"_qs}));
+    EXPECT_EQ(lancees, (QStringList{u"r1"_qs, u"r1"_qs}));
     QApplication::processEvents();
 }
