@@ -108,6 +108,13 @@ void ListeDeRecettesModele::demarrer() {
     chargerApres(lecture_->nouveau(), etat_.cas() == Chargement<VueRecettes>::Cas::pret);
 }
 
+void ListeDeRecettesModele::arreter() {
+    demarre_ = false;
+    // Une Entrée en attente de sa réponse ne vaut plus à la prochaine arrivée.
+    soumettreA_.reset();
+    lecture_->annuler();
+}
+
 void ListeDeRecettesModele::definirRecherche(const QString& texte) {
     if (texte == recherche_)
         return;

@@ -69,8 +69,13 @@ public:
     std::optional<RecetteVue> ligneActive() const;
     std::optional<QString> raison(const RecetteVue& r) const;
 
-    // La lecture liée à la clé : la première tout de suite, les suivantes après le calme.
+    // La lecture liée à la clé, à chaque arrivée à l'écran et à chaque
+    // changement de la clé tant qu'elle y est : tout de suite tant que rien
+    // n'est montré, sinon après le calme.
     void demarrer();
+    // La liste quitte l'écran : sa lecture liée à la clé s'arrête, et la clé
+    // ne relance plus rien jusqu'à la prochaine arrivée.
+    void arreter();
     void definirRecherche(const QString& texte);
     void definirFiltre(FiltreDeRecettes filtre);
     void definirActive(std::optional<QString> id);

@@ -1,8 +1,9 @@
 #pragma once
 // Le passage d'un titre de recette qui répond à la recherche : la première
-// occurrence de la recherche (rognée, sans casse ni diacritiques, le pliage de
-// la lecture), rendue en trois morceaux du titre lui-même (casse et accents
-// gardés) ; rien quand la recherche est vide ou absente du titre.
+// occurrence de la recherche rognée, casse et diacritiques pliés caractère par
+// caractère (ni la chasse, ni les ligatures, ni la ponctuation, ni les blancs),
+// rendue en trois morceaux du titre lui-même (casse et accents gardés) ; rien
+// quand la recherche est vide ou absente du titre.
 
 #include <QtCore/QString>
 

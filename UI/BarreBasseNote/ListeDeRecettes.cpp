@@ -5,10 +5,12 @@
 #include "UI/Cadres/Chargement.h"
 #include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/Boutons.h"
+#include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/Cartes.h"
 #include "UI/Composants/Champs.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Etats.h"
+#include "UI/Composants/Lavis.h"
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Surgissants.h"
@@ -31,6 +33,7 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace BarreBasseNote {
@@ -329,14 +332,25 @@ ListeDeRecettes::ListeDeRecettes(ListeDeRecettesModele* modele, QWidget* parent)
     construire();
 }
 
+// À chaque arrivée à l'écran, la liste relit (après le calme quand une vue est
+// déjà montrée), pour la recherche et le filtre du moment ; une fenêtre qui
+// revient de l'icône n'est pas une arrivée.
 void ListeDeRecettes::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (demarre_)
+    if (e->spontaneous())
         return;
-    demarre_ = true;
     modele_->demarrer();
     // Le champ prend le focus un instant après l'arrivée.
     focus_ = Plateforme::Horloge::courante().programmer(80, this, [this] { recherche_->saisie()->setFocus(); });
+}
+
+// Partie de l'écran, la liste cesse de lire et de prendre le focus.
+void ListeDeRecettes::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    if (e->spontaneous())
+        return;
+    modele_->arreter();
+    focus_.reset();
 }
 
 bool ListeDeRecettes::eventFilter(QObject* objet, QEvent* e) {
@@ -537,6 +551,39 @@ QWidget* ListeDeRecettes::enTete(const VueRecettes& vue) {
         l->addWidget(carte);
     }
     return tete;
+}
+
+QVBoxLayout* FeuilleDeRecettes::cadrer(QWidget* feuille, const QString& titre, const QString& sousTitre,
+                                       ListeDeRecettes* liste, EnteteDeFeuille*& entete) {
+    feuille->setWindowTitle(titre);
+    feuille->setMinimumHeight(kHauteurMin);
+    auto* dehors = new QVBoxLayout(feuille);
+    dehors->setContentsMargins(0, 0, 0, 0);
+    auto* fond = new FondDePage(feuille);
+    dehors->addWidget(fond);
+    auto* pile = new QVBoxLayout(fond);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setSpacing(0);
+    pile->addWidget(new PoigneeDeFeuille(fond));
+    entete = new EnteteDeFeuille(titre, sousTitre, nullptr, nullptr, std::nullopt, true, nullptr, fond);
+    pile->addWidget(entete);
+    auto* cadre = new QWidget(fond);
+    auto* c = new QVBoxLayout(cadre);
+    c->setContentsMargins(24, 4, 24, 0);
+    c->addWidget(liste);
+    pile->addWidget(cadre, 1);
+    return pile;
+}
+
+FeuilleModale* FeuilleDeRecettes::presenter(QWidget* vue, QWidget* contenu, const QString& titre) {
+    auto* f = new FeuilleModale(vue, TailleDeFeuille::moyenne, false);
+    Feuilles::retenirPresentateur(f, vue);
+    f->setAccessibleName(titre);
+    f->definirContenu(contenu);
+    // La feuille borne la hauteur à 760.
+    f->definirDetente([contenu] { return double(std::max(kHauteurMin, contenu->sizeHint().height())); });
+    f->show();
+    return f;
 }
 
 }  // namespace BarreBasseNote

@@ -14,6 +14,8 @@
 #include <memory>
 
 class ChampRecherche;
+class EnteteDeFeuille;
+class FeuilleModale;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -91,6 +93,7 @@ public:
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
     void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
 
 private:
     void construire();
@@ -108,12 +111,26 @@ private:
     QAbstractButton* creer_ = nullptr;
     QAbstractButton* reessayer_ = nullptr;
     QAbstractButton* consigne_ = nullptr;
-    bool demarre_ = false;
     std::unique_ptr<Plateforme::Echeance> focus_;
     // La recette dont on demande la version de Quorel : la confirmation tant qu'elle est posée.
     Liaison<std::optional<RecetteVue>>* aRetablir_;
     // La feuille de la consigne de synthèse, ouverte depuis la carte de l'en-tête.
     Liaison<bool>* consigneOuverte_;
 };
+
+// Le cadre commun des feuilles de recettes (toutes les recettes d'une note, le
+// choix d'une recette du composeur).
+namespace FeuilleDeRecettes {
+constexpr int kHauteurMin = 560;
+// Pose dans `feuille` le fond de la page, la poignée, l'en-tête (Échap ferme,
+// ni retour ni creux) et la liste, à 24 points des bords et 4 sous l'en-tête ;
+// rend l'en-tête et la pile, où la suite se pose sous la liste.
+QVBoxLayout* cadrer(QWidget* feuille, const QString& titre, const QString& sousTitre, ListeDeRecettes* liste,
+                    EnteteDeFeuille*& entete);
+// Présente `contenu` en feuille moyenne sur la fenêtre de `vue`, à la grande
+// détente (ce que demande le contenu, 560 points au moins) ; la feuille se
+// détruit à sa fermeture.
+FeuilleModale* presenter(QWidget* vue, QWidget* contenu, const QString& titre);
+}  // namespace FeuilleDeRecettes
 
 }  // namespace BarreBasseNote

@@ -8,6 +8,8 @@
 #include "Core/Issue.h"
 #include "Core/Notifications.h"
 #include "UI/Composants/BoutonFeuille.h"
+#include "UI/Composants/CadreDeFeuille.h"
+#include "UI/Composants/Cartes.h"
 #include "UI/Composants/HaloMagnetique.h"
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/PictoVue.h"
@@ -18,7 +20,6 @@
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
-#include <QtWidgets/QDialog>
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
@@ -34,8 +35,11 @@ QString titreCourt(const QString& titre) {
 std::optional<QString> noteDe(const RecetteVue& recette) {
     if (recette.origine != u"note")
         return std::nullopt;
-    const qsizetype i = recette.id.lastIndexOf(u':');
-    return i < 0 ? recette.id : recette.id.mid(i + 1);
+    // Le dernier morceau non vide entre les « : » ; aucun quand il n'y en a pas.
+    const QStringList morceaux = recette.id.split(u':', Qt::SkipEmptyParts);
+    if (morceaux.isEmpty())
+        return std::nullopt;
+    return morceaux.last();
 }
 
 // ---- La pilule ----
@@ -153,8 +157,7 @@ ElementsMenu MenuDeLaPilule::elements() {
     toutes.picto = Picto::grille;
     toutes.action = [moi] {
         if (moi)
-            if (QWidget* feuille = moi->toutesLesRecettes())
-                feuille->show();
+            moi->toutesLesRecettes();
     };
     r << modifier << toutes;
     return r;
@@ -231,25 +234,26 @@ QCoro::Task<bool> MenuDeLaPilule::modifier() {
     co_return co_await std::move(tache);
 }
 
-QWidget* MenuDeLaPilule::toutesLesRecettes(QWidget* parent) {
+FeuilleModale* MenuDeLaPilule::toutesLesRecettes(QWidget* vue) {
     if (!api_)
         return nullptr;
+    if (!vue)
+        vue = qobject_cast<QWidget*>(parent());
     const bool peutEcrire = peutEcrire_;
-    QPointer<MenuDeLaPilule> moi(this);
-    auto* feuille = new FeuilleToutesLesRecettes(
-        *api_, choix_.noteId,
+    return FeuilleToutesLesRecettes::presenter(
+        vue, *api_, choix_.noteId,
         [peutEcrire](const RecetteVue& r) -> std::optional<QString> {
             if (r.ecrit && !peutEcrire)
                 return kRecetteEnLectureSeule;
             return std::nullopt;
         },
-        [moi](const QString& id) {
-            if (moi && moi->lancer_)
-                moi->lancer_(id);
+        // Le lancement de l'hôte, gardé par la feuille : le menu peut être refait
+        // (la recette proposée a changé) pendant qu'elle est ouverte.
+        [lancer = lancer_](const QString& id) {
+            if (lancer)
+                lancer(id);
         },
-        ouvrirNote, parent);
-    feuille->setAttribute(Qt::WA_DeleteOnClose);
-    return feuille;
+        ouvrirNote);
 }
 
 QCoro::Task<std::optional<QString>> creerUneRecette(API& api, QObject* proprietaire) {
@@ -273,25 +277,27 @@ QCoro::Task<std::optional<QString>> creerUneRecette(API& api, QObject* proprieta
     co_return id;
 }
 
+namespace {
+
+// Le pied de la feuille : sur la carte, sous un filet.
+class PiedDeToutesLesRecettes final : public QWidget {
+public:
+    explicit PiedDeToutesLesRecettes(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Theme::couleur(&Palette::carte, this));
+    }
+};
+
+}  // namespace
+
 FeuilleToutesLesRecettes::FeuilleToutesLesRecettes(API& api, QString noteId,
                                                    std::function<std::optional<QString>(const RecetteVue&)> grisee,
                                                    std::function<void(const QString&)> lancer,
                                                    std::function<void(const QString&)> ouvrirNote, QWidget* parent)
-    : QDialog(parent), api_(&api), ouvrirNote_(std::move(ouvrirNote)) {
-    setWindowTitle(u"Toutes les recettes"_qs);
-    setMinimumHeight(560);
-    auto* pile = new QVBoxLayout(this);
-    pile->setContentsMargins(0, 20, 0, 0);
-    pile->setSpacing(0);
-    auto* entete = new QWidget(this);
-    auto* e = new QVBoxLayout(entete);
-    e->setContentsMargins(24, 0, 24, 0);
-    e->setSpacing(4);
-    e->addWidget(new Texte(u"Toutes les recettes"_qs, Typographie::titraille(17), &Palette::encre, entete));
-    e->addWidget(new Texte(u"Des consignes prêtes à l'emploi, lancées sur cette note."_qs,
-                           Typographie::texte(13, QFont::Normal), &Palette::encreAttenuee, entete));
-    pile->addWidget(entete);
-    pile->addSpacing(12);
+    : QWidget(parent), api_(&api), ouvrirNote_(std::move(ouvrirNote)) {
     QPointer<FeuilleToutesLesRecettes> moi(this);
     ListeDeRecettesModele::Reglages reglages;
     reglages.noteId = std::move(noteId);
@@ -300,7 +306,7 @@ FeuilleToutesLesRecettes::FeuilleToutesLesRecettes(API& api, QString noteId,
     // La feuille se ferme, puis la recette se lance.
     reglages.lancer = [moi, lancer = std::move(lancer)](const RecetteVue& r) {
         if (moi)
-            moi->close();
+            Feuilles::fermer(moi);
         if (lancer)
             lancer(r.id);
     };
@@ -313,22 +319,34 @@ FeuilleToutesLesRecettes::FeuilleToutesLesRecettes(API& api, QString noteId,
             moi->creer();
     };
     liste_ = new ListeDeRecettes(new ListeDeRecettesModele(&api, std::move(reglages)), this);
-    auto* cadreListe = new QWidget(this);
-    auto* c = new QVBoxLayout(cadreListe);
-    c->setContentsMargins(24, 4, 24, 0);
-    c->addWidget(liste_);
-    pile->addWidget(cadreListe, 1);
-    auto* pied = new QWidget(this);
-    auto* rangeePied = new QHBoxLayout(pied);
+    QVBoxLayout* pile = FeuilleDeRecettes::cadrer(this, kTitre, kSousTitre, liste_, entete_);
+    pied_ = new PiedDeToutesLesRecettes(this);
+    auto* piedPile = new QVBoxLayout(pied_);
+    piedPile->setContentsMargins(0, 0, 0, 0);
+    piedPile->setSpacing(0);
+    piedPile->addWidget(new Separateur(pied_));
+    auto* rangeePied = new QHBoxLayout;
     rangeePied->setContentsMargins(24, 14, 20, 14);
     rangeePied->setSpacing(8);
     creer_ = new BoutonFeuille(
         u"Créer une recette"_qs, Picto::plus, AllureBoutonFeuille::secondaire, false, true, false, [this] { creer(); },
-        pied);
+        pied_);
     rangeePied->addWidget(creer_);
     rangeePied->addStretch(1);
-    rangeePied->addWidget(new Texte(kTouches, Typographie::texte(12, QFont::Normal), &Palette::encreTertiaire, pied));
-    pile->addWidget(pied);
+    auto* touches = new Texte(kTouches, Typographie::texte(12, QFont::Normal), &Palette::encreTertiaire, pied_);
+    touches->setWordWrap(false);
+    rangeePied->addWidget(touches);
+    piedPile->addLayout(rangeePied);
+    pile->addWidget(pied_);
+}
+
+FeuilleModale* FeuilleToutesLesRecettes::presenter(QWidget* vue, API& api, QString noteId,
+                                                   std::function<std::optional<QString>(const RecetteVue&)> grisee,
+                                                   std::function<void(const QString&)> lancer,
+                                                   std::function<void(const QString&)> ouvrirNote) {
+    auto* feuille = new FeuilleToutesLesRecettes(api, std::move(noteId), std::move(grisee), std::move(lancer),
+                                                 std::move(ouvrirNote));
+    return FeuilleDeRecettes::presenter(vue, feuille, kTitre);
 }
 
 QList<LigneDeRecette*> FeuilleToutesLesRecettes::rangees() const {
@@ -344,21 +362,11 @@ QCoro::Task<bool> FeuilleToutesLesRecettes::modifier(RecetteVue recette) {
     // fonction et la tâche nommées avant l'attente, comme ci-dessus.
     std::function<void(const QString&)> apres = [moi, ouvrir](const QString& id) {
         if (moi)
-            moi->close();
+            Feuilles::fermer(moi);
         ouvrirLaNote(ouvrir, id);
     };
     QCoro::Task<bool> tache = modifierUneRecette(*api_, api_, std::move(recette), std::move(apres));
     co_return co_await std::move(tache);
-}
-
-void FeuilleToutesLesRecettes::paintEvent(QPaintEvent*) {
-    // Le fond de la page, puis le pied sur la carte, sous un filet.
-    QPainter p(this);
-    p.fillRect(rect(), Theme::couleur(&Palette::fond, this));
-    QWidget* pied = creer_->parentWidget();
-    const QRect bas(0, pied->y(), width(), height() - pied->y());
-    p.fillRect(bas, Theme::couleur(&Palette::carte, this));
-    p.fillRect(QRect(0, pied->y(), width(), 1), Theme::couleur(&Palette::bordure, this));
 }
 
 QCoro::Task<> FeuilleToutesLesRecettes::creer() {
@@ -376,7 +384,7 @@ QCoro::Task<> FeuilleToutesLesRecettes::creer() {
     if (!id)
         co_return;
     if (moi)
-        moi->close();
+        Feuilles::fermer(moi);
     // Sans action pour l'ouvrir, la recette créée ne s'ouvre pas.
     if (ouvrir)
         ouvrir(*id);
@@ -524,11 +532,12 @@ void PastilleAssistant::construire() {
         partieRecette_);
     rangee->addWidget(pilule_);
     if (choix_ && recette_ && api_) {
+        QPointer<PastilleAssistant> moi(this);
         auto* operations = new MenuDeLaPilule(
             *api_, *choix_, *r, peutEcrire_,
-            [this](const QString& id) {
-                if (ouvrir_)
-                    ouvrir_(id);
+            [moi](const QString& id) {
+                if (moi && moi->ouvrir_)
+                    moi->ouvrir_(id);
             },
             partieRecette_);
         menu_ = operations->volet(partieRecette_);

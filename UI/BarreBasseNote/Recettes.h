@@ -11,7 +11,6 @@
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QAbstractButton>
-#include <QtWidgets/QDialog>
 
 #include <qcoro/qcorotask.h>
 
@@ -20,6 +19,8 @@
 
 class API;
 class BoutonFeuille;
+class EnteteDeFeuille;
+class FeuilleModale;
 class QGraphicsOpacityEffect;
 
 namespace BarreBasseNote {
@@ -35,7 +36,8 @@ inline const QString kRecetteEnLectureSeule =
 
 // Un titre de 33 caractères ou plus : ses 31 premiers et « … ».
 QString titreCourt(const QString& titre);
-// La note d'une recette rangée comme note : ce qui suit le dernier « : » de son id.
+// La note d'une recette rangée comme note : le dernier morceau non vide de son
+// id coupé aux « : » ; aucune pour une autre origine ou un id sans morceau.
 std::optional<QString> noteDe(const RecetteVue& recette);
 
 class PiluleRecette final : public QAbstractButton {
@@ -65,31 +67,43 @@ QCoro::Task<bool> modifierUneRecette(API& api, QObject* proprietaire, RecetteVue
 // reste quand son marquage échoue.
 QCoro::Task<std::optional<QString>> creerUneRecette(API& api, QObject* proprietaire);
 
-// La feuille « Toutes les recettes » ouverte sur une note : la liste des
-// recettes (recherche, filtres, clavier, grisées avec leur raison), puis le
-// pied (« Créer une recette », les touches). La feuille se ferme avant de
-// lancer, avant d'ouvrir la recette modifiée et avant d'ouvrir la recette créée.
-class FeuilleToutesLesRecettes final : public QDialog {
+// La feuille « Toutes les recettes » ouverte sur une note : la poignée,
+// l'en-tête (Échap ferme), la liste des recettes (recherche, filtres, clavier,
+// grisées avec leur raison), puis le pied sous un filet (« Créer une
+// recette », les touches). Le contenu de la feuille ; `presenter` la montre
+// en feuille moyenne. Elle se ferme avant de lancer, avant d'ouvrir la
+// recette modifiée et avant d'ouvrir la recette créée.
+class FeuilleToutesLesRecettes final : public QWidget {
     Q_OBJECT
 public:
+    static inline const QString kTitre = QStringLiteral("Toutes les recettes");
+    static inline const QString kSousTitre = QStringLiteral("Des consignes prêtes à l'emploi, lancées sur cette note.");
+    static constexpr int kHauteurMin = FeuilleDeRecettes::kHauteurMin;
+
     FeuilleToutesLesRecettes(API& api, QString noteId, std::function<std::optional<QString>(const RecetteVue&)> grisee,
                              std::function<void(const QString&)> lancer, std::function<void(const QString&)> ouvrirNote,
                              QWidget* parent = nullptr);
+    // Présente la feuille sur la fenêtre de `vue` ; elle se détruit à sa fermeture.
+    static FeuilleModale* presenter(QWidget* vue, API& api, QString noteId,
+                                    std::function<std::optional<QString>(const RecetteVue&)> grisee,
+                                    std::function<void(const QString&)> lancer,
+                                    std::function<void(const QString&)> ouvrirNote);
+    EnteteDeFeuille* entete() const { return entete_; }
     ListeDeRecettes* liste() const { return liste_; }
     QList<LigneDeRecette*> rangees() const;
     BoutonFeuille* boutonCreer() const { return creer_; }
+    QWidget* pied() const { return pied_; }
     bool creationEnCours() const { return creation_; }
     QCoro::Task<> creer();
     QCoro::Task<bool> modifier(RecetteVue recette);
     static inline const QString kTouches = QStringLiteral("↑↓ choisir · ↵ lancer · Ctrl+↵ modifier");
 
-protected:
-    void paintEvent(QPaintEvent*) override;
-
 private:
     QPointer<API> api_;
     std::function<void(const QString&)> ouvrirNote_;
+    EnteteDeFeuille* entete_;
     ListeDeRecettes* liste_;
+    QWidget* pied_;
     BoutonFeuille* creer_;
     bool creation_ = false;
 };
@@ -107,8 +121,10 @@ public:
     QCoro::Task<bool> modifier();
     // Ouvre une note : l'action donnée, sinon la notification "quorel.ouvrirNote".
     std::function<void(const QString&)> ouvrirNote;
-    // La feuille de toutes les recettes ; la recette choisie se lance une fois la feuille fermée.
-    QWidget* toutesLesRecettes(QWidget* parent = nullptr);
+    // Présente la feuille de toutes les recettes sur la fenêtre de `vue` (sans
+    // elle, de la vue qui porte le menu) ; la recette choisie se lance une fois
+    // la feuille fermée.
+    FeuilleModale* toutesLesRecettes(QWidget* vue = nullptr);
     VoletDeMenu* volet(QWidget* parent = nullptr);
 
 private:

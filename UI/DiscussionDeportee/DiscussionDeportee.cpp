@@ -5,10 +5,11 @@
 #include "Core/Session/Session.h"
 #include "Plateforme/Horloge.h"
 #include "UI/Application/IntentionsMac.h"
+#include "UI/BarreBasseNote/Recettes.h"
 #include "UI/BarreBasseNote/StylesDuDock.h"
 #include "UI/Cadres/Chrome.h"
+#include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/PictoVue.h"
-#include "UI/BarreBasseNote/Recettes.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Composants/VoletDeMenu.h"
 #include "UI/DiscussionDeportee/PastilleDeRelance.h"
@@ -219,17 +220,15 @@ void DiscussionDeportee::ouvrirToutesLesRecettes() {
     if (!entrees_.session)
         return;
     QPointer<DiscussionDeportee> moi(this);
-    auto* feuille = new BarreBasseNote::FeuilleToutesLesRecettes(
-        entrees_.session->api(), entrees_.noteId, [](const RecetteVue&) { return std::optional<QString>(); },
+    FeuilleModale* feuille = BarreBasseNote::FeuilleToutesLesRecettes::presenter(
+        this, entrees_.session->api(), entrees_.noteId, [](const RecetteVue&) { return std::optional<QString>(); },
         [moi](const QString& id) {
             if (!moi)
                 return;
             moi->lancerRecette(id, libelleDeRecette(moi->recettes_->vue(), id));
         },
-        {}, window());
+        {});
     feuille->setObjectName(QStringLiteral("toutesLesRecettes"));
-    feuille->setAttribute(Qt::WA_DeleteOnClose);
-    feuille->show();
 }
 
 DiscussionDeportee::~DiscussionDeportee() {

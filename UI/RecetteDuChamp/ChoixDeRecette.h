@@ -25,7 +25,6 @@ public:
     static inline const QString kTitre = QStringLiteral("Lancer une recette");
     static inline const QString kSousTitre =
         QStringLiteral("Elle se pose dans votre message : précisez le contexte, puis envoyez.");
-    static constexpr int kHauteurMin = 560;
 
     // `noteId` : la note de la conversation, sur laquelle la liste s'ancre ;
     // `choisir` reçoit la recette choisie, la feuille déjà fermée.

@@ -336,6 +336,48 @@ TEST_F(ListeDeRecettesVue, LeTitreMarqueLePassageCherche) {
     rendre(u"feuille-liste-recherche"_qs);
 }
 
+// La liste relit à chaque arrivée à l'écran, pour la recherche tapée, qui
+// reste dans le champ ; partie de l'écran, elle ne lit plus rien.
+TEST_F(ListeDeRecettesVue, ChaqueArriveeRelitSansPerdreLaRecherche) {
+    ouvrir();
+    QLineEdit* champ = feuille->liste()->recherche()->saisie();
+    champ->setText(u"ordre"_qs);
+    apresLeCalme(2, [&] { return ids() == QStringList{u"r_ordre_du_jour"_qs}; });
+    feuille->hide();
+    QApplication::processEvents();
+    // Une recette arrive au service pendant que la liste n'est pas à l'écran.
+    serveur.deposer("/recettes", R"({"catalogue":[
+        {"id":"r_ordre_du_jour","libelle":"Ordre du jour","description":"Les points.","moments":["avant"],
+         "origine":"pret"},
+        {"id":"r_ordre_de_passage","libelle":"Ordre de passage","description":"Qui parle quand.",
+         "moments":["avant"],"origine":"pret"}]})");
+    horloge.avancer(ListeDeRecettesModele::kCalmeMs);
+    QApplication::processEvents();
+    EXPECT_EQ(lectures().size(), 2u);
+    feuille->show();
+    // La vue montrée reste jusqu'à la réponse ; la lecture part après le calme.
+    EXPECT_EQ(ids(), QStringList{u"r_ordre_du_jour"_qs});
+    EXPECT_EQ(lectures().size(), 2u);
+    apresLeCalme(3, [&] { return ids().size() == 2; });
+    EXPECT_EQ(lectures().back(), "ancre=note%3An1&q=ordre");
+    EXPECT_EQ(ids(), (QStringList{u"r_ordre_du_jour"_qs, u"r_ordre_de_passage"_qs}));
+    EXPECT_EQ(champ->text(), u"ordre"_qs);
+    EXPECT_EQ(feuille->liste()->modele()->recherche(), u"ordre"_qs);
+
+    // Une frappe dont le calme n'est pas fini quand la liste s'en va ne lit
+    // rien ; la prochaine arrivée lit pour elle.
+    champ->setText(u"passage"_qs);
+    feuille->hide();
+    QApplication::processEvents();
+    horloge.avancer(ListeDeRecettesModele::kCalmeMs);
+    QApplication::processEvents();
+    EXPECT_EQ(lectures().size(), 3u);
+    feuille->show();
+    apresLeCalme(4, [&] { return ids() == QStringList{u"r_ordre_de_passage"_qs}; });
+    EXPECT_EQ(lectures().back(), "ancre=note%3An1&q=passage");
+    EXPECT_EQ(champ->text(), u"passage"_qs);
+}
+
 TEST_F(ListeDeRecettesVue, RevenirALaVersionQuorelSeConfirme) {
     QObject proprietaire;
     Tests::attendre(api->copierRecette(&proprietaire, u"r_compte_rendu"_qs));

@@ -7,13 +7,19 @@
 #include "ServeurLocal/ServeurLocal.h"
 #include "UI/BarreBasseNote/Recettes.h"
 #include "UI/Composants/BoutonFeuille.h"
+#include "UI/Composants/CadreDeFeuille.h"
+#include "UI/Composants/Cartes.h"
+#include "UI/Composants/Champs.h"
+#include "UI/Composants/Texte.h"
 #include "UI/Theme.h"
 #include "tests/UI/Rendus.h"
 #include "tests/commun/Attendre.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
 
 #include <nlohmann/json.hpp>
 
@@ -98,6 +104,37 @@ TEST(Recettes, LeTitreSeRaccourciAuDelaDeTrenteDeux) {
     note.origine = u"note"_qs;
     EXPECT_EQ(noteDe(note), u"n9"_qs);
     EXPECT_FALSE(noteDe(recetteDeBibliotheque("note:abc:n9", "x")));
+}
+
+// La note derrière une recette : le dernier morceau non vide de son id, pour
+// une recette rangée comme note seulement ; sans morceau, aucune note (jamais
+// une note d'id vide à ouvrir).
+TEST(Recettes, LaNoteDUneRecetteEstLeDernierMorceauNonVideDeSonId) {
+    struct Cas {
+        const char* nom;
+        const char* origine;
+        const char* id;
+        std::optional<QString> attendu;
+    };
+    const Cas cas[] = {
+        {"un préfixe, un deux-points, la note", "note", "note:n9", u"n9"_qs},
+        {"plusieurs préfixes", "note", "note:abc:n9", u"n9"_qs},
+        {"sans deux-points, l'id entier", "note", "n9", u"n9"_qs},
+        {"un deux-points final", "note", "note:n9:", u"n9"_qs},
+        {"des deux-points répétés", "note", "note::n9", u"n9"_qs},
+        {"un id vide", "note", "", std::nullopt},
+        {"un deux-points seul", "note", ":", std::nullopt},
+        {"des deux-points seuls", "note", ":::", std::nullopt},
+        {"une recette de la bibliothèque", "bibliotheque", "note:n9", std::nullopt},
+        {"une origine en capitales", "Note", "note:n9", std::nullopt},
+        {"sans origine", "", "note:n9", std::nullopt},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        RecetteVue r = recetteDeBibliotheque(c.id, "x");
+        r.origine = QString::fromUtf8(c.origine);
+        EXPECT_EQ(noteDe(r), c.attendu);
+    }
 }
 
 TEST_F(RecettesTest, LesElementsDuMenu) {
@@ -281,11 +318,28 @@ TEST_F(RecettesTest, LaFeuilleDeToutesLesRecettes) {
                            "titresDuChoix":{"apres":"Après la réunion"}})"});
     };
     servir();
-    QPointer<QWidget> w = m.toutesLesRecettes();
-    auto* feuille = qobject_cast<FeuilleToutesLesRecettes*>(w.data());
+    Rendus::Feuille hote(Aspect::clair);
+    hote.resize(900, 800);
+    hote.show();
+    // La feuille du programme : moyenne, poignée et en-tête, le pied sous un filet.
+    QPointer<FeuilleModale> w = m.toutesLesRecettes(&hote);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->parentWidget(), &hote);
+    EXPECT_EQ(w->surface().width(), Feuilles::largeur(TailleDeFeuille::moyenne));
+    EXPECT_GE(w->surface().height(), FeuilleToutesLesRecettes::kHauteurMin);
+    auto* feuille = qobject_cast<FeuilleToutesLesRecettes*>(w->contenu());
     ASSERT_TRUE(feuille);
-    feuille->resize(640, 600);
-    feuille->show();
+    EXPECT_TRUE(feuille->findChild<PoigneeDeFeuille*>());
+    EXPECT_EQ(feuille->entete()->titre()->text(), u"Toutes les recettes"_qs);
+    ASSERT_TRUE(feuille->entete()->sousTitre());
+    EXPECT_EQ(feuille->entete()->sousTitre()->text(), u"Des consignes prêtes à l'emploi, lancées sur cette note."_qs);
+    EXPECT_FALSE(feuille->entete()->boutonRetour());
+    auto* filet = feuille->pied()->findChild<Separateur*>();
+    ASSERT_TRUE(filet);
+    EXPECT_EQ(filet->y(), 0);
+    EXPECT_EQ(filet->width(), feuille->pied()->width());
+    EXPECT_GT(feuille->boutonCreer()->mapTo(feuille->pied(), QPoint()).y(), filet->height());
     ASSERT_TRUE(Tests::attendreQue([&] { return feuille->rangees().size() == c.vue.toutes().size(); }));
     EXPECT_EQ(sur("/api/assistant/recettes").at(0).requete, "ancre=note%3An1");
     LigneDeRecette* grisee = nullptr;
@@ -321,28 +375,48 @@ TEST_F(RecettesTest, LaFeuilleDeToutesLesRecettes) {
 
     // Un lancement ferme la feuille puis lance la recette.
     servir();
-    QPointer<QWidget> w2 = m.toutesLesRecettes();
-    auto* autre = qobject_cast<FeuilleToutesLesRecettes*>(w2.data());
+    QPointer<FeuilleModale> w2 = m.toutesLesRecettes(&hote);
+    ASSERT_TRUE(w2);
+    auto* autre = qobject_cast<FeuilleToutesLesRecettes*>(w2->contenu());
     ASSERT_TRUE(autre);
-    autre->show();
     ASSERT_TRUE(Tests::attendreQue([&] { return !autre->rangees().isEmpty(); }));
     autre->rangees().at(0)->click();
-    EXPECT_FALSE(autre->isVisible());
+    EXPECT_TRUE(!w2 || !w2->isVisible());
     EXPECT_EQ(lancees, (QStringList{u"r1"_qs}));
+
+    // Le menu refait pendant que la feuille est ouverte (la recette proposée a
+    // changé) : la recette choisie se lance encore.
+    servir();
+    auto* menu = new MenuDeLaPilule(*api, c, recetteDeBibliotheque("r1", "Compte rendu"), false,
+                                    [&](const QString& id) { lancees << id; });
+    QPointer<FeuilleModale> w4 = menu->toutesLesRecettes(&hote);
+    ASSERT_TRUE(w4);
+    auto* quatrieme = qobject_cast<FeuilleToutesLesRecettes*>(w4->contenu());
+    ASSERT_TRUE(quatrieme);
+    ASSERT_TRUE(Tests::attendreQue([&] { return !quatrieme->rangees().isEmpty(); }));
+    delete menu;
+    quatrieme->rangees().at(0)->click();
+    EXPECT_TRUE(!w4 || !w4->isVisible());
+    EXPECT_EQ(lancees, (QStringList{u"r1"_qs, u"r1"_qs}));
 
     // Un échec de création se dit et laisse la feuille ouverte, le bouton de nouveau actif.
     serveur.scripter("POST", "/api/assistant/notes", {500, R"({"error":"Service indisponible."})"});
     servir();
-    QPointer<QWidget> w3 = m.toutesLesRecettes();
-    auto* troisieme = qobject_cast<FeuilleToutesLesRecettes*>(w3.data());
+    QPointer<FeuilleModale> w3 = m.toutesLesRecettes(&hote);
+    ASSERT_TRUE(w3);
+    auto* troisieme = qobject_cast<FeuilleToutesLesRecettes*>(w3->contenu());
     ASSERT_TRUE(troisieme);
-    troisieme->show();
     Toasts::partage().fermer();
     troisieme->boutonCreer()->click();
     ASSERT_TRUE(Tests::attendreQue([&] { return !troisieme->creationEnCours(); }));
     EXPECT_TRUE(troisieme->isVisible());
     ASSERT_TRUE(Toasts::partage().courant());
     EXPECT_EQ(ouvertes.size(), 1);
-    troisieme->close();
+    // Échap, dans le champ de recherche, ferme la feuille sans rien lancer.
+    QKeyEvent echap(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(troisieme->liste()->recherche()->saisie(), &echap);
+    QApplication::processEvents();
+    EXPECT_TRUE(!w3 || !w3->isVisible());
+    EXPECT_EQ(lancees, (QStringList{u"r1"_qs, u"r1"_qs}));
     QApplication::processEvents();
 }

@@ -260,6 +260,33 @@ TEST_F(ListeDeRecettesTest, EntreeNeLanceQueDansLaRechercheTapee) {
     EXPECT_EQ(gestes, QStringList{u"lancer "_qs + ids().first()});
 }
 
+// Partie de l'écran, la liste ne lit plus, même quand la clé change, et une
+// Entrée qui attendait sa réponse ne lance rien à la prochaine arrivée ; la
+// prochaine arrivée relit après le calme, pour la recherche gardée.
+TEST_F(ListeDeRecettesTest, ArreteeLaListeNeLitPlusEtOublieSonEntree) {
+    creer();
+    liste->demarrer();
+    ASSERT_TRUE(Tests::attendreQue([&] { return ids().size() == 3; }));
+    liste->definirRecherche(u"ordre"_qs);
+    liste->soumettre();
+    liste->arreter();
+    horloge.avancer(ListeDeRecettesModele::kCalmeMs);
+    QCoreApplication::processEvents();
+    liste->definirFiltre(FiltreDeRecettes::avant);
+    horloge.avancer(ListeDeRecettesModele::kCalmeMs);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(demandes().size(), 1u);
+    liste->demarrer();
+    horloge.avancer(ListeDeRecettesModele::kCalmeMs - 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(demandes().size(), 1u);
+    horloge.avancer(1);
+    ASSERT_TRUE(Tests::attendreQue([&] { return liste->cleMontree() == u"avant|ordre"_qs; }));
+    EXPECT_EQ(demandes().back(), "ancre=note%3An1&q=ordre&moment=avant");
+    EXPECT_EQ(ids(), QStringList{u"r_ordre_du_jour"_qs});
+    EXPECT_TRUE(gestes.isEmpty());
+}
+
 TEST(SurlignageDeTitre, premierPassageSansCasseNiAccents) {
     using P = Surlignage::Passage;
     struct Cas {
@@ -276,6 +303,20 @@ TEST(SurlignageDeTitre, premierPassageSansCasseNiAccents) {
         {"au milieu", u"Ordre du jour"_qs, u"du"_qs, P{u"Ordre "_qs, u"du"_qs, u" jour"_qs}},
         {"une lettre décomposée compte pour une", u"Cafe\u0301 noir"_qs, u"café"_qs,
          P{u""_qs, u"Cafe\u0301"_qs, u" noir"_qs}},
+        {"des accents dans la recherche", u"Resume"_qs, u"RÉSUMÉ"_qs, P{u""_qs, u"Resume"_qs, u""_qs}},
+        {"un blanc intérieur garde sa place", u"Compte rendu"_qs, u" e r "_qs, P{u"Compt"_qs, u"e r"_qs, u"endu"_qs}},
+        {"le pliage complet de la casse", u"Straße"_qs, u"SS"_qs, P{u"Stra"_qs, u"ß"_qs, u"e"_qs}},
+        {"un début dans le morceau d'un caractère le prend entier", u"Straße"_qs, u"se"_qs,
+         P{u"Stra"_qs, u"ße"_qs, u""_qs}},
+        {"une ligature reste ce qu'elle est", u"Cœur du sujet"_qs, u"coeur"_qs, std::nullopt},
+        {"sa capitale se plie", u"Cœur du sujet"_qs, u"CŒUR"_qs, P{u""_qs, u"Cœur"_qs, u" du sujet"_qs}},
+        {"la chasse compte", u"\uFF21\uFF22\uFF23"_qs, u"abc"_qs, std::nullopt},
+        {"la casse d'une lettre pleine chasse se plie", u"\uFF21\uFF22\uFF23"_qs, u"\uFF41\uFF42"_qs,
+         P{u""_qs, u"\uFF21\uFF22"_qs, u"\uFF23"_qs}},
+        {"l'apostrophe typographique n'est pas la droite", u"Compte rendu d\u2019été"_qs, u"d'été"_qs, std::nullopt},
+        {"la ponctuation compte", u"Post-mortem"_qs, u"post mortem"_qs, std::nullopt},
+        {"deux blancs ne valent pas un", u"Compte  rendu"_qs, u"compte rendu"_qs, std::nullopt},
+        {"un titre vide", u""_qs, u"a"_qs, std::nullopt},
         {"absente", u"Points clés"_qs, u"synthèse"_qs, std::nullopt},
         {"des blancs seuls", u"Points clés"_qs, u" \t\n"_qs, std::nullopt},
         {"vide", u"Points clés"_qs, u""_qs, std::nullopt},
