@@ -4,6 +4,7 @@
 #include "Core/Editeur/OuvreurDeFichierJoint.h"
 #include "Core/Issue.h"
 #include "Core/Modeles/NotesBlocs/LiensNote.h"
+#include "Core/Modeles/NotesCollab/FichiersDeNote.h"
 #include "Core/NotesCollab/DepotDeFichier.h"
 #include "Plateforme/Fichiers/DialoguesDeFichiers.h"
 #include "UI/Composants/Boutons.h"
@@ -23,24 +24,6 @@
 #include <algorithm>
 
 namespace {
-
-// Le pictogramme d'un nom de fichier, par son extension en minuscules.
-Picto pictoDe(const QString& nom) {
-    const QString e = QFileInfo(nom).suffix().toLower();
-    static const QStringList images{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("webp"), QStringLiteral("gif")};
-    static const QStringList grilles{QStringLiteral("xlsx"), QStringLiteral("ods"), QStringLiteral("csv")};
-    static const QStringList documents{QStringLiteral("pdf"), QStringLiteral("docx"), QStringLiteral("odt"), QStringLiteral("pptx"),
-                                       QStringLiteral("odp"), QStringLiteral("txt"),  QStringLiteral("md"),  QStringLiteral("markdown")};
-    if (images.contains(e))
-        return Picto::image;
-    if (grilles.contains(e))
-        return Picto::grille;
-    if (e == QStringLiteral("zip"))
-        return Picto::dossier;
-    if (documents.contains(e))
-        return Picto::document;
-    return Picto::trombone;
-}
 
 CouleurDynamique encreEteinte() {
     return Apparence::melange(&Palette::encreAttenuee, &Palette::fond, 0.42);
@@ -154,7 +137,7 @@ void FichiersDePropriete::construire() {
         auto* icone = new QWidget(contenu);
         icone->setFixedSize(14, 18);
         icone->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* picto = new PictoVue(pictoDe(v.texte), 14, std::nullopt, std::nullopt, icone);
+        auto* picto = new PictoVue(FichiersDeNote::picto(v.texte), 14, std::nullopt, std::nullopt, icone);
         picto->setObjectName(QStringLiteral("pictoDuFichier"));
         picto->setGeometry(0, 2, 14, 14);
         if (interne)
