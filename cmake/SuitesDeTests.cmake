@@ -75,7 +75,11 @@ if(NOT EXISTS "${liste}" OR "${programme}" IS_NEWER_THAN "${liste}" OR "${entree
       string(APPEND contenu "set_tests_properties([==[${suite}]==] PROPERTIES${proprietes_suite})\n")
     endif()
   endforeach()
-  file(WRITE "${liste}" "${contenu}")
+  # Écrit à côté puis renommé : un autre CTest qui lit la liste en même temps la
+  # trouve entière, l'ancienne ou la nouvelle.
+  string(RANDOM LENGTH 12 jeton)
+  file(WRITE "${liste}.${jeton}" "${contenu}")
+  file(RENAME "${liste}.${jeton}" "${liste}")
 endif()
 
 include("${liste}")
