@@ -79,7 +79,9 @@ if(NOT EXISTS "${liste}" OR "${programme}" IS_NEWER_THAN "${liste}" OR "${entree
   # trouve entière, l'ancienne ou la nouvelle.
   string(RANDOM LENGTH 12 jeton)
   file(WRITE "${liste}.${jeton}" "${contenu}")
-  file(RENAME "${liste}.${jeton}" "${liste}")
+  # Deux CTest au même jeton écrivent la même liste : le second renommage, sans
+  # fichier, n'a rien à faire.
+  file(RENAME "${liste}.${jeton}" "${liste}" RESULT renomme)
 endif()
 
 include("${liste}")
