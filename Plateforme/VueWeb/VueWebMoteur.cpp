@@ -6,7 +6,10 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QHash>
+#include <QtCore/QPointer>
 #include <QtCore/QUuid>
+#include <QtGui/QAccessible>
+#include <QtGui/QWindow>
 #include <QtWebChannel/QWebChannel>
 #include <QtWebEngineCore/QWebEngineCookieStore>
 #include <QtWebEngineCore/QWebEngineLoadingInfo>
@@ -191,6 +194,49 @@ QWebEngineProfile* profilPrive(QObject* parent) {
     return p;
 }
 
+// La fenêtre hors écran où le moteur dessine une page : une fenêtre de premier
+// niveau que personne ne voit. Les lecteurs d'écran n'en savent rien ; le
+// contenu d'une page montrée passe par la vue qui la porte.
+class FenetreHorsEcranMuette final : public QAccessibleInterface {
+public:
+    explicit FenetreHorsEcranMuette(QWindow* fenetre) : fenetre_(fenetre) {}
+    bool isValid() const override { return false; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return fenetre_; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text) const override { return {}; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::NoRole; }
+    QAccessible::State state() const override {
+        QAccessible::State etat;
+        etat.invisible = true;
+        etat.offscreen = true;
+        return etat;
+    }
+
+private:
+    QPointer<QWindow> fenetre_;
+};
+
+QAccessibleInterface* fabriqueDesFenetresHorsEcran(const QString& classe, QObject* objet) {
+    if (classe != u"QQuickWidgetOffscreenWindow" || !objet || !objet->isWindowType())
+        return nullptr;
+    auto* fenetre = qobject_cast<QWindow*>(objet);
+    return fenetre ? new FenetreHorsEcranMuette(fenetre) : nullptr;
+}
+
+// Les fabriques installées en dernier sont consultées d'abord : la nôtre passe
+// devant celle que Qt installe avec la première vue du moteur.
+void placerLaFabriqueDesFenetresHorsEcran() {
+    QAccessible::removeFactory(fabriqueDesFenetresHorsEcran);
+    QAccessible::installFactory(fabriqueDesFenetresHorsEcran);
+}
+
 struct ProfilMoteur final : ProfilWeb {
     ProfilMoteur() : profil(profilPrive(nullptr)) {}
     ~ProfilMoteur() override { delete profil; }
@@ -211,6 +257,7 @@ VueWebMoteur::VueWebMoteur(QObject* parent) : VueWebMoteur(nullptr, parent) {}
 
 VueWebMoteur::VueWebMoteur(std::shared_ptr<ProfilWeb> profil, QObject* parent)
     : VueWeb(parent), profilPartage_(std::move(profil)) {
+    placerLaFabriqueDesFenetresHorsEcran();
     auto* partage = dynamic_cast<ProfilMoteur*>(profilPartage_.get());
     profil_ = partage ? partage->profil : profilPrive(this);
     page_ = new Page(profil_, this);
@@ -232,7 +279,10 @@ VueWebMoteur::VueWebMoteur(std::shared_ptr<ProfilWeb> profil, QObject* parent)
     canal_->registerObject(nomDuRecepteur, pont_);
     page_->setWebChannel(canal_, QWebEngineScript::ApplicationWorld);
 
-    connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& i) { suivre(i); });
+    connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& i) {
+        placerLaFabriqueDesFenetresHorsEcran();
+        suivre(i);
+    });
     connect(page_, &QWebEnginePage::renderProcessTerminated, this, [this] {
         enChargement_ = false;
         echeance_.reset();

@@ -25,14 +25,24 @@ namespace {
 constexpr const char* motDeSuppression = "SUPPRIMER";
 constexpr const char* motDeTransfert = "TRANSFERER";
 
+// Le nom du compte se partage en prénom (son premier mot) et nom (le reste).
+std::pair<std::string, std::string> nomsDuCompte(const std::string& complet) {
+    const std::string t = rogne(complet);
+    const auto espace = t.find_first_of(" \t");
+    if (espace == std::string::npos)
+        return {t, ""};
+    return {t.substr(0, espace), rogne(t.substr(espace))};
+}
+
 Json& compte(Appel& a) {
     if (!a.donnees["compte"].is_object())
         a.donnees["compte"] = Json::object();
     auto& c = a.donnees["compte"][a.utilisateur->id];
     if (!c.is_object())
         c = Json::object();
-    for (const auto& [cle, defaut] : {std::pair<const char*, Json>{"prenom", a.utilisateur->nom},
-                                      {"nom", ""},
+    const auto [prenom, nom] = nomsDuCompte(a.utilisateur->nom);
+    for (const auto& [cle, defaut] : {std::pair<const char*, Json>{"prenom", prenom},
+                                      {"nom", nom},
                                       {"marketingOptin", false},
                                       {"aUnMotDePasse", true}})
         if (!c.contains(cle))
@@ -222,7 +232,7 @@ std::string prenomDuCompte(const Appel& a) {
         if (c != comptes->end() && c->is_object() && c->contains("prenom"))
             return texteDe(*c, "prenom");
     }
-    return a.utilisateur->nom;
+    return nomsDuCompte(a.utilisateur->nom).first;
 }
 
 void routesCompte(Routeur& r) {

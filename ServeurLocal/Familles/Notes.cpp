@@ -603,7 +603,10 @@ void routesNotes(Routeur& r) {
         std::string titre = texteNotes(c, "title");
         if (titre.empty())
             titre = reunion ? texteNotes(c["evenement"], "titre") : "";
-        Json n{{"id", id},     {"title", titre.empty() ? "Sans titre" : titre}, {"text", texteNotes(c, "text")},
+        // Un titre sans nom (« Nouvelle note » de la création) se garde comme il se montre.
+        if (titreMontre(titre) == "Sans titre")
+            titre = "Sans titre";
+        Json n{{"id", id},     {"title", titre}, {"text", texteNotes(c, "text")},
                {"version", 1}, {"type", reunion ? "reunion" : "note"},          {"updatedAt", maintenant()}};
         n["docDate"] = n["updatedAt"];
         if (!dossier.empty())

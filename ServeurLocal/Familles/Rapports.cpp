@@ -6,7 +6,7 @@
 //   "rapportsErreur"    les rapports reçus (liste)
 //   "mesure"            { idCompte: bool }
 //   "accordIA"          { "vue": l'écran servi, "acceptations": { idCompte: {"version", "le"} },
-//                         "amorces": { idCompte: vrai } (l'accord d'une démonstration sans accord à l'entrée) }
+//                         "amorces": { idCompte: vrai tant que dispensé } (une démonstration sans accord à l'entrée) }
 //   "communications"    la vue servie (bannière, modale, carte, prochaineLectureS)
 //   "gestes"            les gestes reçus (liste)
 //   "academie"          { "page": …, "videos": { id: page de la vidéo }, "lectures": { id: [relevés] } }
@@ -308,12 +308,16 @@ Json vueDeLAccord(Json& r, const std::string& compte) {
     if (acceptations.contains(compte) && acceptations[compte].value("version", "") == vue.value("version", "")) {
         vue["requis"] = false;
         vue["accepteLe"] = acceptations[compte]["le"];
+    } else if (const Json& amorces = r["accordIA"]["amorces"];
+               amorces.is_object() && amorces.contains(compte) && amorces[compte] == true) {
+        // Dispensé sans avoir rien accepté : aucune date d'accord à montrer.
+        vue["requis"] = false;
     }
     return vue;
 }
 
-// Une démonstration qui ne demande pas l'accord à l'entrée vaut accord donné
-// (une fois par compte : un retrait reste un retrait).
+// Une démonstration qui ne demande pas l'accord à l'entrée en dispense le
+// compte, sans accord inventé (une fois par compte : un retrait reste un retrait).
 void accordDeLaDemonstration(Appel& a, Json& r) {
     const auto demo = a.donnees.find("demo");
     if (demo == a.donnees.end() || !demo->is_object() || demo->value("accordIA", false))
@@ -322,8 +326,6 @@ void accordDeLaDemonstration(Appel& a, Json& r) {
     if (r["accordIA"]["amorces"].contains(compte))
         return;
     r["accordIA"]["amorces"][compte] = true;
-    r["accordIA"]["acceptations"][compte] = {{"version", r["accordIA"]["vue"].value("version", "")},
-                                             {"le", maintenant()}};
 }
 
 void lireLAccord(Appel& a) {
@@ -348,6 +350,8 @@ void repondreALAccord(Appel& a) {
             return;
         }
         acceptations.erase(compte);
+        if (r["accordIA"]["amorces"].contains(compte))
+            r["accordIA"]["amorces"][compte] = false;
         a.repondre(200, vueDeLAccord(r, compte));
         return;
     }

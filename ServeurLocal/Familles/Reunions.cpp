@@ -97,11 +97,17 @@ void verserALaNote(Appel& a, const std::string& noteId, const Json& segments, co
         texte = a.donnees["annexes"][noteId]["transcription"].get<std::string>();
     }
     const double decalage = reunion.value("duree", 0.0);
+    // Les intervenants : ni un tour sans locuteur ni la note de la doublure ne parlent.
     std::vector<std::string> locuteurs;
+    const auto compter = [&locuteurs](const std::string& locuteur) {
+        if (!locuteur.empty() && locuteur != "Doublure" &&
+            std::find(locuteurs.begin(), locuteurs.end(), locuteur) == locuteurs.end()) {
+            locuteurs.push_back(locuteur);
+        }
+    };
     for (const auto& t : tours) {
-        if (t.contains("locuteur") && t["locuteur"].is_string() &&
-            std::find(locuteurs.begin(), locuteurs.end(), t["locuteur"].get<std::string>()) == locuteurs.end()) {
-            locuteurs.push_back(t["locuteur"].get<std::string>());
+        if (t.contains("locuteur") && t["locuteur"].is_string()) {
+            compter(t["locuteur"].get<std::string>());
         }
     }
     for (const auto& s : segments) {
@@ -115,9 +121,7 @@ void verserALaNote(Appel& a, const std::string& noteId, const Json& segments, co
                          {"seance", seance}});
         toursDeMiseEnPage.push_back(
             {{"t0", decalage + s.value("t0", 0.0)}, {"t1", decalage + s.value("t1", 0.0)}, {"locuteur", locuteur}});
-        if (std::find(locuteurs.begin(), locuteurs.end(), locuteur) == locuteurs.end()) {
-            locuteurs.push_back(locuteur);
-        }
+        compter(locuteur);
         texte += (texte.empty() ? "" : "\n") + locuteur + " : " + s.value("texte", std::string());
     }
     transcription["tours"] = tours;

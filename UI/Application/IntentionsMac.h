@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class IntentionsMac final : public QObject {
     Q_OBJECT
@@ -77,6 +78,10 @@ public:
     bool servirConversation(const ConversationDemandee& demande);
     bool servirNouvelleNote(int valeur);
     bool servirRecherche(int valeur);
+    // La question tapée dans la recherche globale, reprise par la recherche des
+    // documents qu'elle ouvre ; prise une fois.
+    void confierQuestionDeDocuments(const QString& question) { questionDeDocuments_ = question; }
+    std::optional<QString> prendreQuestionDeDocuments() { return std::exchange(questionDeDocuments_, std::nullopt); }
 
     // Ce qui montre la fenêtre principale (posé par l'interface au démarrage) ;
     // faux quand aucune n'a pu être montrée.
@@ -99,6 +104,7 @@ signals:
     void conversationDansLaPrincipaleChange();
 
 private:
+    std::optional<QString> questionDeDocuments_;
     int nouvelleConversation_ = 0;
     int basculerBarre_ = 0;
     int enregistrerUneReunion_ = 0;

@@ -83,6 +83,9 @@ QString Orphelins::description(const Enregistreur::EntreeJournal& entree) {
                               "Le déposer dans une nouvelle note ?");
     }
     const QString t = entree.titre.isEmpty() ? QStringLiteral("Sans titre") : entree.titre;
+    if (entree.tours.size() == 1)
+        return QStringLiteral("« ") + t +
+               QStringLiteral(" » : 1 passage transcrit sur cet ordinateur n'a pas été déposé. L'ajouter à la note ?");
     if (!entree.tours.isEmpty())
         return QStringLiteral("« ") + t + QStringLiteral(" » : ") + QString::number(entree.tours.size()) +
                QStringLiteral(" passages transcrits sur cet ordinateur n'ont pas été déposés. Les ajouter à la note ?");

@@ -659,6 +659,9 @@ QWidget* RechercheGlobaleView::nouvelleDiscussion(Session& session, const QStrin
 }
 
 void RechercheGlobaleView::ouvrirAvancee() {
+    // Ce qui est tapé suit dans la recherche des documents.
+    if (!question_.trimmed().isEmpty())
+        IntentionsMac::partagees().confierQuestionDeDocuments(question_);
     if (const auto allerA = Chrome::valeurs(this).allerA) {
         allerA(DestinationLaterale::de(DestinationLaterale::Cas::documents));
         return;

@@ -2,6 +2,7 @@
 
 #include "Core/Recherche/FiltresDeRecherche.h"
 #include "Core/Session/Session.h"
+#include "UI/Application/IntentionsMac.h"
 #include "UI/Cadres/BarreDeContexte.h"
 #include "UI/Cadres/Chargement.h"
 #include "UI/Cadres/Chrome.h"
@@ -221,6 +222,9 @@ RechercheView::~RechercheView() {
 
 void RechercheView::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    // La question apportée par la recherche globale remplace celle du champ.
+    if (const auto question = IntentionsMac::partagees().prendreQuestionDeDocuments())
+        champ_->definirTexte(*question);
     // À chaque apparition (pas au retour d'une fenêtre réduite) : ce qui n'est pas prêt se relit.
     if (!e->spontaneous())
         lancerEnFond(modele_->apparaitre());

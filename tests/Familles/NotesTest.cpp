@@ -378,6 +378,26 @@ TEST_F(NotesTest, creerUneNote) {
     }
 }
 
+TEST_F(NotesTest, uneNoteSansTitreSeGardeCommeElleSeMontre) {
+    // Le titre d'attente de la création n'est pas gardé : la note est « Sans titre »
+    // partout, et son texte n'en porte pas d'autre. Un titre donné reste tel quel.
+    struct Cas {
+        const char* titre;
+        const char* garde;
+    };
+    const Cas cas[] = {
+        {"Nouvelle note", "Sans titre"}, {"  nouvelle NOTE ", "Sans titre"}, {"", "Sans titre"},
+        {"Sans titre", "Sans titre"},    {"Budget", "Budget"},               {" Budget 2027 ", " Budget 2027 "},
+    };
+    for (const auto& c : cas) {
+        const API::NoteCreee creee = attendre(api->creerNote(
+            &proprietaire, API::NouvelleNote{t(c.titre), t(""), std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
+        ASSERT_TRUE(creee.note) << c.titre;
+        EXPECT_EQ(creee.note->title, QString::fromUtf8(c.garde)) << c.titre;
+        EXPECT_EQ(magasin("/notes/" + creee.id.toStdString() + "/title"), c.garde) << c.titre;
+    }
+}
+
 TEST_F(NotesTest, unDossierQuiDemandeConfirmation) {
     serveur.deposer(
         "/notesConfirmations/partage",

@@ -456,6 +456,8 @@ TEST_F(Reunions, uneReunionDeposeeDonneASaNoteSaTranscriptionEtSaSeance) {
     t = lireTranscription("n2");
     ASSERT_EQ(t.tours.size(), 1);
     EXPECT_TRUE(t.tours[0].texte.contains(u"1 min 05 s")) << t.tours[0].texte.toStdString();
+    // La note de la doublure n'est pas un intervenant.
+    EXPECT_EQ(t.intervenants, 0);
     // Relu encore, l'état terminé n'ajoute rien.
     attendre(api->etatReunion(&proprietaire, QStringLiteral("n2")));
     EXPECT_EQ(lireTranscription("n2").tours.size(), 1);
@@ -474,6 +476,29 @@ TEST_F(Reunions, uneReunionDeposeeDonneASaNoteSaTranscriptionEtSaSeance) {
     ASSERT_EQ(t.tours.size(), 3);
     EXPECT_EQ(t.tours[2].seance, 1);
     EXPECT_DOUBLE_EQ(t.tours[2].t0, 4.25);
+
+    // Une seule voix et un tour sans locuteur, puis une séance de son : un seul intervenant.
+    deposerNote("n3");
+    API::DepotReunion seul;
+    seul.debut = QStringLiteral("2026-12-17T12:00:00+01:00");
+    seul.noteId = QStringLiteral("n3");
+    seul.segments = {{0.0, 1.0, QStringLiteral("Moi"), QStringLiteral("Bonjour"), QStringLiteral("micro")},
+                     {1.0, 2.0, QString(), QStringLiteral("euh"), QStringLiteral("micro")},
+                     {2.0, 3.0, QStringLiteral("Moi"), QStringLiteral("Je commence"), QStringLiteral("micro")}};
+    attendre(api->deposerReunion(&proprietaire, seul));
+    EXPECT_EQ(lireTranscription("n3").intervenants, 1);
+    API::DepotReunion son;
+    son.debut = QStringLiteral("2026-12-17T12:30:00+01:00");
+    son.noteId = QStringLiteral("n3");
+    son.audio = API::DepotReunion::TypeAudio{};
+    attendre(api->deposerReunion(&proprietaire, son));
+    attendre(api->deposerFichierAudioReunion(&proprietaire, QStringLiteral("n3"), sonDe65s()));
+    for (int lecture = 0; lecture < 10; ++lecture)
+        if (attendre(api->etatReunion(&proprietaire, QStringLiteral("n3"))).etat == u"termine")
+            break;
+    t = lireTranscription("n3");
+    EXPECT_EQ(t.tours.size(), 4);
+    EXPECT_EQ(t.intervenants, 1);
 
     // Une réunion d'une note que la doublure ne tient pas ne crée rien.
     direct.noteId = QStringLiteral("inconnue");

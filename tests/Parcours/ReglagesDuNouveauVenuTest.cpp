@@ -1,7 +1,7 @@
 // Les réglages tels qu'un nouveau venu les trouve, dans le vrai programme contre
-// la doublure de démonstration : la page des prestataires d'IA montre l'accord
-// donné, son retrait mène à la porte de l'accord et l'accord redonné ramène à
-// la page ; le transfert nomme l'espace et dit ce qui manque jusqu'au collègue ;
+// la doublure de démonstration : la page des prestataires d'IA ne montre un
+// accord que donné, son retrait mène à la porte de l'accord et l'accord redonné
+// ramène à la page ; le transfert nomme l'espace et dit ce qui manque jusqu'au collègue ;
 // les noms des personnes qui parlent n'apparaissent qu'avec la bêta ; le nom
 // enregistré dans « Mon profil » se voit aussitôt dans la barre et à l'accueil ;
 // la version se lit entière ; les consignes tapées et pas enregistrées
@@ -117,16 +117,38 @@ protected:
 
     Tests::PortailDeTest portail;
     QTemporaryDir dossier;
+    // Celui d'un second lancement.
+    QTemporaryDir autreDossier;
     std::unique_ptr<Doublure> doublure;
     std::unique_ptr<Quorel> q;
 };
 
 }  // namespace
 
-// La page montre l'accord que la démonstration tient pour donné, sans porte ;
-// retiré, l'accord est redemandé dans toute la fenêtre ; redonné, on retrouve
-// la page qu'on avait quittée.
+// Une démonstration qui ne demande pas l'accord en dispense le compte : la page
+// ne dit aucun accord donné ni rien à retirer. Demandé puis donné, la page le
+// montre ; retiré, l'accord est redemandé dans toute la fenêtre ; redonné, on
+// retrouve la page qu'on avait quittée.
 TEST_F(ReglagesDansLeProgramme, lAccordRetireEtRedonneRameneALaPageDesPrestataires) {
+    ASSERT_TRUE(ouvrirLesReglagesPuis("Prestataires d'IA"));
+    ASSERT_TRUE(q->montre("Aucun prestataire n'entraîne ses modèles sur vos contenus.", 20000))
+        << Accessibilite::decrire(pid());
+    EXPECT_FALSE(q->montre("Retirer mon accord", 0));
+    EXPECT_FALSE(R::commencantPar(pid(), "Accord donné le ")) << Accessibilite::decrire(pid());
+    capturer(u"reglages-nouveau-venu-prestataires-dispense.png"_qs);
+
+    // Le programme relancé contre une démonstration qui demande l'accord à l'entrée.
+    q.reset();
+    Plateforme::StockageCookiesSecrets().effacer();
+    doublure = std::make_unique<Doublure>(QStringList{u"--accord-ia"_qs});
+    ASSERT_FALSE(doublure->base().isEmpty()) << doublure->sortie().toStdString();
+    q = std::make_unique<Quorel>(doublure->base(), autreDossier);
+    q->seConnecter();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(q->montre("J'accepte", 30000)) << Accessibilite::decrire(pid());
+    ASSERT_TRUE(Accessibilite::presser(pid(), "J'accepte"));
+    ASSERT_TRUE(q->montre("Nouvelle conversation", 30000)) << Accessibilite::decrire(pid());
     ASSERT_TRUE(ouvrirLesReglagesPuis("Prestataires d'IA"));
     ASSERT_TRUE(q->montre("Retirer mon accord", 20000)) << Accessibilite::decrire(pid());
     EXPECT_FALSE(q->montre("J'accepte", 0));
@@ -148,7 +170,7 @@ TEST_F(ReglagesDansLeProgramme, lAccordRetireEtRedonneRameneALaPageDesPrestatair
     ASSERT_TRUE(q->montre("Retirer mon accord", 20000)) << Accessibilite::decrire(pid());
     EXPECT_TRUE(q->montre("Prestataires d'IA", 0));
     EXPECT_FALSE(q->montre("J'accepte", 0));
-    EXPECT_FALSE(q->montre("Bonjour Zoé Martin", 0)) << "l'accueil au lieu de la page";
+    EXPECT_FALSE(q->montre("Bonjour Zoé", 0)) << "l'accueil au lieu de la page";
 }
 
 // La feuille du transfert nomme l'espace et, jusqu'à l'adresse d'un collègue,

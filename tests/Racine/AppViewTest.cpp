@@ -576,6 +576,8 @@ TEST_F(Principale, descriptionDuDialogue) {
               "« Point hebdo » : 3 passages transcrits sur cet ordinateur n'ont pas été déposés. Les ajouter à la note ?");
     EXPECT_EQ(Orphelins::description(entree(uuidA, 2, QString("/x.flac"), "")),
               "« Sans titre » : 2 passages transcrits sur cet ordinateur n'ont pas été déposés. Les ajouter à la note ?");
+    EXPECT_EQ(Orphelins::description(entree(uuidA, 1, std::nullopt)),
+              "« Point hebdo » : 1 passage transcrit sur cet ordinateur n'a pas été déposé. L'ajouter à la note ?");
     EXPECT_EQ(Orphelins::description(entree(uuidA, 0, QString("/x.flac"))),
               "« Point hebdo » : l'enregistrement audio n'a pas été déposé. L'ajouter à la note ?");
 }

@@ -21,6 +21,7 @@
 #include "UI/Racine/DestinationLaterale.h"
 #include "UI/RechercheGlobaleView/RechercheGlobaleView.h"
 #include "UI/RechercheView/ApercuDocumentView.h"
+#include "UI/RechercheView/RechercheView.h"
 #include "tests/Session/BancSession.h"
 #include "tests/Recherche/VuesDeRecherche.h"
 #include "tests/UI/FeuilleAvecBarre.h"
@@ -175,6 +176,22 @@ TEST_F(RechercheGlobaleViewTest, laideSousDeuxCaracteresEtLaRechercheAvancee) {
     EXPECT_TRUE(allees[0].est(DestinationLaterale::Cas::documents));
     EXPECT_EQ(vue->pousse(), nullptr);
     Rendus::ecrire(fenetre.get(), u"recherche-aide-clair"_qs);
+    {
+        // … et la recherche des documents qui s'ouvre reprend ce qui était tapé, une fois.
+        RechercheView documents(*session, {});
+        documents.champ()->definirTexte(u"ancienne"_qs);
+        documents.show();
+        EXPECT_EQ(documents.champ()->texte(), u"c"_qs);
+        EXPECT_EQ(documents.modele().question(), u"c"_qs);
+        RechercheView suivante(*session, {});
+        suivante.show();
+        EXPECT_EQ(suivante.champ()->texte(), QString());
+        // Un champ vide ne confie rien.
+        taper(vue, QString());
+        vue->contenu()->findChild<BoutonDiscret*>(u"avancee"_qs)->click();
+        EXPECT_FALSE(IntentionsMac::partagees().prendreQuestionDeDocuments());
+    }
+    allees.clear();
 
     // … sinon il pousse l'écran des documents sur la pile de la recherche, dans la colonne.
     vue = ouvrir(false, Aspect::sombre);
@@ -184,7 +201,7 @@ TEST_F(RechercheGlobaleViewTest, laideSousDeuxCaracteresEtLaRechercheAvancee) {
     ASSERT_NE(vue->pousse(), nullptr);
     EXPECT_TRUE(Chrome::valeurs(vue->pousse()).estPousse);
     EXPECT_TRUE(Chrome::valeurs(vue->pousse()).colonneDeDetail);
-    EXPECT_EQ(allees.size(), 1);
+    EXPECT_EQ(allees.size(), 0);
 }
 
 // Compte les contenus posés sous le champ.

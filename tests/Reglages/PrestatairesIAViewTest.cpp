@@ -46,8 +46,8 @@ protected:
         Theme::definirMouvementReduit(false);
         BancSession::TearDown();
     }
-    // L'accord servi ; `donne` : Zoé l'a donné.
-    void deposer(bool donne, bool indisponible = false) {
+    // L'accord servi ; `donne` : Zoé l'a donné ; `dispense` : la démonstration l'en dispense.
+    void deposer(bool donne, bool indisponible = false, bool dispense = false) {
         J vue = {{"requis", true},
                  {"version", "2026-01"},
                  {"titre", "Vos contenus et l'IA"},
@@ -59,7 +59,10 @@ protected:
         J acceptations = J::object();
         if (donne)
             acceptations[idCompte] = {{"version", "2026-01"}, {"le", "2026-03-03T09:00:00Z"}};
-        serveur.deposer("/rapports", J{{"accordIA", {{"vue", vue}, {"acceptations", acceptations}}}}.dump());
+        J accord = {{"vue", vue}, {"acceptations", acceptations}};
+        if (dispense)
+            accord["amorces"] = {{idCompte, true}};
+        serveur.deposer("/rapports", J{{"accordIA", accord}}.dump());
     }
     // Ouverte, jusqu'à l'accord servi (`donne`, `indisponible`) : la copie du démarrage d'avant ne compte pas.
     PrestatairesIAView* ouvrir(bool donne, bool indisponible, Aspect aspect = Aspect::clair) {
@@ -110,6 +113,21 @@ TEST_F(PrestatairesIAViewTest, ceQueMontreChaqueAccord) {
     deposer(true);
     ouvrir(true, false, Aspect::sombre);
     Rendus::ecrire(fenetre.get(), u"reglages-prestataires-sombre"_qs);
+}
+
+TEST_F(PrestatairesIAViewTest, unCompteDispenseSansAccordNAffichePasDeDate) {
+    // Dispensé sans avoir rien accepté : ni date d'accord ni « Retirer mon accord ».
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        deposer(false, false, true);
+        auto* vue = ouvrir(false, false, aspect);
+        ASSERT_TRUE(vue->modele().etat().valeur());
+        EXPECT_FALSE(vue->modele().etat().valeur()->requis);
+        EXPECT_EQ(enfant(vue, u"date"_qs), nullptr);
+        EXPECT_EQ(enfant(vue, u"retirer"_qs), nullptr);
+        EXPECT_NE(vue->charge()->vue()->findChild<ListeDesPrestataires*>(), nullptr);
+        Rendus::ecrire(fenetre.get(), aspect == Aspect::clair ? u"reglages-prestataires-dispense-clair"_qs
+                                                              : u"reglages-prestataires-dispense-sombre"_qs);
+    }
 }
 
 TEST_F(PrestatairesIAViewTest, leRetraitConfirmeRameneALEtapeDeLAccord) {

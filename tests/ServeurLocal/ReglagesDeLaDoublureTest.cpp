@@ -62,18 +62,26 @@ protected:
     std::string cookie;
 };
 
-TEST_F(ReglagesDeLaDoublure, uneDemonstrationSansAccordALEntreeLeTientPourDonneEtLaisseLeRetirer) {
+TEST_F(ReglagesDeLaDoublure, uneDemonstrationSansAccordALEntreeEnDispenseSansInventerDAccord) {
     serveur.demontrer(zoe, {});
     connecter();
     EXPECT_FALSE(appeler("GET", "/api/assistant/bootstrap").contains("accordIA"));
-    const json donne = appeler("GET", "/api/assistant/me/accord-ia");
+    // Dispensé, le compte n'a rien accepté : aucune date d'accord, rien à retirer.
+    const json dispense = appeler("GET", "/api/assistant/me/accord-ia");
+    EXPECT_EQ(dispense["requis"], false);
+    EXPECT_FALSE(dispense.contains("accepteLe"));
+    EXPECT_FALSE(appeler("GET", "/api/assistant/me/accord-ia").contains("accepteLe"));
+    // Un accord donné porte sa date ; retiré, il le reste : la page suivante le redemande.
+    const json donne =
+        appeler("PUT", "/api/assistant/me/accord-ia", {{"accepter", true}, {"version", dispense["version"]}});
     EXPECT_EQ(donne["requis"], false);
     EXPECT_TRUE(donne.contains("accepteLe"));
-    // Retiré, il le reste : la page suivante le redemande.
     EXPECT_EQ(appeler("PUT", "/api/assistant/me/accord-ia", {{"accepter", false}})["requis"], true);
-    EXPECT_EQ(appeler("GET", "/api/assistant/me/accord-ia")["requis"], true);
+    const json retire = appeler("GET", "/api/assistant/me/accord-ia");
+    EXPECT_EQ(retire["requis"], true);
+    EXPECT_FALSE(retire.contains("accepteLe"));
     const json redonne =
-        appeler("PUT", "/api/assistant/me/accord-ia", {{"accepter", true}, {"version", donne["version"]}});
+        appeler("PUT", "/api/assistant/me/accord-ia", {{"accepter", true}, {"version", dispense["version"]}});
     EXPECT_EQ(redonne["requis"], false);
 
     // Une démonstration qui le demande à l'entrée ne le donne pas d'elle-même.

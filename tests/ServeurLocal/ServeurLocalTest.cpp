@@ -654,6 +654,38 @@ TEST_F(DemonstrationTest, SansOptionUnEspaceASoiEtNiAccordNiCandidature) {
               (json{{"google", true}, {"microsoft", true}, {"apple", false}}));
 }
 
+TEST_F(DemonstrationTest, LeNomDuCompteSePartageEnPrenomEtNom) {
+    struct Cas {
+        const char* nom;
+        const char* prenom;
+        const char* famille;
+        const char* complet;
+    };
+    const Cas cas[] = {
+        {"Ana Martin", "Ana", "Martin", "Ana Martin"},
+        {"Zoé", "Zoé", "", "Zoé"},
+        {"  Jean   de La Fontaine ", "Jean", "de La Fontaine", "Jean de La Fontaine"},
+    };
+    for (const Cas& c : cas) {
+        ServeurLocal autre;
+        autre.ajouterCompte({ana, motAna, c.nom, false});
+        autre.demarrer();
+        autre.demontrer(ana, {});
+        httplib::Client client(autre.base());
+        auto connexion = client.Post("/api/auth/sign-in/email", json{{"email", ana}, {"password", motAna}}.dump(),
+                                     "application/json");
+        ASSERT_TRUE(connexion) << c.nom;
+        const httplib::Headers h{{"Cookie", paire(setCookies(*connexion, "better-auth.session_token").front())}};
+        const json profil = json::parse(client.Get("/api/assistant/me/profil", h)->body);
+        EXPECT_EQ(profil["prenom"], c.prenom) << c.nom;
+        EXPECT_EQ(profil["nom"], c.famille) << c.nom;
+        EXPECT_EQ(profil["nomComplet"], c.complet) << c.nom;
+        EXPECT_EQ(json::parse(client.Get("/api/assistant/accueil", h)->body)["salut"],
+                  std::string("Bonjour ") + c.prenom)
+            << c.nom;
+    }
+}
+
 TEST_F(DemonstrationTest, OrganisationsACholsirPuisCandidaturesSansEspace) {
     struct Cas {
         const char* nom;

@@ -3,7 +3,8 @@
 // d'une colonne qui défile, "montrer" et "menu" postés par la page, la
 // molette du moteur passée à la colonne ; puis les navigations telles que le
 // moteur les décrit (lien, formulaire, cadre secondaire, nouvelle fenêtre),
-// le champ de fichiers, et le clavier donné au corps.
+// le champ de fichiers, et le clavier donné au corps ; la page en réserve
+// tenue à l'écart des lecteurs d'écran.
 
 #include "Core/API/API.h"
 #include "Plateforme/Bureau/OuvreurDeLiens.h"
@@ -18,6 +19,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QAccessible>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
 #include <QtGui/QWindow>
@@ -29,6 +31,8 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Plateforme;
 using Tests::attendreQue;
@@ -122,6 +126,51 @@ protected:
 };
 
 }  // namespace
+
+namespace {
+
+// Les fenêtres de premier niveau que l'application montre aux lecteurs d'écran.
+QStringList fenetresAccessibles() {
+    QStringList noms;
+    QAccessibleInterface* appli = QAccessible::queryAccessibleInterface(qApp);
+    for (int i = 0; appli && i < appli->childCount(); ++i)
+        if (QAccessibleInterface* f = appli->child(i))
+            noms << f->text(QAccessible::Name) + u" ["_qs +
+                        QString::fromLatin1(f->object() ? f->object()->metaObject()->className() : "") + u']';
+    return noms;
+}
+
+}  // namespace
+
+TEST_F(EditeurWebReel, unePageEnReserveNEstPasMontreeAuxLecteursDEcran) {
+    // Chargée sans vue, la page dessine dans une fenêtre hors écran : aucune
+    // fenêtre « Offscreen » parmi celles de l'application.
+    QAccessible::setActive(true);
+    ouvrir();
+    const QWindowList fenetres = QGuiApplication::topLevelWindows();
+    ASSERT_TRUE(
+        std::any_of(fenetres.cbegin(), fenetres.cend(), [](const QWindow* w) { return w->inherits("QQuickWindow"); }));
+    EXPECT_EQ(fenetresAccessibles(), QStringList());
+
+    // Montrée dans une fenêtre, la page se lit par sa vue.
+    QWidget fenetre;
+    fenetre.setAccessibleName(u"Note"_qs);
+    auto* pile = new QVBoxLayout(&fenetre);
+    pile->addWidget(vue->widget());
+    fenetre.resize(600, 400);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    EXPECT_TRUE(fenetresAccessibles().contains(u"Note [QWidget]"_qs))
+        << fenetresAccessibles().join(u", ").toStdString();
+    EXPECT_FALSE(fenetresAccessibles().join(u", ").contains(u"Offscreen"))
+        << fenetresAccessibles().join(u", ").toStdString();
+    // Sa page se lit sous la vue qui la porte.
+    QAccessibleInterface* porteuse = QAccessible::queryAccessibleInterface(vue->widget());
+    ASSERT_NE(porteuse, nullptr);
+    ASSERT_EQ(porteuse->childCount(), 1);
+    EXPECT_EQ(porteuse->child(0)->role(), QAccessible::WebDocument);
+    QAccessible::setActive(false);
+}
 
 TEST_F(EditeurWebReel, bandeRangPlageEtMoletteDansUneColonneQuiDefile) {
     entrees.hauteurMin = 300;
