@@ -262,12 +262,13 @@ TEST_F(ApplicationReelle, uneRechercheTapeePuisUnResultatOuvert) {
     touche(u"ctrl+k"_qs);
     ASSERT_TRUE(q.focalise(invite)) << Accessibilite::decrire(q.pid());
 
-    // Une lettre : le bouton de la recherche avancée mène aux documents, les derniers d'abord.
+    // Une lettre : le bouton de la recherche avancée mène aux documents, la
+    // recherche tapée reprise (ses résultats, non les derniers documents).
     taper(u"G"_qs);
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Recherche avancée dans les documents"))
         << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(q.montre("Derniers documents", 10000)) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(q.montre("Guide d'accueil", 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Guide d'accueil", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_FALSE(q.montre("Derniers documents", 500)) << Accessibilite::decrire(q.pid());
     capturer(u"recherche-documents-app-sombre.png"_qs);
     // La feuille des facettes, puis l'aperçu d'un document.
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Filtrer par facette")) << Accessibilite::decrire(q.pid());
