@@ -429,6 +429,13 @@ TEST_F(BarreTest, lAssistantEtLaRangeeViennentEtPartentEnFondu) {
     feuille.resize(900, 720);
     feuille.show();
     BancBail::laisserPasser();
+    const auto rendreAMiChemin = [&](const QString& nom) {
+        for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+            Theme::imposerAspect(&feuille, aspect);
+            Rendus::ecrire(&feuille, nom + u'-' + Rendus::nomAspect(aspect));
+        }
+        Theme::imposerAspect(&feuille, Aspect::clair);
+    };
     ASSERT_TRUE(barre->rangee());
     EXPECT_EQ(barre->opaciteRangee(), 1);
 
@@ -462,11 +469,7 @@ TEST_F(BarreTest, lAssistantEtLaRangeeViennentEtPartentEnFondu) {
     EXPECT_FALSE(barre->ombres()->cartes().contains(
         carteDuPanneau(assistant).translated(assistant->mapTo(barre, QPointF(0, 0)))))
         << "l'ombre suit l'image pendant le fondu";
-    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
-        Theme::imposerAspect(&feuille, aspect);
-        Rendus::ecrire(&feuille, u"barre-note-assistant-vient-"_qs + Rendus::nomAspect(aspect));
-    }
-    Theme::imposerAspect(&feuille, Aspect::clair);
+    rendreAMiChemin(u"barre-note-assistant-vient"_qs);
     avancer(110);
     QApplication::processEvents();
     ASSERT_EQ(barre->panneauAssistant(), assistant.data());
@@ -491,11 +494,7 @@ TEST_F(BarreTest, lAssistantEtLaRangeeViennentEtPartentEnFondu) {
     EXPECT_GT(barre->opaciteRangee(), 0);
     EXPECT_LT(barre->opaciteRangee(), 1);
     EXPECT_FALSE(dans(sousLAssistant(feuille, assistant), assistant)) << "les clics passent au travers";
-    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
-        Theme::imposerAspect(&feuille, aspect);
-        Rendus::ecrire(&feuille, u"barre-note-assistant-part-"_qs + Rendus::nomAspect(aspect));
-    }
-    Theme::imposerAspect(&feuille, Aspect::clair);
+    rendreAMiChemin(u"barre-note-assistant-part"_qs);
     avancer(80);
     QApplication::processEvents();
     EXPECT_FALSE(assistant);
