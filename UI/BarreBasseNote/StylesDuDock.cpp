@@ -433,6 +433,9 @@ QList<QRectF> OmbresDesCartes::cartes() const {
     for (const QPointer<QWidget>& panneau : panneaux_) {
         if (!panneau || !panneau->isVisibleTo(parentWidget()))
             continue;
+        // En fondu, le panneau peint lui-même son ombre, avec son image.
+        if (qobject_cast<FonduDeVue*>(panneau->graphicsEffect()))
+            continue;
         const QRectF carte = carteDuPanneau(panneau).translated(panneau->mapTo(parentWidget(), QPointF(0, 0)));
         if (carte.width() > 0 && carte.height() > 0)
             l << carte;
@@ -480,6 +483,35 @@ bool OmbresDesCartes::eventFilter(QObject* objet, QEvent* evenement) {
             break;
     }
     return QWidget::eventFilter(objet, evenement);
+}
+
+void FonduDeVue::poser(double opacite, double decalage) {
+    if (opacite == opacite_ && decalage == decalage_)
+        return;
+    opacite_ = opacite;
+    decalage_ = decalage;
+    updateBoundingRect();
+    update();
+}
+
+QRectF FonduDeVue::boundingRectFor(const QRectF& rect) const {
+    // La place de l'ombre de la carte (rayon 25, 20 plus bas au plus).
+    return rect.united(rect.translated(0, decalage_)).adjusted(-25, -25, 25, 45);
+}
+
+void FonduDeVue::draw(QPainter* painter) {
+    if (opacite_ <= 0)
+        return;
+    QPoint origine;
+    const QPixmap image = sourcePixmap(Qt::LogicalCoordinates, &origine, QGraphicsEffect::NoPad);
+    auto* vue = qobject_cast<QWidget*>(parent());
+    painter->save();
+    painter->setOpacity(painter->opacity() * opacite_);
+    painter->translate(0, decalage_);
+    if (vue && ombreALHote(vue))
+        dessinerOmbreDeCarte(*painter, carteDuPanneau(vue), vue);
+    painter->drawPixmap(origine, image);
+    painter->restore();
 }
 
 void dessinerCarteDePanneau(QPainter& p, const QRectF& r, const QWidget* vue) {

@@ -11,8 +11,9 @@
 #include "UI/Composants/Animateur.h"
 
 #include <QtCore/QPointer>
-#include <QtWidgets/QAbstractButton>
 #include <QtGui/QPixmap>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QGraphicsEffect>
 #include <QtWidgets/QWidget>
 
 #include <array>
@@ -219,6 +220,25 @@ private:
     QSize taille_;
     qreal echelle_ = 0;
     bool sombre_ = false;
+};
+// Le fondu d'une vue du dock : son image à l'opacité donnée, décalée vers le bas de
+// `decalage` ; d'un panneau dont l'hôte peint l'ombre, l'ombre suit l'image (le calque
+// le laisse tant que dure le fondu). Ni voile du système ni changement du focus.
+class FonduDeVue final : public QGraphicsEffect {
+    Q_OBJECT
+public:
+    using QGraphicsEffect::QGraphicsEffect;
+    void poser(double opacite, double decalage);
+    double opacite() const { return opacite_; }
+    double decalage() const { return decalage_; }
+
+protected:
+    QRectF boundingRectFor(const QRectF& rect) const override;
+    void draw(QPainter* painter) override;
+
+private:
+    double opacite_ = 1;
+    double decalage_ = 0;
 };
 // La même carte peinte une fois par taille, échelle et couleurs, puis recopiée : son
 // ombre coûte bien plus que le contenu qu'un panneau repeint à chaque frappe.

@@ -17,6 +17,7 @@
 #include "UI/Theme.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
@@ -30,6 +31,61 @@ namespace {
 
 QString cle(const NoteBarre::EtatDuDock::Gauche& g) {
     return QStringLiteral("%1/%2/%3").arg(int(g.forme)).arg(g.chevron).arg(g.ondes ? int(*g.ondes) : -1);
+}
+
+// L'image de la rangée du dock qui part : elle s'efface à sa place, sans prendre de clic ni de focus.
+class ImageDeLaRangeeQuiPart final : public QWidget {
+public:
+    ImageDeLaRangeeQuiPart(QPixmap image, QWidget* parent) : QWidget(parent), image_(std::move(image)) {
+        setObjectName(QStringLiteral("rangeeQuiPart"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    double opacite() const { return opacite_; }
+    void poser(double opacite) {
+        if (opacite == opacite_)
+            return;
+        opacite_ = opacite;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setOpacity(opacite_);
+        p.drawPixmap(0, 0, image_);
+    }
+
+private:
+    QPixmap image_;
+    double opacite_ = 1;
+};
+
+// Pose le fondu sur une vue, ou l'ôte quand elle est pleinement montrée.
+void fondreLaVue(QWidget* vue, double opacite, double decalage) {
+    if (!vue)
+        return;
+    auto* fondu = qobject_cast<FonduDeVue*>(vue->graphicsEffect());
+    if (opacite >= 1) {
+        // Pleine, la vue se peint sans effet.
+        if (fondu)
+            vue->setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!fondu) {
+        if (vue->graphicsEffect())
+            return;
+        fondu = new FonduDeVue(vue);
+        vue->setGraphicsEffect(fondu);
+    }
+    fondu->poser(opacite, decalage);
+}
+
+double opaciteDe(const QWidget* vue) {
+    if (!vue)
+        return 0;
+    const auto* fondu = qobject_cast<FonduDeVue*>(vue->graphicsEffect());
+    return fondu ? fondu->opacite() : 1;
 }
 
 }  // namespace
@@ -167,10 +223,11 @@ void BarreEnregistrementNote::suivreLePanneau() {
     panneauVu_ = panneau;
     ouvertureTranscription_.cible = panneau == P::transcription ? 1 : 0;
     ouvertureAssistant_.cible = panneau == P::assistant ? 1 : 0;
+    ouvertureRangee_.cible = modele_.rangeeVisible() ? 1 : 0;
     // Le panneau retrouvé à l'ouverture de la page est posé d'un coup.
     const int duree =
         premier ? 0 : EnregistrementNote::dureeDuPanneau(panneau, entrees_.sansAnimation || Theme::mouvementReduit());
-    for (Ouverture* o : {&ouvertureTranscription_, &ouvertureAssistant_}) {
+    for (Ouverture* o : {&ouvertureTranscription_, &ouvertureAssistant_, &ouvertureRangee_}) {
         o->depart = o->valeur;
         if (duree == 0)
             o->valeur = o->cible;
@@ -188,7 +245,7 @@ void BarreEnregistrementNote::avancerLesPanneaux() {
     const qint64 ecoule = Plateforme::Horloge::courante().monotoneMs() - debutDuDeploiement_;
     const double t = std::clamp(double(ecoule) / dureeDuDeploiement_, 0.0, 1.0);
     const double e = EnregistrementNote::courbeDesPanneaux(t);
-    for (Ouverture* o : {&ouvertureTranscription_, &ouvertureAssistant_})
+    for (Ouverture* o : {&ouvertureTranscription_, &ouvertureAssistant_, &ouvertureRangee_})
         o->valeur = t >= 1 ? o->cible : o->depart + (o->cible - o->depart) * e;
     if (t < 1) {
         // Le dernier pas tombe sur la fin exacte.
@@ -196,6 +253,7 @@ void BarreEnregistrementNote::avancerLesPanneaux() {
         pas_ = Plateforme::Horloge::courante().programmer(std::min<qint64>(16, reste), this,
                                                           [this] { avancerLesPanneaux(); });
         poserLesHauteurs();
+        poserLesFondus();
     } else {
         // Au bout : l'assistant replié part, la hauteur de la barre est relue.
         construire();
@@ -248,6 +306,55 @@ void BarreEnregistrementNote::poserLesHauteurs() {
     }
     if (assistant_)
         assistant_->setFixedHeight(int(std::lround(hauteur * ouvertureAssistant_.valeur)));
+}
+
+double BarreEnregistrementNote::opaciteAssistant() const {
+    return opaciteDe(assistant_);
+}
+
+double BarreEnregistrementNote::opaciteRangee() const {
+    if (rangee_)
+        return opaciteDe(rangee_);
+    return rangeeQuiPart_ ? static_cast<ImageDeLaRangeeQuiPart*>(rangeeQuiPart_.data())->opacite() : 0;
+}
+
+void BarreEnregistrementNote::poserLesFondus() {
+    // L'assistant vient en fondu en montant depuis le bas, part en fondu sur place ;
+    // en partant, il laisse passer les clics.
+    if (assistant_) {
+        const Ouverture& o = ouvertureAssistant_;
+        const double plein =
+            EnregistrementNote::hauteurDesPanneaux(entrees_.hauteurPage ? entrees_.hauteurPage() : 700);
+        const bool avaitUnFondu = qobject_cast<FonduDeVue*>(assistant_->graphicsEffect());
+        fondreLaVue(assistant_, o.valeur, o.cible > 0 ? plein * (1 - o.valeur) : 0);
+        assistant_->setAttribute(Qt::WA_TransparentForMouseEvents, o.cible <= 0);
+        if (avaitUnFondu != bool(qobject_cast<FonduDeVue*>(assistant_->graphicsEffect())))
+            ombres_->update();
+    }
+    // La rangée vient en fondu ; celle qui part n'est plus qu'une image qui s'efface.
+    const double rangee = ouvertureRangee_.valeur;
+    if (rangee_) {
+        fondreLaVue(rangee_, rangee, 0);
+        if (placeSynthese_)
+            fondreLaVue(placeSynthese_, rangee, 0);
+    }
+    if (rangeeQuiPart_) {
+        if (rangee_ || !pas_ || rangee <= 0)
+            delete rangeeQuiPart_.data();
+        else
+            static_cast<ImageDeLaRangeeQuiPart*>(rangeeQuiPart_.data())->poser(rangee);
+    }
+}
+
+void BarreEnregistrementNote::placerLaRangeeQuiPart() {
+    // Tenue à sa distance du bas de la barre, qui grandit vers le haut.
+    if (rangeeQuiPart_)
+        rangeeQuiPart_->move(rangeeQuiPart_->x(), height() - basDeLaRangeeQuiPart_ - rangeeQuiPart_->height());
+}
+
+void BarreEnregistrementNote::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    placerLaRangeeQuiPart();
 }
 
 void BarreEnregistrementNote::reglerPanneaux() {
@@ -346,9 +453,37 @@ void BarreEnregistrementNote::construireRangee() {
                                           QString::number(visible),
                                           modele_.mention()}
                                   .join(u'\x1f');
+    // Hors d'un changement de panneau animé, la rangée paraît ou part d'un coup.
+    if (!pas_ || ouvertureRangee_.cible != (visible ? 1 : 0))
+        ouvertureRangee_ = Ouverture{visible ? 1.0 : 0.0, visible ? 1.0 : 0.0, visible ? 1.0 : 0.0};
     if (signature == signatureRangee_)
         return;
     signatureRangee_ = signature;
+    if (rangee_ && !visible && ouvertureRangee_.valeur > 0 && isVisible()) {
+        // Son image, prise avant qu'elle parte, s'efface à sa place.
+        QWidget* colonne = rangee_->parentWidget();
+        QRect zone = rangee_->geometry();
+        if (placeSynthese_ && placeSynthese_->isVisible())
+            zone = zone.united(placeSynthese_->geometry());
+        delete rangeeQuiPart_.data();
+        // Une rangée pas encore posée dans la colonne n'a pas d'image à laisser.
+        if (rangee_->isVisible() && colonne->rect().contains(zone)) {
+            // Ses vues seules, sur fond transparent (la colonne n'a pas de fond).
+            const qreal echelle = devicePixelRatioF();
+            QPixmap pixels((QSizeF(zone.size()) * echelle).toSize());
+            pixels.setDevicePixelRatio(echelle);
+            pixels.fill(Qt::transparent);
+            colonne->render(&pixels, QPoint(), QRegion(zone), QWidget::DrawChildren);
+            auto* image = new ImageDeLaRangeeQuiPart(pixels, this);
+            image->setGeometry(QRect(colonne->mapTo(this, zone.topLeft()), zone.size()));
+            image->poser(ouvertureRangee_.valeur);
+            basDeLaRangeeQuiPart_ = height() - image->geometry().bottom() - 1;
+            image->show();
+            // Sous la colonne : le panneau qui vient la couvre.
+            image->stackUnder(colonne);
+            rangeeQuiPart_ = image;
+        }
+    }
     delete rangee_;
     delete mention_;
     gauche_ = nullptr;
@@ -462,6 +597,7 @@ void BarreEnregistrementNote::construire() {
     reglerPanneaux();
     construireRangee();
     reglerSynthese();
+    poserLesFondus();
     enConstruction_ = false;
     if (!modele_.panneau())
         emit hauteurChange(sizeHint().height());

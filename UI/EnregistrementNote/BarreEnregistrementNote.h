@@ -67,9 +67,18 @@ public:
                             QWidget* parent = nullptr);
     ~BarreEnregistrementNote() override;
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+public:
     QWidget* colonneDesEtats() const { return etats_; }
     QWidget* pastilleGauche() const { return gauche_; }
     QWidget* rangee() const { return rangee_; }
+    // L'image de la rangée qui part en fondu (sans clic), le temps du fondu.
+    QWidget* rangeeQuiPart() const { return rangeeQuiPart_; }
+    // L'opacité de l'assistant et de la rangée, de 0 à 1 (1 : sans fondu).
+    double opaciteAssistant() const;
+    double opaciteRangee() const;
     BoutonFlottantSynthese* boutonSynthese() const { return synthese_; }
     BarreBasseNote::PanneauTranscriptionDeBarre* panneauTranscription() const { return transcription_; }
     QWidget* panneauAssistant() const { return assistant_; }
@@ -97,6 +106,9 @@ private:
     void suivreLePanneau();
     void avancerLesPanneaux();
     void poserLesHauteurs();
+    // Le fondu de l'assistant (qui monte en venant) et celui de la rangée.
+    void poserLesFondus();
+    void placerLaRangeeQuiPart();
     QString signatureDesEtats() const;
     // La colonne des états glisse de `depart` à sa hauteur naturelle ; d'un coup sous le mouvement réduit.
     void revelerLesEtats(int depart);
@@ -129,6 +141,11 @@ private:
     };
     Ouverture ouvertureTranscription_;
     Ouverture ouvertureAssistant_;
+    // La rangée du dock, montrée (1) ou partie (0) ; son image part en fondu.
+    Ouverture ouvertureRangee_;
+    bool rangeeSuivie_ = false;
+    QPointer<QWidget> rangeeQuiPart_;
+    int basDeLaRangeeQuiPart_ = 0;
     std::optional<EnregistrementNote::Panneau> panneauVu_;
     bool panneauxSuivis_ = false;
     qint64 debutDuDeploiement_ = 0;

@@ -20,6 +20,7 @@
 #include "tests/PageNote/NotesDEssai.h"
 #include "tests/UI/Rendus.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
@@ -394,6 +395,145 @@ TEST_F(BarreTest, lesPanneauxSuiventLaCourbeSurLHorloge) {
         Theme::definirMouvementReduit(false);
         avancer(220);
     }
+}
+
+// L'assistant vient en fondu en montant depuis le bas, et part en fondu en laissant
+// passer les clics ; la rangée du dock part en une image qui s'efface à sa place, sans
+// clic, puis revient en fondu ; d'un coup sous le mouvement réduit ou sans animation.
+TEST_F(BarreTest, lAssistantEtLaRangeeViennentEtPartentEnFondu) {
+    BarreEnregistrementNote::Entrees e;
+    e.hauteurPage = [] { return 720.0; };
+    e.assistant = [](QWidget* parent) {
+        auto* w = new CarteDePanneau(parent);
+        w->setObjectName(u"assistantDEssai"_qs);
+        auto* pile = new QVBoxLayout(w);
+        pile->addStretch();
+        auto* champ = new QLineEdit(w);
+        champ->setObjectName(u"champDEssai"_qs);
+        pile->addWidget(champ);
+        return w;
+    };
+    const auto fondu = [](QWidget* vue) { return vue ? qobject_cast<FonduDeVue*>(vue->graphicsEffect()) : nullptr; };
+    // La vue sous un point du centre de l'assistant, dans la feuille.
+    const auto sousLAssistant = [](QWidget& feuille, QWidget* assistant) {
+        return feuille.childAt(assistant->mapTo(&feuille, assistant->rect().center()));
+    };
+    const auto dans = [](QWidget* vue, QWidget* hote) { return vue && (vue == hote || hote->isAncestorOf(vue)); };
+
+    Rendus::Feuille feuille(Aspect::clair);
+    auto* pile = new QVBoxLayout(&feuille);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->addStretch();
+    auto* barre = new BarreEnregistrementNote(*modele, dock, e, &feuille);
+    pile->addWidget(barre);
+    feuille.resize(900, 720);
+    feuille.show();
+    BancBail::laisserPasser();
+    const auto rendreAMiChemin = [&](const QString& nom) {
+        for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+            Theme::imposerAspect(&feuille, aspect);
+            Rendus::ecrire(&feuille, nom + u'-' + Rendus::nomAspect(aspect));
+        }
+        Theme::imposerAspect(&feuille, Aspect::clair);
+    };
+    ASSERT_TRUE(barre->rangee());
+    EXPECT_EQ(barre->opaciteRangee(), 1);
+
+    // L'ouverture (220 ms) : la rangée n'est plus qu'une image qui s'efface, sans clic.
+    modele->ouvrirAssistant(std::nullopt);
+    QPointer<QWidget> assistant = barre->panneauAssistant();
+    ASSERT_TRUE(assistant);
+    EXPECT_EQ(barre->opaciteAssistant(), 0);
+    EXPECT_FALSE(barre->rangee());
+    QPointer<QWidget> image = barre->rangeeQuiPart();
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(image->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(image->focusPolicy(), Qt::NoFocus);
+    const int basDeLImage = barre->height() - image->geometry().bottom();
+    avancer(110);
+    QApplication::processEvents();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(barre->height() - image->geometry().bottom(), basDeLImage) << "l'image reste à sa place au bas";
+    EXPECT_GT(barre->opaciteRangee(), 0);
+    EXPECT_LT(barre->opaciteRangee(), 1);
+    ASSERT_TRUE(fondu(assistant));
+    EXPECT_GT(barre->opaciteAssistant(), 0.5);
+    EXPECT_LT(barre->opaciteAssistant(), 1);
+    EXPECT_GT(fondu(assistant)->decalage(), 0) << "l'assistant monte depuis le bas";
+    // Venant, il prend les clics et le clavier.
+    EXPECT_TRUE(dans(sousLAssistant(feuille, assistant), assistant));
+    auto* champ = assistant->findChild<QLineEdit*>(u"champDEssai"_qs);
+    ASSERT_TRUE(champ);
+    EXPECT_TRUE(champ->isVisible());
+    EXPECT_NE(champ->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(barre->ombres()->cartes().contains(
+        carteDuPanneau(assistant).translated(assistant->mapTo(barre, QPointF(0, 0)))))
+        << "l'ombre suit l'image pendant le fondu";
+    rendreAMiChemin(u"barre-note-assistant-vient"_qs);
+    avancer(110);
+    QApplication::processEvents();
+    ASSERT_EQ(barre->panneauAssistant(), assistant.data());
+    EXPECT_EQ(barre->opaciteAssistant(), 1);
+    EXPECT_FALSE(assistant->graphicsEffect()) << "pleinement montré, sans effet";
+    EXPECT_FALSE(image) << "l'image de la rangée est partie";
+    EXPECT_FALSE(barre->rangeeQuiPart());
+    EXPECT_EQ(barre->ombres()->cartes().size(), 1);
+
+    // La fermeture (160 ms) : l'assistant s'efface sur place et laisse passer les clics,
+    // la rangée revient en fondu.
+    modele->fermerLePanneau();
+    ASSERT_TRUE(barre->rangee());
+    EXPECT_EQ(barre->opaciteRangee(), 0);
+    avancer(80);
+    QApplication::processEvents();
+    ASSERT_TRUE(assistant);
+    ASSERT_TRUE(fondu(assistant));
+    EXPECT_EQ(fondu(assistant)->decalage(), 0) << "en partant, il ne glisse pas";
+    EXPECT_GT(barre->opaciteAssistant(), 0);
+    EXPECT_LT(barre->opaciteAssistant(), 1);
+    EXPECT_GT(barre->opaciteRangee(), 0);
+    EXPECT_LT(barre->opaciteRangee(), 1);
+    EXPECT_FALSE(dans(sousLAssistant(feuille, assistant), assistant)) << "les clics passent au travers";
+    rendreAMiChemin(u"barre-note-assistant-part"_qs);
+    avancer(80);
+    QApplication::processEvents();
+    EXPECT_FALSE(assistant);
+    ASSERT_TRUE(barre->rangee());
+    EXPECT_EQ(barre->opaciteRangee(), 1);
+    EXPECT_FALSE(barre->rangee()->graphicsEffect());
+
+    // Sans animation, puis avec le mouvement réduit : d'un coup, sans image ni effet.
+    for (const bool reduit : {false, true}) {
+        SCOPED_TRACE(reduit ? "mouvement réduit" : "sans animation");
+        BarreEnregistrementNote::Entrees f = e;
+        f.sansAnimation = !reduit;
+        Theme::definirMouvementReduit(reduit);
+        Rendus::Feuille autre(Aspect::clair);
+        auto* pileAutre = new QVBoxLayout(&autre);
+        pileAutre->addStretch();
+        auto* immediate = new BarreEnregistrementNote(*modele, dock, f, &autre);
+        pileAutre->addWidget(immediate);
+        autre.resize(900, 720);
+        autre.show();
+        QApplication::processEvents();
+        modele->ouvrirAssistant(std::nullopt);
+        ASSERT_TRUE(immediate->panneauAssistant());
+        EXPECT_EQ(immediate->opaciteAssistant(), 1);
+        EXPECT_FALSE(immediate->panneauAssistant()->graphicsEffect());
+        EXPECT_FALSE(immediate->rangee());
+        EXPECT_FALSE(immediate->rangeeQuiPart());
+        QApplication::processEvents();
+        EXPECT_TRUE(dans(sousLAssistant(autre, immediate->panneauAssistant()), immediate->panneauAssistant()));
+        modele->fermerLePanneau();
+        EXPECT_FALSE(immediate->panneauAssistant());
+        ASSERT_TRUE(immediate->rangee());
+        EXPECT_EQ(immediate->opaciteRangee(), 1);
+        EXPECT_FALSE(immediate->rangee()->graphicsEffect());
+        Theme::definirMouvementReduit(false);
+        delete immediate;
+        avancer(220);
+    }
+    delete barre;
 }
 
 // La carte d'alerte ouverte par un démarrage refusé, ou par un démarrage qui
