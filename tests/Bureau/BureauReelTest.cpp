@@ -140,6 +140,19 @@ bool busDeTest() {
     return qEnvironmentVariable("QUOREL_BUS_DE_TEST") == u"1" && QDBusConnection::sessionBus().isConnected();
 }
 
+// La fenêtre principale du programme montrée sur cet écran : son identifiant X,
+// vide si xdotool ne la trouve pas.
+QString fenetreDeQuorel(const QString& affichage) {
+    QProcess recherche;
+    auto envX = QProcessEnvironment::systemEnvironment();
+    envX.insert(u"DISPLAY"_qs, affichage);
+    recherche.setProcessEnvironment(envX);
+    if (executer(recherche, u"xdotool"_qs,
+                 {u"search"_qs, u"--sync"_qs, u"--onlyvisible"_qs, u"--name"_qs, u"^Quorel$"_qs}) != 0)
+        return {};
+    return QString::fromUtf8(recherche.readAllStandardOutput()).split(u'\n').first().trimmed();
+}
+
 QProcessEnvironment environnement(const QTemporaryDir& dossier) {
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert(u"XDG_DATA_HOME"_qs, dossier.filePath(u"donnees"_qs));
@@ -514,13 +527,7 @@ TEST(ProgrammeQuorel, uneZoneLanceeApresLeProgrammeRecoitSonIcone) {
     quorel.start(QStringLiteral(QUOREL_PROGRAMME), {});
     ASSERT_TRUE(quorel.waitForStarted(10000));
     // La fenêtre à l'écran : le programme a déjà cherché la zone, sans la trouver.
-    QProcess recherche;
-    auto envX = QProcessEnvironment::systemEnvironment();
-    envX.insert(u"DISPLAY"_qs, x.affichage());
-    recherche.setProcessEnvironment(envX);
-    ASSERT_EQ(executer(recherche, u"xdotool"_qs,
-                       {u"search"_qs, u"--sync"_qs, u"--onlyvisible"_qs, u"--name"_qs, u"^Quorel$"_qs}),
-              0);
+    ASSERT_FALSE(fenetreDeQuorel(x.affichage()).isEmpty());
 
     QThread fil;
     fil.start();
@@ -654,15 +661,11 @@ TEST(ProgrammeQuorel, lElementDeLaZoneDeNotificationPublieSonMenuEtLeReglageEtei
         EXPECT_EQ(proprieteDeLElement(observateur->elements().last(), u"IconName"_qs).toString(),
                   u"fr.quorel.assistant"_qs);
         // Les fenêtres portent l'icône, et la classe que nomme l'entrée du bureau.
-        QProcess recherche;
+        const QString fenetre = fenetreDeQuorel(x.affichage());
+        ASSERT_FALSE(fenetre.isEmpty());
+        QProcess xprop;
         auto envX = QProcessEnvironment::systemEnvironment();
         envX.insert(u"DISPLAY"_qs, x.affichage());
-        recherche.setProcessEnvironment(envX);
-        ASSERT_EQ(executer(recherche, u"xdotool"_qs,
-                           {u"search"_qs, u"--sync"_qs, u"--onlyvisible"_qs, u"--name"_qs, u"^Quorel$"_qs}),
-                  0);
-        const QString fenetre = QString::fromUtf8(recherche.readAllStandardOutput()).split(u'\n').first().trimmed();
-        QProcess xprop;
         xprop.setProcessEnvironment(envX);
         ASSERT_EQ(executer(xprop, u"xprop"_qs, {u"-id"_qs, fenetre, u"WM_CLASS"_qs, u"_NET_WM_ICON"_qs}), 0);
         const QString proprietes = QString::fromUtf8(xprop.readAllStandardOutput());
@@ -685,13 +688,7 @@ TEST(ProgrammeQuorel, lElementDeLaZoneDeNotificationPublieSonMenuEtLeReglageEtei
         quorel.setProcessEnvironment(env);
         quorel.start(QStringLiteral(QUOREL_PROGRAMME), {});
         ASSERT_TRUE(quorel.waitForStarted(10000));
-        QProcess recherche;
-        auto envX = QProcessEnvironment::systemEnvironment();
-        envX.insert(u"DISPLAY"_qs, x.affichage());
-        recherche.setProcessEnvironment(envX);
-        EXPECT_EQ(executer(recherche, u"xdotool"_qs,
-                           {u"search"_qs, u"--sync"_qs, u"--onlyvisible"_qs, u"--name"_qs, u"^Quorel$"_qs}),
-                  0);
+        EXPECT_FALSE(fenetreDeQuorel(x.affichage()).isEmpty());
         attendre([] { return false; }, 1000);
         EXPECT_EQ(observateur->elements().size(), avant);
         Tests::signaler(quorel, SIGTERM);
