@@ -81,6 +81,19 @@ void fondreLaVue(QWidget* vue, double opacite, double decalage) {
     fondu->poser(opacite, decalage);
 }
 
+// Une vue qui part avec le focus le rend au premier de ses parents qui le prend au clic (la page).
+void rendreLeFocus(QWidget* vue) {
+    QWidget* focus = vue->window()->focusWidget();
+    if (!focus || (focus != vue && !vue->isAncestorOf(focus)))
+        return;
+    for (QWidget* w = vue->parentWidget(); w; w = w->parentWidget())
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    focus->clearFocus();
+}
+
 double opaciteDe(const QWidget* vue) {
     if (!vue)
         return 0;
@@ -302,10 +315,20 @@ void BarreEnregistrementNote::poserLesHauteurs() {
     if (transcription_) {
         const int h = int(std::lround(hauteur * ouvertureTranscription_.valeur));
         transcription_->setFixedHeight(h);
-        transcription_->setVisible(h > 0);
+        // Dès qu'elle se replie, il n'en reste que sa place qui se resserre :
+        // rien à voir, ni clic, ni focus, ni lecteur d'écran.
+        const bool montree = h > 0 && ouvertureTranscription_.cible > 0;
+        if (!montree)
+            rendreLeFocus(transcription_);
+        transcription_->setVisible(montree);
     }
+    // L'assistant a toute sa hauteur dès qu'il paraît et jusqu'à ce qu'il parte.
     if (assistant_)
-        assistant_->setFixedHeight(int(std::lround(hauteur * ouvertureAssistant_.valeur)));
+        assistant_->setFixedHeight(int(std::lround(hauteur)));
+}
+
+double BarreEnregistrementNote::opaciteTranscription() const {
+    return transcription_ && !transcription_->isHidden() ? opaciteDe(transcription_) : 0;
 }
 
 double BarreEnregistrementNote::opaciteAssistant() const {
@@ -319,6 +342,14 @@ double BarreEnregistrementNote::opaciteRangee() const {
 }
 
 void BarreEnregistrementNote::poserLesFondus() {
+    // La transcription vient en fondu sur place ; repliée, elle est cachée d'un coup.
+    if (transcription_) {
+        const Ouverture& o = ouvertureTranscription_;
+        const bool avaitUnFondu = qobject_cast<FonduDeVue*>(transcription_->graphicsEffect());
+        fondreLaVue(transcription_, o.cible > 0 ? o.valeur : 1, 0);
+        if (avaitUnFondu != bool(qobject_cast<FonduDeVue*>(transcription_->graphicsEffect())))
+            ombres_->update();
+    }
     // L'assistant vient en fondu en montant depuis le bas, part en fondu sur place ;
     // en partant, il laisse passer les clics.
     if (assistant_) {
@@ -399,6 +430,10 @@ void BarreEnregistrementNote::reglerPanneaux() {
                 t.lireServie = pagesServiesDe(*entrees_.api, this, modele_.noteId());
             transcription_ = new PanneauTranscriptionDeBarre(dock_, std::move(t));
             transcription_->setContentsMargins(14, 0, 14, 0);
+            // Cachée en se repliant, elle garde sa place le temps que celle-ci se resserre.
+            QSizePolicy politique = transcription_->sizePolicy();
+            politique.setRetainSizeWhenHidden(true);
+            transcription_->setSizePolicy(politique);
             ombres_->suivre(transcription_);
             // La recherche du panneau est le filtre de la page, vidé hors de la transcription.
             if (QLineEdit* champ = transcription_->champ())

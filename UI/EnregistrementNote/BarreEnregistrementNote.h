@@ -76,7 +76,8 @@ public:
     QWidget* rangee() const { return rangee_; }
     // L'image de la rangée qui part en fondu (sans clic), le temps du fondu.
     QWidget* rangeeQuiPart() const { return rangeeQuiPart_; }
-    // L'opacité de l'assistant et de la rangée, de 0 à 1 (1 : sans fondu).
+    // L'opacité de la transcription (0 : cachée), de l'assistant et de la rangée, de 0 à 1 (1 : sans fondu).
+    double opaciteTranscription() const;
     double opaciteAssistant() const;
     double opaciteRangee() const;
     BoutonFlottantSynthese* boutonSynthese() const { return synthese_; }

@@ -21,7 +21,9 @@
 #include "tests/UI/Rendus.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QAccessible>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
@@ -349,12 +351,13 @@ TEST_F(BarreTest, lesPanneauxSuiventLaCourbeSurLHorloge) {
     EXPECT_FALSE(barre.rangee());
 
     // Le passage à l'assistant : 220 ms, l'un se replie pendant que l'autre se déplie.
+    // L'assistant a toute sa hauteur dès qu'il paraît.
     modele->ouvrirAssistant(std::nullopt);
     ASSERT_TRUE(barre.panneauAssistant());
-    EXPECT_EQ(assistant(), 0);
+    EXPECT_EQ(assistant(), plein);
     EXPECT_EQ(transcription(), plein);
     avancer(110);
-    EXPECT_GT(assistant(), 0);
+    EXPECT_EQ(assistant(), plein);
     EXPECT_LT(transcription(), plein / 10);
     EXPECT_GT(transcription(), 0);
     avancer(110);
@@ -363,13 +366,12 @@ TEST_F(BarreTest, lesPanneauxSuiventLaCourbeSurLHorloge) {
     EXPECT_TRUE(barre.panneauTranscription()->isHidden());
     EXPECT_FALSE(barre.panneauxEnMouvement());
 
-    // La fermeture : 160 ms ; l'assistant reste le temps de se replier, la rangée revient.
+    // La fermeture : 160 ms ; l'assistant reste à pleine hauteur le temps de s'effacer, la rangée revient.
     modele->fermerLePanneau();
     EXPECT_TRUE(barre.rangee());
     avancer(80);
     ASSERT_TRUE(barre.panneauAssistant());
-    EXPECT_GT(assistant(), 0);
-    EXPECT_LT(assistant(), plein / 10);
+    EXPECT_EQ(assistant(), plein);
     avancer(79);
     EXPECT_TRUE(barre.panneauAssistant());
     avancer(1);
@@ -531,6 +533,131 @@ TEST_F(BarreTest, lAssistantEtLaRangeeViennentEtPartentEnFondu) {
         EXPECT_FALSE(immediate->rangee()->graphicsEffect());
         Theme::definirMouvementReduit(false);
         delete immediate;
+        avancer(220);
+    }
+    delete barre;
+}
+
+// La transcription vient en fondu en se dépliant ; dès qu'elle se replie, elle est
+// cachée (ni image, ni clic, ni lecteur d'écran), rend le focus à la page et ne
+// garde que sa place qui se resserre ; d'un coup sous le mouvement réduit ou sans animation.
+TEST_F(BarreTest, laTranscriptionVientEnFonduEtPartCacheeDUnCoup) {
+    enregistreur.commencer(u"n1"_qs, u"Point d'équipe"_qs);
+    BarreEnregistrementNote::Entrees e;
+    e.hauteurPage = [] { return 720.0; };
+    e.assistant = [](QWidget* parent) { return new QWidget(parent); };
+    const int plein = int(EnregistrementNote::hauteurDesPanneaux(720));
+    const auto fondu = [](QWidget* vue) { return vue ? qobject_cast<FonduDeVue*>(vue->graphicsEffect()) : nullptr; };
+    const auto dans = [](QWidget* vue, QWidget* hote) { return vue && (vue == hote || hote->isAncestorOf(vue)); };
+    const auto sousLePanneau = [](QWidget& feuille, QWidget* panneau) {
+        return feuille.childAt(panneau->mapTo(&feuille, panneau->rect().center()));
+    };
+    const auto cacheeAuLecteur = [](QWidget* vue) {
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(vue);
+        return i && i->state().invisible;
+    };
+
+    // La feuille tient lieu de page : elle prend le focus au clic.
+    Rendus::Feuille feuille(Aspect::clair);
+    feuille.setFocusPolicy(Qt::ClickFocus);
+    auto* pile = new QVBoxLayout(&feuille);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->addStretch();
+    auto* barre = new BarreEnregistrementNote(*modele, dock, e, &feuille);
+    pile->addWidget(barre);
+    feuille.resize(900, 720);
+    feuille.show();
+    feuille.activateWindow();
+    BancBail::laisserPasser();
+
+    // Le dépliage (220 ms) : elle vient en fondu sur place et prend déjà les clics.
+    modele->basculerTranscription();
+    QPointer<PanneauTranscriptionDeBarre> panneau = barre->panneauTranscription();
+    ASSERT_TRUE(panneau);
+    EXPECT_EQ(barre->opaciteTranscription(), 0);
+    avancer(110);
+    QApplication::processEvents();
+    EXPECT_TRUE(panneau->isVisible());
+    ASSERT_TRUE(fondu(panneau));
+    EXPECT_EQ(fondu(panneau)->decalage(), 0);
+    EXPECT_GT(barre->opaciteTranscription(), 0.5);
+    EXPECT_LT(barre->opaciteTranscription(), 1);
+    EXPECT_TRUE(dans(sousLePanneau(feuille, panneau), panneau));
+    avancer(110);
+    QApplication::processEvents();
+    EXPECT_EQ(barre->opaciteTranscription(), 1);
+    EXPECT_FALSE(panneau->graphicsEffect()) << "pleinement montrée, sans effet";
+    EXPECT_FALSE(cacheeAuLecteur(panneau));
+
+    // Le focus dans le panneau, puis chaque façon d'en sortir : fermée, ou pour l'assistant.
+    for (const bool versLAssistant : {false, true}) {
+        SCOPED_TRACE(versLAssistant ? "vers l'assistant" : "fermée");
+        if (!versLAssistant) {
+            ASSERT_EQ(barre->opaciteTranscription(), 1);
+        } else {
+            modele->basculerTranscription();
+            avancer(220);
+            ASSERT_EQ(panneau->height(), plein);
+        }
+        QAbstractButton* bouton = nullptr;
+        for (QAbstractButton* b : panneau->findChildren<QAbstractButton*>())
+            if (b->isVisible() && !bouton)
+                bouton = b;
+        ASSERT_TRUE(bouton);
+        bouton->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(feuille.focusWidget(), bouton);
+
+        if (versLAssistant)
+            modele->ouvrirAssistant(std::nullopt);
+        else
+            modele->fermerLePanneau();
+        // Aussitôt : cachée, sans clic ni focus, sa place encore entière.
+        QApplication::processEvents();
+        ASSERT_EQ(barre->panneauTranscription(), panneau.data());
+        EXPECT_TRUE(panneau->isHidden());
+        EXPECT_EQ(barre->opaciteTranscription(), 0);
+        EXPECT_TRUE(cacheeAuLecteur(panneau));
+        EXPECT_EQ(feuille.focusWidget(), &feuille) << "le focus revient à la page";
+        EXPECT_EQ(panneau->height(), plein);
+        const int mi = versLAssistant ? 110 : 80;
+        avancer(mi);
+        QApplication::processEvents();
+        EXPECT_TRUE(panneau->isHidden());
+        EXPECT_GT(panneau->height(), 0) << "sa place se resserre";
+        EXPECT_LT(panneau->height(), plein);
+        EXPECT_FALSE(dans(sousLePanneau(feuille, panneau), panneau));
+        EXPECT_FALSE(barre->ombres()->cartes().contains(
+            carteDuPanneau(panneau).translated(panneau->mapTo(barre, QPointF(0, 0)))));
+        avancer(mi);
+        QApplication::processEvents();
+        EXPECT_EQ(panneau->height(), 0);
+        EXPECT_TRUE(panneau->isHidden());
+        EXPECT_FALSE(barre->panneauxEnMouvement());
+        if (versLAssistant) {
+            modele->fermerLePanneau();
+            avancer(160);
+        }
+    }
+
+    // Sans animation, puis avec le mouvement réduit : d'un coup, sans effet.
+    for (const bool reduit : {false, true}) {
+        SCOPED_TRACE(reduit ? "mouvement réduit" : "sans animation");
+        BarreEnregistrementNote::Entrees f = e;
+        f.sansAnimation = !reduit;
+        Theme::definirMouvementReduit(reduit);
+        BarreEnregistrementNote immediate(*modele, dock, f);
+        modele->basculerTranscription();
+        ASSERT_TRUE(immediate.panneauTranscription());
+        EXPECT_EQ(immediate.panneauTranscription()->height(), plein);
+        EXPECT_FALSE(immediate.panneauTranscription()->isHidden());
+        EXPECT_EQ(immediate.opaciteTranscription(), 1);
+        EXPECT_FALSE(immediate.panneauTranscription()->graphicsEffect());
+        modele->fermerLePanneau();
+        EXPECT_EQ(immediate.panneauTranscription()->height(), 0);
+        EXPECT_TRUE(immediate.panneauTranscription()->isHidden());
+        EXPECT_EQ(immediate.opaciteTranscription(), 0);
+        Theme::definirMouvementReduit(false);
         avancer(220);
     }
     delete barre;
