@@ -47,6 +47,17 @@ NoteDetail noteEnEchec() {
     return n;
 }
 
+FonduDeVue* fonduDe(QWidget* vue) {
+    return vue ? qobject_cast<FonduDeVue*>(vue->graphicsEffect()) : nullptr;
+}
+bool dans(QWidget* vue, QWidget* hote) {
+    return vue && (vue == hote || hote->isAncestorOf(vue));
+}
+// La vue sous le centre d'un panneau, dans la feuille.
+QWidget* sousLaVue(QWidget& feuille, QWidget* panneau) {
+    return feuille.childAt(panneau->mapTo(&feuille, panneau->rect().center()));
+}
+
 class BarreTest : public BancBail {
 protected:
     void SetUp() override {
@@ -78,6 +89,18 @@ protected:
             pile->removeWidget(&barre);
             barre.setParent(nullptr);
         }
+    }
+
+    // La barre au bas d'une feuille de 900 × 720 montrée.
+    BarreEnregistrementNote* poserAuBas(Rendus::Feuille& feuille, const BarreEnregistrementNote::Entrees& e) {
+        auto* pile = new QVBoxLayout(&feuille);
+        pile->setContentsMargins(0, 0, 0, 0);
+        pile->addStretch();
+        auto* barre = new BarreEnregistrementNote(*modele, dock, e, &feuille);
+        pile->addWidget(barre);
+        feuille.resize(900, 720);
+        feuille.show();
+        return barre;
     }
 
     EnregistreurDouble enregistreur;
@@ -415,21 +438,9 @@ TEST_F(BarreTest, lAssistantEtLaRangeeViennentEtPartentEnFondu) {
         pile->addWidget(champ);
         return w;
     };
-    const auto fondu = [](QWidget* vue) { return vue ? qobject_cast<FonduDeVue*>(vue->graphicsEffect()) : nullptr; };
-    // La vue sous un point du centre de l'assistant, dans la feuille.
-    const auto sousLAssistant = [](QWidget& feuille, QWidget* assistant) {
-        return feuille.childAt(assistant->mapTo(&feuille, assistant->rect().center()));
-    };
-    const auto dans = [](QWidget* vue, QWidget* hote) { return vue && (vue == hote || hote->isAncestorOf(vue)); };
 
     Rendus::Feuille feuille(Aspect::clair);
-    auto* pile = new QVBoxLayout(&feuille);
-    pile->setContentsMargins(0, 0, 0, 0);
-    pile->addStretch();
-    auto* barre = new BarreEnregistrementNote(*modele, dock, e, &feuille);
-    pile->addWidget(barre);
-    feuille.resize(900, 720);
-    feuille.show();
+    auto* barre = poserAuBas(feuille, e);
     BancBail::laisserPasser();
     const auto rendreAMiChemin = [&](const QString& nom) {
         for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
@@ -458,12 +469,12 @@ TEST_F(BarreTest, lAssistantEtLaRangeeViennentEtPartentEnFondu) {
     EXPECT_EQ(barre->height() - image->geometry().bottom(), basDeLImage) << "l'image reste à sa place au bas";
     EXPECT_GT(barre->opaciteRangee(), 0);
     EXPECT_LT(barre->opaciteRangee(), 1);
-    ASSERT_TRUE(fondu(assistant));
+    ASSERT_TRUE(fonduDe(assistant));
     EXPECT_GT(barre->opaciteAssistant(), 0.5);
     EXPECT_LT(barre->opaciteAssistant(), 1);
-    EXPECT_GT(fondu(assistant)->decalage(), 0) << "l'assistant monte depuis le bas";
+    EXPECT_GT(fonduDe(assistant)->decalage(), 0) << "l'assistant monte depuis le bas";
     // Venant, il prend les clics et le clavier.
-    EXPECT_TRUE(dans(sousLAssistant(feuille, assistant), assistant));
+    EXPECT_TRUE(dans(sousLaVue(feuille, assistant), assistant));
     auto* champ = assistant->findChild<QLineEdit*>(u"champDEssai"_qs);
     ASSERT_TRUE(champ);
     EXPECT_TRUE(champ->isVisible());
@@ -489,13 +500,13 @@ TEST_F(BarreTest, lAssistantEtLaRangeeViennentEtPartentEnFondu) {
     avancer(80);
     QApplication::processEvents();
     ASSERT_TRUE(assistant);
-    ASSERT_TRUE(fondu(assistant));
-    EXPECT_EQ(fondu(assistant)->decalage(), 0) << "en partant, il ne glisse pas";
+    ASSERT_TRUE(fonduDe(assistant));
+    EXPECT_EQ(fonduDe(assistant)->decalage(), 0) << "en partant, il ne glisse pas";
     EXPECT_GT(barre->opaciteAssistant(), 0);
     EXPECT_LT(barre->opaciteAssistant(), 1);
     EXPECT_GT(barre->opaciteRangee(), 0);
     EXPECT_LT(barre->opaciteRangee(), 1);
-    EXPECT_FALSE(dans(sousLAssistant(feuille, assistant), assistant)) << "les clics passent au travers";
+    EXPECT_FALSE(dans(sousLaVue(feuille, assistant), assistant)) << "les clics passent au travers";
     rendreAMiChemin(u"barre-note-assistant-part"_qs);
     avancer(80);
     QApplication::processEvents();
@@ -525,7 +536,7 @@ TEST_F(BarreTest, lAssistantEtLaRangeeViennentEtPartentEnFondu) {
         EXPECT_FALSE(immediate->rangee());
         EXPECT_FALSE(immediate->rangeeQuiPart());
         QApplication::processEvents();
-        EXPECT_TRUE(dans(sousLAssistant(autre, immediate->panneauAssistant()), immediate->panneauAssistant()));
+        EXPECT_TRUE(dans(sousLaVue(autre, immediate->panneauAssistant()), immediate->panneauAssistant()));
         modele->fermerLePanneau();
         EXPECT_FALSE(immediate->panneauAssistant());
         ASSERT_TRUE(immediate->rangee());
@@ -547,11 +558,6 @@ TEST_F(BarreTest, laTranscriptionVientEnFonduEtPartCacheeDUnCoup) {
     e.hauteurPage = [] { return 720.0; };
     e.assistant = [](QWidget* parent) { return new QWidget(parent); };
     const int plein = int(EnregistrementNote::hauteurDesPanneaux(720));
-    const auto fondu = [](QWidget* vue) { return vue ? qobject_cast<FonduDeVue*>(vue->graphicsEffect()) : nullptr; };
-    const auto dans = [](QWidget* vue, QWidget* hote) { return vue && (vue == hote || hote->isAncestorOf(vue)); };
-    const auto sousLePanneau = [](QWidget& feuille, QWidget* panneau) {
-        return feuille.childAt(panneau->mapTo(&feuille, panneau->rect().center()));
-    };
     const auto cacheeAuLecteur = [](QWidget* vue) {
         QAccessibleInterface* i = QAccessible::queryAccessibleInterface(vue);
         return i && i->state().invisible;
@@ -560,13 +566,7 @@ TEST_F(BarreTest, laTranscriptionVientEnFonduEtPartCacheeDUnCoup) {
     // La feuille tient lieu de page : elle prend le focus au clic.
     Rendus::Feuille feuille(Aspect::clair);
     feuille.setFocusPolicy(Qt::ClickFocus);
-    auto* pile = new QVBoxLayout(&feuille);
-    pile->setContentsMargins(0, 0, 0, 0);
-    pile->addStretch();
-    auto* barre = new BarreEnregistrementNote(*modele, dock, e, &feuille);
-    pile->addWidget(barre);
-    feuille.resize(900, 720);
-    feuille.show();
+    auto* barre = poserAuBas(feuille, e);
     feuille.activateWindow();
     BancBail::laisserPasser();
 
@@ -578,11 +578,11 @@ TEST_F(BarreTest, laTranscriptionVientEnFonduEtPartCacheeDUnCoup) {
     avancer(110);
     QApplication::processEvents();
     EXPECT_TRUE(panneau->isVisible());
-    ASSERT_TRUE(fondu(panneau));
-    EXPECT_EQ(fondu(panneau)->decalage(), 0);
+    ASSERT_TRUE(fonduDe(panneau));
+    EXPECT_EQ(fonduDe(panneau)->decalage(), 0);
     EXPECT_GT(barre->opaciteTranscription(), 0.5);
     EXPECT_LT(barre->opaciteTranscription(), 1);
-    EXPECT_TRUE(dans(sousLePanneau(feuille, panneau), panneau));
+    EXPECT_TRUE(dans(sousLaVue(feuille, panneau), panneau));
     avancer(110);
     QApplication::processEvents();
     EXPECT_EQ(barre->opaciteTranscription(), 1);
@@ -626,7 +626,7 @@ TEST_F(BarreTest, laTranscriptionVientEnFonduEtPartCacheeDUnCoup) {
         EXPECT_TRUE(panneau->isHidden());
         EXPECT_GT(panneau->height(), 0) << "sa place se resserre";
         EXPECT_LT(panneau->height(), plein);
-        EXPECT_FALSE(dans(sousLePanneau(feuille, panneau), panneau));
+        EXPECT_FALSE(dans(sousLaVue(feuille, panneau), panneau));
         EXPECT_FALSE(barre->ombres()->cartes().contains(
             carteDuPanneau(panneau).translated(panneau->mapTo(barre, QPointF(0, 0)))));
         avancer(mi);
