@@ -131,8 +131,9 @@ int main(int argc, char** argv) {
     nommer();
     // Les fenêtres se rattachent à l'entrée du bureau, et portent son icône.
     QGuiApplication::setDesktopFileName(Plateforme::identifiantDeLApplication);
-    QApplication::setWindowIcon(QIcon::fromTheme(Plateforme::identifiantDeLApplication,
-                                                 QIcon(QStringLiteral(":/quorel/icones/fr.quorel.assistant.svg"))));
+    // L'icône embarquée, la même que celle installée : pas de recherche dans les
+    // thèmes d'icônes au démarrage.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quorel/icones/fr.quorel.assistant.svg")));
     Plateforme::traduireLesBoitesDeQt(app);
     PlateformeLinux plateforme;
     Plateforme::EtapesDuDemarrage::noter("plateforme");
