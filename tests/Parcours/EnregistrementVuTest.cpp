@@ -433,6 +433,19 @@ TEST_F(EnregistrementVu, enDirectLaTranscriptionResteAPorteeEtLeMessageDUneLangu
                 6000);
         }
         ASSERT_TRUE(message) << Accessibilite::decrire(pid) << q->journal().toStdString();
+        // Le message a fini d'entrer : sa place ne bouge plus d'une lecture à l'autre.
+        attendre(
+            [&] {
+                patienter(150);
+                note = fenetreDeLaNote(pid);
+                const auto relu = commencantPar(note, "La langue « ");
+                const bool pose = relu && relu->x == message->x && relu->y == message->y &&
+                                  relu->largeur == message->largeur && relu->hauteur == message->hauteur;
+                if (relu)
+                    message = relu;
+                return pose;
+            },
+            3000);
         capturer(u"enregistrement-vu-message-de-langue-"_qs + rendu + u".png"_qs);
         for (const char* debut : {"Arrêter l'enregistrement", "Source : ", "Langue parlée : "}) {
             const auto commande = commencantPar(note, debut, "push button");
