@@ -15,6 +15,7 @@
 #include "Plateforme/Apparence/PolicesDuSysteme.h"
 #include "Plateforme/Bureau/RelaisDeReouverture.h"
 #include "Plateforme/Calendriers/MagasinDAgenda.h"
+#include "Plateforme/DossiersPersonnels.h"
 #include "Plateforme/EtapesDuDemarrage.h"
 #include "Plateforme/Fichiers/BoitesDuBureau.h"
 #include "Plateforme/Identite.h"
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
         default:
             break;
     }
+    // Ce qu'une version précédente rangeait ailleurs rejoint sa place avant toute lecture.
+    Plateforme::rangerLesDossiersDesVersionsPrecedentes();
     // Relayer une adresse ou déposer un partage se passe d'écran.
     if (demande.genre == Entree::Demande::Genre::relayer) {
         QCoreApplication relais(argc, argv);

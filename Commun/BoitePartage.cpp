@@ -1,4 +1,5 @@
 #include "BoitePartage.h"
+#include "Plateforme/DossiersPersonnels.h"
 
 #include "Plateforme/FichierAMoi.h"
 
@@ -10,7 +11,6 @@
 #include <QtCore/QMimeDatabase>
 #include <QtCore/QSaveFile>
 #include <QtCore/QSet>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QUuid>
 
 #include <fcntl.h>
@@ -47,10 +47,7 @@ bool preparer(const QString& chemin) {
 }
 
 std::optional<QString> racineDesDonnees() {
-    const QString donnees = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (donnees.isEmpty())
-        return std::nullopt;
-    const QString chemin = QDir(donnees).filePath(QStringLiteral("boite-partage"));
+    const QString chemin = Plateforme::dossierDesDonnees() + QStringLiteral("/boite-partage");
     if (!preparer(chemin))
         return std::nullopt;
     return chemin;

@@ -1,4 +1,5 @@
 #include "StockageCookies.h"
+#include "Plateforme/DossiersPersonnels.h"
 #include "Plateforme/FichierAMoi.h"
 
 #include "Plateforme/BibliothequeALaDemande.h"
@@ -10,7 +11,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QSaveFile>
-#include <QtCore/QStandardPaths>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusObjectPath>
@@ -299,8 +299,7 @@ bool StockageCookiesSecrets::effacer() {
 StockageCookiesFichier::StockageCookiesFichier(QString chemin) : chemin_(std::move(chemin)) {}
 
 QString StockageCookiesFichier::cheminParDefaut() {
-    const QString dossier = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return dossier.isEmpty() ? QString() : dossier + QStringLiteral("/cookies");
+    return dossierDesDonnees() + QStringLiteral("/cookies");
 }
 
 std::optional<QByteArray> StockageCookiesFichier::lire() {

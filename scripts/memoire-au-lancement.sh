@@ -4,7 +4,7 @@
 # [secondes] (25 par défaut) ; à mener dans l'environnement des tests :
 #   scripts/dans-l-environnement-de-test.sh scripts/memoire-au-lancement.sh <dossier> [secondes]
 # Pour comparer : un dossier vide, puis le même où l'on a posé ce qu'on éprouve
-# (une attente.json creuse de 1 Gio dans donnees/Quorel/Quorel/boite-partage/partage…).
+# (une attente.json creuse de 1 Gio dans donnees/Quorel/boite-partage/partage…).
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 dossier=$(cd "$1" && pwd)

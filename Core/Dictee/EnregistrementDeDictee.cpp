@@ -1,4 +1,5 @@
 #include "Core/Dictee/EnregistrementDeDictee.h"
+#include "Plateforme/DossiersPersonnels.h"
 
 #include "Core/Annulation.h"
 #include "Core/Captation/AnneauAudio.h"
@@ -84,13 +85,6 @@ std::optional<QString> dossierPrive(const QString& chemin) {
     return chemin;
 }
 
-QString racineDEtat() {
-    const QString xdg = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
-        return xdg;
-    return QDir::homePath() + QStringLiteral("/.local/state");
-}
-
 // Le rappel temps réel écrit dans l'anneau posé avant la mise en marche.
 struct Prise {
     std::shared_ptr<Captation::AnneauAudio> anneau;
@@ -106,7 +100,7 @@ std::optional<QString> EnregistrementDeDictee::dossier() {
     const auto& r = reglages();
     if (r.dossierInstalle)
         return r.dossier ? dossierPrive(*r.dossier) : std::nullopt;
-    return dossierPrive(racineDEtat() + QStringLiteral("/Quorel/dictees"));
+    return dossierPrive(Plateforme::dossierDEtat() + QStringLiteral("/dictees"));
 }
 
 void EnregistrementDeDictee::installerDossier(std::optional<QString> dossier) {

@@ -1,4 +1,5 @@
 #include "Core/Enregistreur/DossiersEnregistrement.h"
+#include "Plateforme/DossiersPersonnels.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -36,25 +37,18 @@ quint16 crc16(quint16 crc, quint8 octet) {
     return crc;
 }
 
-QString racineDEtat() {
-    const QString xdg = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
-        return xdg;
-    return QDir::homePath() + QStringLiteral("/.local/state");
-}
-
 }  // namespace
 
 std::optional<QString> journaux() {
     if (poses().installes)
         return poses().journaux;
-    return racineDEtat() + QStringLiteral("/Quorel");
+    return Plateforme::dossierDEtat();
 }
 
 std::optional<QString> audio() {
     if (poses().installes)
         return poses().audio;
-    return racineDEtat() + QStringLiteral("/Quorel/reunions");
+    return Plateforme::dossierDEtat() + QStringLiteral("/reunions");
 }
 
 bool dossierPrive(const QString& chemin) {

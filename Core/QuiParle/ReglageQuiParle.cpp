@@ -1,4 +1,5 @@
 #include "Core/QuiParle/ReglageQuiParle.h"
+#include "Plateforme/DossiersPersonnels.h"
 
 #include "Core/Defauts.h"
 #include "Core/QuiParle/SondageQuiParle.h"
@@ -11,7 +12,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
-#include <QtCore/QStandardPaths>
 
 #include <mutex>
 
@@ -56,7 +56,7 @@ std::optional<QString> fichier(const QString& nom) {
         dossier = memoire().dossier;
     }
     if (dossier.isEmpty())
-        dossier = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        dossier = Plateforme::dossierDesDonnees();
     if (dossier.isEmpty())
         return std::nullopt;
     return QDir(dossier).filePath(nom);

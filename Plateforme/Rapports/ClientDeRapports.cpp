@@ -1,4 +1,5 @@
 #include "Plateforme/Rapports/ClientDeRapports.h"
+#include "Plateforme/DossiersPersonnels.h"
 #include "Plateforme/FichierAMoi.h"
 
 #include "Plateforme/AdresseSure.h"
@@ -14,7 +15,6 @@
 #include <QtCore/QPointer>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QSaveFile>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QTimeZone>
 #include <QtCore/QUrl>
 #include <QtNetwork/QNetworkAccessManager>
@@ -420,9 +420,7 @@ struct ClientDeRapportsLinux::Etat {
 };
 
 ClientDeRapportsLinux::ClientDeRapportsLinux(QString dossier) : etat_(new Etat) {
-    etat_->dossier = dossier.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-                                             QStringLiteral("/plantages")
-                                       : std::move(dossier);
+    etat_->dossier = dossier.isEmpty() ? Plateforme::dossierDEtat() + QStringLiteral("/plantages") : std::move(dossier);
 }
 
 ClientDeRapportsLinux::~ClientDeRapportsLinux() {

@@ -1125,7 +1125,7 @@ TEST_F(ApplicationReelle, desPartagesSansEcranAttendentLeLancementQuiLesPrend) {
         EXPECT_EQ(partage.exitCode(), c.code) << erreurs.toStdString();
         EXPECT_TRUE(erreurs.contains(c.dit)) << erreurs.toStdString();
     }
-    const QDir boite(dossier.filePath(u"xdg_data_home/Quorel/Quorel/boite-partage"_qs));
+    const QDir boite(dossier.filePath(u"xdg_data_home/Quorel/boite-partage"_qs));
     EXPECT_TRUE(QFile::exists(boite.filePath(BoitePartage::fichierAttente)));
     // Trois copies, celles des deux partages ; rien du fichier refusé.
     EXPECT_EQ(QDir(boite.filePath(BoitePartage::dossierPieces)).entryList(QDir::Files).size(), 3);
@@ -1161,7 +1161,7 @@ TEST_F(ApplicationReelle, unePieceDevenueFifoOuLienNeFigeNiNeJointRien) {
     partage.start(QStringLiteral(QUOREL_PROGRAMME), QStringList{u"--partager"_qs} + fichiers);
     ASSERT_TRUE(partage.waitForFinished(20000));
     ASSERT_EQ(partage.exitCode(), 0) << partage.readAllStandardError().toStdString();
-    const QDir boite(dossier.filePath(u"xdg_data_home/Quorel/Quorel/boite-partage"_qs));
+    const QDir boite(dossier.filePath(u"xdg_data_home/Quorel/boite-partage"_qs));
     const QDir pieces(boite.filePath(BoitePartage::dossierPieces));
     const QStringList copies = pieces.entryList(QDir::Files, QDir::Name);
     ASSERT_EQ(copies.size(), 3);

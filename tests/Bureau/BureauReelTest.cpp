@@ -311,7 +311,7 @@ TEST(ProgrammeQuorel, partagerDeposeLePartageEtPrevientLInstanceEnMarche) {
     EXPECT_EQ(recues.first().scheme(), u"quorel-partage"_qs);
 
     // La boîte du programme, dans ses données.
-    BoitePartage::installerRacine(dossier.filePath(u"donnees/Quorel/Quorel/boite-partage"_qs));
+    BoitePartage::installerRacine(dossier.filePath(u"donnees/Quorel/boite-partage"_qs));
     const auto repris = BoitePartage::reprendre();
     BoitePartage::remettre();
     ASSERT_TRUE(repris);
@@ -758,7 +758,7 @@ TEST(ProgrammeQuorel, unPartageHorsEcranAttendLeProchainLancement) {
         EXPECT_TRUE(quorel.readAllStandardError().contains("le partage attend le prochain lancement de Quorel"));
         EXPECT_FALSE(lancee());
     }
-    BoitePartage::installerRacine(dossier.filePath(u"donnees/Quorel/Quorel/boite-partage"_qs));
+    BoitePartage::installerRacine(dossier.filePath(u"donnees/Quorel/boite-partage"_qs));
     const auto repris = BoitePartage::reprendre();
     BoitePartage::remettre();
     ASSERT_TRUE(repris);
@@ -856,7 +856,7 @@ TEST(ProgrammeQuorel, unPartageAbimeEstMisDeCoteEtDitAuLancement) {
     if (!busDeTest())
         GTEST_SKIP() << "pas de bus de session de test";
     QTemporaryDir dossier;
-    const QString partage = dossier.filePath(u"donnees/Quorel/Quorel/boite-partage/partage"_qs);
+    const QString partage = dossier.filePath(u"donnees/Quorel/boite-partage/partage"_qs);
     ASSERT_TRUE(QDir().mkpath(partage + u"/suivants"_qs));
     const QByteArray lisible =
         R"({"conversationId":"c9","pieces":[{"id":"1","nom":"a.txt","type":"text/plain","fichier":"a"}]})";
@@ -889,7 +889,7 @@ TEST(ProgrammeQuorel, desFifosALaPlaceDeSesFichiersNeFigentRien) {
         GTEST_SKIP() << "pas de bus de session de test";
     QTemporaryDir dossier;
     const QString reglages = dossier.filePath(u"config/Quorel/Quorel.ini"_qs);
-    const QString partage = dossier.filePath(u"donnees/Quorel/Quorel/boite-partage/partage"_qs);
+    const QString partage = dossier.filePath(u"donnees/Quorel/boite-partage/partage"_qs);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(reglages).absolutePath()));
     ASSERT_TRUE(QDir().mkpath(partage + u"/suivants"_qs));
     for (const QString& fifo : {reglages, partage + u"/attente.json"_qs, partage + u"/suivants/0000000001.json"_qs})

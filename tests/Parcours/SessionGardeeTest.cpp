@@ -38,8 +38,8 @@ protected:
     void garder(const QByteArray& contenu) {
         if (Plateforme::StockageCookiesSecrets::disponible())
             ASSERT_TRUE(Plateforme::StockageCookiesSecrets().ecrire(contenu));
-        ASSERT_TRUE(Plateforme::StockageCookiesFichier(dossier.filePath(u"xdg_data_home/Quorel/Quorel/cookies"_qs))
-                        .ecrire(contenu));
+        ASSERT_TRUE(
+            Plateforme::StockageCookiesFichier(dossier.filePath(u"xdg_data_home/Quorel/cookies"_qs)).ecrire(contenu));
     }
     QString base() const { return QString::fromStdString(serveur.base()); }
 
