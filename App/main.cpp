@@ -6,8 +6,8 @@
 #include "MesureDuDemarrage.h"
 #include "PlateformeLinux.h"
 
-#include "Commun/BoitePartage.h"
 #include "Core/Apparence/Toasts.h"
+#include "Core/BoitePartage/BoitePartage.h"
 #include "Core/Defauts.h"
 #include "Core/Diagnostics/RapportDErreur.h"
 #include "Core/QuiParle/AccordQuiParle.h"

@@ -11,9 +11,9 @@
 // suspendent pendant que le service répond. Une réponse qui revient après une
 // déconnexion ou un changement d'espace est écartée (voir `Jeton`).
 
-#include "Commun/BoitePartage.h"
 #include "Core/API/API.h"
 #include "Core/Apparence/Apparence.h"
+#include "Core/BoitePartage/BoitePartage.h"
 #include "Core/ConnexionSociale/FournisseurDeConnexion.h"
 #include "Core/Issue.h"
 #include "Core/Modeles/Models/Boot.h"

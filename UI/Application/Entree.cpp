@@ -1,6 +1,6 @@
 #include "Entree.h"
 
-#include "Commun/BoitePartage.h"
+#include "Core/BoitePartage/BoitePartage.h"
 #include "Plateforme/Bureau/EcranDisponible.h"
 #include "Plateforme/RelaisAdresses.h"
 

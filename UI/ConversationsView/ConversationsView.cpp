@@ -1,7 +1,7 @@
 #include "UI/ConversationsView/ConversationsView.h"
 
-#include "Commun/BoitePartage.h"
 #include "Core/Apparence/Toasts.h"
+#include "Core/BoitePartage/BoitePartage.h"
 #include "Core/Composeur/PiecesDuComposeur.h"
 #include "Core/Session/Session.h"
 #include "UI/Cadres/Chargement.h"

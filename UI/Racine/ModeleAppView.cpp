@@ -2,9 +2,9 @@
 
 #include "Core/Projet/VoletCentral.h"
 
-#include "Commun/BoitePartage.h"
 #include "Core/Annulation.h"
 #include "Core/Apparence/Toasts.h"
+#include "Core/BoitePartage/BoitePartage.h"
 #include "Core/Composeur/PiecesDuComposeur.h"
 #include "Core/Editeur/BrouillonsDeNote.h"
 #include "Core/Editeur/NoteEditeurModele.h"

@@ -7,7 +7,7 @@
 
 #include "Banc.h"
 
-#include "Commun/BoitePartage.h"
+#include "Core/BoitePartage/BoitePartage.h"
 #include "Plateforme/StockageCookies.h"
 #include "tests/commun/PortailDeTest.h"
 #include "tests/commun/ProgrammeReel.h"

@@ -1,4 +1,4 @@
-#include "Commun/BoitePartage.h"
+#include "Core/BoitePartage/BoitePartage.h"
 #include "UI/Application/Entree.h"
 
 #include <QtCore/QDir>

@@ -4,7 +4,7 @@
 
 #include "Banc.h"
 
-#include "Commun/BoitePartage.h"
+#include "Core/BoitePartage/BoitePartage.h"
 #include "Plateforme/Bureau/EcranDisponible.h"
 #include "Plateforme/Bureau/OuvreurDeLiens.h"
 #include "Plateforme/Bureau/RaccourciDuBureau.h"

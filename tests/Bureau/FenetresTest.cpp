@@ -1,7 +1,7 @@
 #include "Banc.h"
 
-#include "Commun/BoitePartage.h"
 #include "Core/Apparence/Apparence.h"
+#include "Core/BoitePartage/BoitePartage.h"
 #include "Core/Issue.h"
 #include "Core/Session/SessionPerdue.h"
 #include "Plateforme/Bureau/IconeDeZone.h"

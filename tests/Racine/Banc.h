@@ -5,8 +5,8 @@
 
 #include "Rendus.h"
 
-#include "Commun/BoitePartage.h"
 #include "Core/Apparence/Toasts.h"
+#include "Core/BoitePartage/BoitePartage.h"
 #include "Core/Defauts.h"
 #include "Core/Session/Session.h"
 #include "Core/Session/SessionPerdue.h"

@@ -8,8 +8,8 @@
 #include "UI/ConversationsView/ConversationsView.h"
 #include "UI/Theme.h"
 
-#include "Commun/BoitePartage.h"
 #include "Core/Apparence/Toasts.h"
+#include "Core/BoitePartage/BoitePartage.h"
 #include "UI/Composants/Cartes.h"
 
 #include <QtCore/QFile>

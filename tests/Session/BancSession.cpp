@@ -1,8 +1,8 @@
 #include "tests/Session/BancSession.h"
 
-#include "Commun/BoitePartage.h"
 #include "Core/API/API.h"
 #include "Core/Apparence/Apparence.h"
+#include "Core/BoitePartage/BoitePartage.h"
 #include "Core/Defauts.h"
 #include "Core/Session/SessionPerdue.h"
 #include "Plateforme/MagasinCookies.h"

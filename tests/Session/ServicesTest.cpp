@@ -2,10 +2,10 @@
 // apparence servie et choisie, boîte de partage, projets, profil, modèles,
 // ressources de départ et demandes d'un écran à l'autre.
 
-#include "Commun/BoitePartage.h"
 #include "Core/API/Familles/Projets.h"
 #include "Core/Apparence/Apparence.h"
 #include "Core/Apparence/ApparenceCache.h"
+#include "Core/BoitePartage/BoitePartage.h"
 #include "tests/Session/BancSession.h"
 
 #include <QtCore/QDir>

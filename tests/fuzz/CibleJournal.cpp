@@ -6,7 +6,7 @@
 // dossiers. À côté, hors de nos dossiers, un leurre nommé comme nos sons, et
 // dans le dossier des sons un lien vers lui : rien du dehors n'est lu, déposé
 // ni effacé.
-#include "Commun/BoitePartage.h"
+#include "Core/BoitePartage/BoitePartage.h"
 #include "Core/Enregistreur/JournalEnregistrement.h"
 #include "UI/Application/Enregistreur.h"
 #include "tests/fuzz/Cibles.h"

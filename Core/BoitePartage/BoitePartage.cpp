@@ -208,7 +208,8 @@ std::optional<qint64> tailleLue(const PiecePartagee& piece) {
 qint64 enAttentePour(const QDir& racine, const std::optional<QString>& conversation) {
     qint64 total = 0;
     for (const QString& relatif : QStringList{BoitePartage::fichierAttente} + suivants(racine))
-        if (const auto partage = lirePartage(racine.filePath(relatif)); partage && partage->conversationId == conversation)
+        if (const auto partage = lirePartage(racine.filePath(relatif));
+            partage && partage->conversationId == conversation)
             for (const PiecePartagee& piece : partage->pieces)
                 total += tailleLue(piece).value_or(0);
     return total;
