@@ -4,8 +4,7 @@
 // options) ; rendus en clair et en sombre.
 
 #include "Banc.h"
-#include "Plateforme/StockageCookies.h"
-#include "tests/commun/PortailDeTest.h"
+#include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
 
 #include <QtCore/QElapsedTimer>
@@ -20,72 +19,56 @@ using namespace ProgrammeReel;
 
 namespace {
 
-class SyntheseReelle : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!pret())
-            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
-        if (!Accessibilite::initialiser())
-            GTEST_SKIP() << "pas de bus d'accessibilité";
-        ASSERT_TRUE(portail.ouvrir(false));
-        Plateforme::StockageCookiesSecrets().effacer();
-    }
-
-    Tests::PortailDeTest portail;
-    QTemporaryDir dossier;
-};
+class SyntheseReelle : public ProgrammeReel::ParcoursDuProgramme {};
 
 }  // namespace
 
 TEST_F(SyntheseReelle, genererPuisLePanneauDeLaSyntheseAuClavier) {
-    Doublure doublure({u"--bibliotheque"_qs});
-    ASSERT_FALSE(doublure.base().isEmpty());
-    Quorel q(doublure.base(), dossier);
-    q.seConnecter();
-    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
-    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Rechercher")) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(q.focalise("Rechercher")) << Accessibilite::decrire(q.pid());
+    demarrerEtConnecter(QStringList{u"--bibliotheque"_qs});
+    ASSERT_FALSE(arrete());
+    ASSERT_TRUE(Accessibilite::focaliser(q->pid(), "Rechercher")) << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(q->focalise("Rechercher")) << Accessibilite::decrire(q->pid());
     touche(u"space"_qs);
-    ASSERT_TRUE(q.focalise("Discussions, notes, documents, fichiers")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q->focalise("Discussions, notes, documents, fichiers")) << Accessibilite::decrire(q->pid());
     taper(u"point presse"_qs);
     // Chaque frappe refait les résultats : la note attendue peut paraître à mi-frappe
     // puis partir le temps d'une réponse. Le champ d'abord entier, puis la note
     // qui reste.
     ASSERT_TRUE(ProgrammeReel::attendre([&] {
-        const auto lu = Accessibilite::texteDuFocus(q.pid());
+        const auto lu = Accessibilite::texteDuFocus(q->pid());
         return lu && lu->texte == "point presse";
-    })) << Accessibilite::decrire(q.pid());
+    })) << Accessibilite::decrire(q->pid());
     const std::string titre = "Orion : point presse";
     ASSERT_TRUE(ProgrammeReel::attendre(
         [&] {
-            if (!Accessibilite::trouver(q.pid(), titre))
+            if (!Accessibilite::trouver(q->pid(), titre))
                 return false;
             ProgrammeReel::patienter(400);
-            return Accessibilite::trouver(q.pid(), titre).has_value();
+            return Accessibilite::trouver(q->pid(), titre).has_value();
         },
         10000))
-        << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), titre)) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(q.focalise(titre)) << Accessibilite::decrire(q.pid());
+        << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(Accessibilite::focaliser(q->pid(), titre)) << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(q->focalise(titre)) << Accessibilite::decrire(q->pid());
     touche(u"Return"_qs);
     // La note attend sa première synthèse : le bouton la demande, puis l'onglet s'ouvre.
     const std::string generer = "Générer la synthèse";
-    ASSERT_TRUE(q.montre(generer, 20000)) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), generer)) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(q.focalise(generer)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q->montre(generer, 20000)) << q->journal().toStdString() << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(Accessibilite::focaliser(q->pid(), generer)) << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(q->focalise(generer)) << Accessibilite::decrire(q->pid());
     touche(u"space"_qs);
     const std::string provenance =
         "à partir de : la transcription et vos notes. Quorel utilise l'IA et peut se tromper.";
-    ASSERT_TRUE(q.montre(provenance, 20000)) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q->montre(provenance, 20000)) << q->journal().toStdString() << Accessibilite::decrire(q->pid());
     // Le texte rédigé, dans l'éditeur de la synthèse ; la phrase du vide partie.
-    EXPECT_TRUE(q.montre("Synthèse", 10000)) << Accessibilite::decrire(q.pid());
-    EXPECT_FALSE(Accessibilite::trouver(q.pid(),
+    EXPECT_TRUE(q->montre("Synthèse", 10000)) << Accessibilite::decrire(q->pid());
+    EXPECT_FALSE(Accessibilite::trouver(q->pid(),
                                         "Aucune synthèse pour l'instant. Elle se rédige à la demande, à partir de la "
                                         "transcription et, si vous le souhaitez, de vos notes."));
     // Rédigée, la note offre de la régénérer depuis le panneau : le bouton flottant s'en va.
-    EXPECT_TRUE(q.montre("Régénérer la synthèse", 10000)) << Accessibilite::decrire(q.pid());
-    EXPECT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), generer).has_value(); }, 10000))
-        << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q->montre("Régénérer la synthèse", 10000)) << Accessibilite::decrire(q->pid());
+    EXPECT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q->pid(), generer).has_value(); }, 10000))
+        << Accessibilite::decrire(q->pid());
     capturer(u"synthese-app-clair.png"_qs);
     portail.definirSchema(1);
     ProgrammeReel::attendre([] { return false; }, 800);
@@ -95,7 +78,7 @@ TEST_F(SyntheseReelle, genererPuisLePanneauDeLaSyntheseAuClavier) {
     // Au repos sur le panneau, le programme ne refait pas sa mise en page sans fin :
     // sur trois secondes, bien moins d'un cœur (une boucle en prend un entier).
     const auto tics = [&] {
-        QFile stat(u"/proc/%1/stat"_qs.arg(q.pid()));
+        QFile stat(u"/proc/%1/stat"_qs.arg(q->pid()));
         if (!stat.open(QIODevice::ReadOnly))
             return -1LL;
         const QString ligne = QString::fromLatin1(stat.readAll());

@@ -3,8 +3,7 @@
 // messages ; « Créer » tranche une action, qui s'applique et laisse sa tâche
 // créée sous le fil ; captures en clair et en sombre.
 
-#include "Plateforme/StockageCookies.h"
-#include "tests/commun/PortailDeTest.h"
+#include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
 
 #include <gtest/gtest.h>
@@ -13,19 +12,7 @@ using namespace ProgrammeReel;
 
 namespace {
 
-class CartesReelles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!pret())
-            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
-        if (!Accessibilite::initialiser())
-            GTEST_SKIP() << "pas de bus d'accessibilité";
-        ASSERT_TRUE(portail.ouvrir(false));
-        Plateforme::StockageCookiesSecrets().effacer();
-    }
-    Tests::PortailDeTest portail;
-    QTemporaryDir dossier;
-};
+class CartesReelles : public ProgrammeReel::ParcoursDuProgramme {};
 
 // Le premier élément dont le nom contient ce texte.
 std::optional<Accessibilite::Element> contenant(long processus, const std::string& texte) {

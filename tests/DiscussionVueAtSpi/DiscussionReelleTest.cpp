@@ -4,8 +4,7 @@
 // la question ; la question de l'accueil envoyée par la discussion neuve ;
 // les captures en clair et en sombre.
 
-#include "Plateforme/StockageCookies.h"
-#include "tests/commun/PortailDeTest.h"
+#include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
 
 #include <gtest/gtest.h>
@@ -14,19 +13,7 @@ using namespace ProgrammeReel;
 
 namespace {
 
-class DiscussionReelle : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!pret())
-            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
-        if (!Accessibilite::initialiser())
-            GTEST_SKIP() << "pas de bus d'accessibilité";
-        ASSERT_TRUE(portail.ouvrir(false));
-        Plateforme::StockageCookiesSecrets().effacer();
-    }
-    Tests::PortailDeTest portail;
-    QTemporaryDir dossier;
-};
+class DiscussionReelle : public ProgrammeReel::ParcoursDuProgramme {};
 
 const std::string champDuComposeur = "Écrire un message · « @ » pour citer ou lancer une recette";
 
@@ -50,33 +37,30 @@ bool champFocalise(long processus) {
 }  // namespace
 
 TEST_F(DiscussionReelle, uneQuestionEcriteLeMenuPlusOuvertPuisEnvoyee) {
-    Doublure doublure;
-    ASSERT_FALSE(doublure.base().isEmpty());
-    Quorel q(doublure.base(), dossier);
-    q.seConnecter();
-    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
-    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Nouvelle conversation")) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(q.montre(champDuComposeur)) << Accessibilite::decrire(q.pid());
-    EXPECT_TRUE(q.montre("Vous échangez avec une IA. Elle peut se tromper : vérifiez les informations importantes."))
-        << Accessibilite::decrire(q.pid());
-    EXPECT_TRUE(q.montre("Envoyer")) << Accessibilite::decrire(q.pid());
+    demarrerEtConnecter();
+    ASSERT_FALSE(arrete());
+    ASSERT_TRUE(Accessibilite::presser(q->pid(), "Nouvelle conversation")) << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(q->montre(champDuComposeur)) << Accessibilite::decrire(q->pid());
+    EXPECT_TRUE(q->montre("Vous échangez avec une IA. Elle peut se tromper : vérifiez les informations importantes."))
+        << Accessibilite::decrire(q->pid());
+    EXPECT_TRUE(q->montre("Envoyer")) << Accessibilite::decrire(q->pid());
 
     // Le « + » ouvre le panneau ; le focus passe du champ à sa première rangée.
-    ASSERT_TRUE(cliquerSur(q.pid(), champDuComposeur));
-    ASSERT_TRUE(champFocalise(q.pid())) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(cliquerSur(q.pid(), "Ajouter une pièce ou changer de modèle")) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(q.montre("Joindre un document", 5000)) << Accessibilite::decrire(q.pid());
-    EXPECT_TRUE(q.montre("Fermer le menu", 5000)) << Accessibilite::decrire(q.pid());
-    EXPECT_TRUE(q.focalise("Ajouter une image")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(cliquerSur(q->pid(), champDuComposeur));
+    ASSERT_TRUE(champFocalise(q->pid())) << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(cliquerSur(q->pid(), "Ajouter une pièce ou changer de modèle")) << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(q->montre("Joindre un document", 5000)) << Accessibilite::decrire(q->pid());
+    EXPECT_TRUE(q->montre("Fermer le menu", 5000)) << Accessibilite::decrire(q->pid());
+    EXPECT_TRUE(q->focalise("Ajouter une image")) << Accessibilite::decrire(q->pid());
     capturer(u"discussion-reelle-menu-plus-clair.png"_qs);
     touche(u"Escape"_qs);
-    ASSERT_TRUE(attendre([&] { return !Accessibilite::trouver(q.pid(), "Joindre un document"); }, 5000))
-        << Accessibilite::decrire(q.pid());
-    EXPECT_TRUE(q.focalise("Ajouter une pièce ou changer de modèle")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(attendre([&] { return !Accessibilite::trouver(q->pid(), "Joindre un document"); }, 5000))
+        << Accessibilite::decrire(q->pid());
+    EXPECT_TRUE(q->focalise("Ajouter une pièce ou changer de modèle")) << Accessibilite::decrire(q->pid());
 
     // Au clavier : la question, Maj+Entrée pour une ligne, Entrée pour l'envoi.
-    ASSERT_TRUE(cliquerSur(q.pid(), champDuComposeur));
-    ASSERT_TRUE(champFocalise(q.pid())) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(cliquerSur(q->pid(), champDuComposeur));
+    ASSERT_TRUE(champFocalise(q->pid())) << Accessibilite::decrire(q->pid());
     taper(u"Bonjour Quorel"_qs);
     touche(u"shift+Return"_qs);
     taper(u"Deuxième ligne"_qs);
@@ -88,13 +72,13 @@ TEST_F(DiscussionReelle, uneQuestionEcriteLeMenuPlusOuvertPuisEnvoyee) {
     // La question part : elle prend place dans le fil.
     EXPECT_TRUE(attendre(
         [&] {
-            for (const auto& e : Accessibilite::elements(q.pid()))
+            for (const auto& e : Accessibilite::elements(q->pid()))
                 if (e.nom.find("Bonjour Quorel") != std::string::npos && e.nom != champDuComposeur)
                     return true;
             return false;
         },
         15000))
-        << Accessibilite::decrire(q.pid());
+        << Accessibilite::decrire(q->pid());
     capturer(u"discussion-reelle-envoyee-sombre.png"_qs);
 }
 
@@ -181,18 +165,15 @@ TEST_F(DiscussionReelle, laQuestionDeLAccueilPartDansLaDiscussionNeuve) {
 // chacun ouvrant sa feuille ; la page s'efface quand la question part, et
 // l'en-tête offre alors les fichiers de la discussion.
 TEST_F(DiscussionReelle, laPageDAccueilEtLEnteteDUneDiscussionNeuve) {
-    Doublure doublure;
-    ASSERT_FALSE(doublure.base().isEmpty());
-    Quorel q(doublure.base(), dossier);
-    q.seConnecter();
-    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
-    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Nouvelle conversation")) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(q.montre(champDuComposeur)) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(q.montre("Bases de connaissance")) << Accessibilite::decrire(q.pid());
-    EXPECT_TRUE(q.montre("Modèle")) << Accessibilite::decrire(q.pid());
-    EXPECT_TRUE(q.montre("Connecteurs")) << Accessibilite::decrire(q.pid());
-    EXPECT_TRUE(q.montre("Réglages de la discussion")) << Accessibilite::decrire(q.pid());
-    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Fichiers de la discussion"));
+    demarrerEtConnecter();
+    ASSERT_FALSE(arrete());
+    ASSERT_TRUE(Accessibilite::presser(q->pid(), "Nouvelle conversation")) << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(q->montre(champDuComposeur)) << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(q->montre("Bases de connaissance")) << Accessibilite::decrire(q->pid());
+    EXPECT_TRUE(q->montre("Modèle")) << Accessibilite::decrire(q->pid());
+    EXPECT_TRUE(q->montre("Connecteurs")) << Accessibilite::decrire(q->pid());
+    EXPECT_TRUE(q->montre("Réglages de la discussion")) << Accessibilite::decrire(q->pid());
+    EXPECT_FALSE(Accessibilite::trouver(q->pid(), "Fichiers de la discussion"));
     capturer(u"discussion-reelle-accueil-clair.png"_qs);
     portail.definirSchema(1);
     patienter(800);
@@ -200,19 +181,19 @@ TEST_F(DiscussionReelle, laPageDAccueilEtLEnteteDUneDiscussionNeuve) {
     portail.definirSchema(2);
 
     // La rangée des bases ouvre sa feuille ; Échap la referme.
-    ASSERT_TRUE(cliquerSur(q.pid(), "Bases de connaissance"));
-    ASSERT_TRUE(q.montre("Documentation", 8000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(cliquerSur(q->pid(), "Bases de connaissance"));
+    ASSERT_TRUE(q->montre("Documentation", 8000)) << Accessibilite::decrire(q->pid());
     touche(u"Escape"_qs);
-    ASSERT_TRUE(attendre([&] { return !Accessibilite::trouver(q.pid(), "Documentation"); }, 8000))
-        << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(attendre([&] { return !Accessibilite::trouver(q->pid(), "Documentation"); }, 8000))
+        << Accessibilite::decrire(q->pid());
 
     // La question part : la page d'accueil s'efface, les fichiers de la discussion viennent.
-    ASSERT_TRUE(cliquerSur(q.pid(), champDuComposeur));
-    ASSERT_TRUE(champFocalise(q.pid())) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(cliquerSur(q->pid(), champDuComposeur));
+    ASSERT_TRUE(champFocalise(q->pid())) << Accessibilite::decrire(q->pid());
     taper(u"Bonjour"_qs);
     touche(u"Return"_qs);
-    EXPECT_TRUE(q.montre("Fichiers de la discussion", 15000)) << Accessibilite::decrire(q.pid());
-    EXPECT_TRUE(attendre([&] { return !Accessibilite::trouver(q.pid(), "Bases de connaissance"); }, 8000))
-        << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q->montre("Fichiers de la discussion", 15000)) << Accessibilite::decrire(q->pid());
+    EXPECT_TRUE(attendre([&] { return !Accessibilite::trouver(q->pid(), "Bases de connaissance"); }, 8000))
+        << Accessibilite::decrire(q->pid());
     capturer(u"discussion-reelle-apres-accueil-clair.png"_qs);
 }

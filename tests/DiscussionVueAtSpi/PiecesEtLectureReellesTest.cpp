@@ -6,9 +6,8 @@
 // carte dans le fil, la réponse venue dans la discussion ouverte qui la laisse
 // lue ; les captures en clair et en sombre.
 
-#include "Plateforme/StockageCookies.h"
 #include "ServeurLocal/ServeurLocal.h"
-#include "tests/commun/PortailDeTest.h"
+#include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
 
 #include <QtCore/QFile>
@@ -22,18 +21,8 @@ using namespace ProgrammeReel;
 
 namespace {
 
-class PiecesEtLectureReelles : public ::testing::Test {
+class PiecesEtLectureReelles : public ProgrammeReel::ParcoursDuProgramme {
 protected:
-    void SetUp() override {
-        if (!pret())
-            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
-        if (!Accessibilite::initialiser())
-            GTEST_SKIP() << "pas de bus d'accessibilité";
-        ASSERT_TRUE(portail.ouvrir(false));
-        Plateforme::StockageCookiesSecrets().effacer();
-    }
-    Tests::PortailDeTest portail;
-    QTemporaryDir dossier;
     QTemporaryDir fichiers;
 };
 
@@ -112,23 +101,20 @@ TEST_F(PiecesEtLectureReelles, uneImageRefuseeLaisseLeDocumentMontreEtRetirable)
     }
     const QString image = tableau(fichiers);
     ASSERT_FALSE(image.isEmpty());
-    Doublure doublure;
-    ASSERT_FALSE(doublure.base().isEmpty());
-    Quorel q(doublure.base(), dossier);
-    q.seConnecter();
-    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
-    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Nouvelle conversation")) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(q.montre(champDuFil)) << Accessibilite::decrire(q.pid());
+    demarrerEtConnecter();
+    ASSERT_FALSE(arrete());
+    ASSERT_TRUE(Accessibilite::presser(q->pid(), "Nouvelle conversation")) << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(q->montre(champDuFil)) << Accessibilite::decrire(q->pid());
 
-    ASSERT_TRUE(choisirAuPlus(q.pid(), "Joindre un document")) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(choisirDansLaBoite(q.pid(), "Joindre un document", document)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(choisirAuPlus(q->pid(), "Joindre un document")) << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(choisirDansLaBoite(q->pid(), "Joindre un document", document)) << Accessibilite::decrire(q->pid());
     const std::string retirer = "Retirer ordre-du-jour.txt";
-    ASSERT_TRUE(q.montre(retirer, 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q->montre(retirer, 5000)) << Accessibilite::decrire(q->pid());
 
-    ASSERT_TRUE(choisirAuPlus(q.pid(), "Ajouter une image")) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(choisirDansLaBoite(q.pid(), "Choisir une photo", image)) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(attendre([&] { return contient(q.pid(), "ne lit pas les images"); }, 5000))
-        << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(choisirAuPlus(q->pid(), "Ajouter une image")) << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(choisirDansLaBoite(q->pid(), "Choisir une photo", image)) << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(attendre([&] { return contient(q->pid(), "ne lit pas les images"); }, 5000))
+        << Accessibilite::decrire(q->pid());
     capturer(u"pieces-image-refusee-clair.png"_qs);
     portail.definirSchema(1);
     patienter(800);
@@ -138,29 +124,29 @@ TEST_F(PiecesEtLectureReelles, uneImageRefuseeLaisseLeDocumentMontreEtRetirable)
     // Le document reste dans la rangée, à sa taille, et sa croix se clique.
     // La photo choisie entre dans le composeur sous le nom « photo.png ».
     const std::string retirerLaPhoto = "Retirer photo.png";
-    EXPECT_FALSE(Accessibilite::trouver(q.pid(), retirerLaPhoto)) << Accessibilite::decrire(q.pid());
-    EXPECT_TRUE(contient(q.pid(), "ne lit pas les images. L'image n'a pas été jointe."))
-        << Accessibilite::decrire(q.pid());
+    EXPECT_FALSE(Accessibilite::trouver(q->pid(), retirerLaPhoto)) << Accessibilite::decrire(q->pid());
+    EXPECT_TRUE(contient(q->pid(), "ne lit pas les images. L'image n'a pas été jointe."))
+        << Accessibilite::decrire(q->pid());
     // Le message offre le modèle qui lit les images : l'image revient après le document.
-    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Passer sur Claire Pro")) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(q.montre(retirerLaPhoto, 5000)) << Accessibilite::decrire(q.pid());
-    EXPECT_TRUE(q.montre(retirer, 0)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q->pid(), "Passer sur Claire Pro")) << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(q->montre(retirerLaPhoto, 5000)) << Accessibilite::decrire(q->pid());
+    EXPECT_TRUE(q->montre(retirer, 0)) << Accessibilite::decrire(q->pid());
     patienter(500);
     capturer(u"pieces-image-reprise-clair.png"_qs);
     portail.definirSchema(1);
     patienter(800);
     capturer(u"pieces-image-reprise-sombre.png"_qs);
     portail.definirSchema(2);
-    const auto croix = Accessibilite::trouver(q.pid(), retirer);
-    ASSERT_TRUE(croix) << Accessibilite::decrire(q.pid());
-    EXPECT_GT(croix->hauteur, 10) << Accessibilite::decrire(q.pid());
-    const auto vue = Accessibilite::auPoint(Accessibilite::elements(q.pid()), croix->x + croix->largeur / 2,
+    const auto croix = Accessibilite::trouver(q->pid(), retirer);
+    ASSERT_TRUE(croix) << Accessibilite::decrire(q->pid());
+    EXPECT_GT(croix->hauteur, 10) << Accessibilite::decrire(q->pid());
+    const auto vue = Accessibilite::auPoint(Accessibilite::elements(q->pid()), croix->x + croix->largeur / 2,
                                             croix->y + croix->hauteur / 2);
-    ASSERT_TRUE(vue) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(vue) << Accessibilite::decrire(q->pid());
     EXPECT_EQ(vue->nom, retirer) << "la croix est couverte ou hors de la rangée";
     cliquer(croix->x + croix->largeur / 2, croix->y + croix->hauteur / 2);
-    EXPECT_TRUE(attendre([&] { return !Accessibilite::trouver(q.pid(), retirer); }, 5000))
-        << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(attendre([&] { return !Accessibilite::trouver(q->pid(), retirer); }, 5000))
+        << Accessibilite::decrire(q->pid());
 }
 
 // « Passer sur Claire Pro » du message, dans une conversation de la
@@ -264,30 +250,30 @@ TEST_F(PiecesEtLectureReelles, laRecetteDuPanneauGardeSaCarteDansLeFil) {
 // La réponse arrive pendant que la discussion est ouverte : une fois quittée,
 // sa rangée ne se dit pas non lue.
 TEST_F(PiecesEtLectureReelles, laReponseVenueDansLaDiscussionOuverteLaLaisseLue) {
-    Doublure doublure;
-    ASSERT_FALSE(doublure.base().isEmpty());
-    Quorel q(doublure.base(), dossier);
-    q.seConnecter();
-    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
-    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Nouvelle conversation")) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(q.montre(champDuFil)) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(cliquerAuMilieu(q.pid(), champDuFil));
-    ASSERT_TRUE(attendre([&] {
-        const auto e = Accessibilite::trouver(q.pid(), champDuFil);
-        return e && e->focalise;
-    }, 5000)) << Accessibilite::decrire(q.pid());
+    demarrerEtConnecter();
+    ASSERT_FALSE(arrete());
+    ASSERT_TRUE(Accessibilite::presser(q->pid(), "Nouvelle conversation")) << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(q->montre(champDuFil)) << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(cliquerAuMilieu(q->pid(), champDuFil));
+    ASSERT_TRUE(attendre(
+        [&] {
+            const auto e = Accessibilite::trouver(q->pid(), champDuFil);
+            return e && e->focalise;
+        },
+        5000))
+        << Accessibilite::decrire(q->pid());
     taper(u"Point sur le budget"_qs);
     touche(u"Return"_qs);
-    ASSERT_TRUE(attendre([&] { return contient(q.pid(), "Bien reçu : Point sur le budget"); }, 15000))
-        << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(attendre([&] { return contient(q->pid(), "Bien reçu : Point sur le budget"); }, 15000))
+        << Accessibilite::decrire(q->pid());
     // La rangée de la discussion dans la barre latérale.
-    ASSERT_TRUE(attendre([&] { return contient(q.pid(), "Point sur le budget", {champDuFil}); }, 10000));
+    ASSERT_TRUE(attendre([&] { return contient(q->pid(), "Point sur le budget", {champDuFil}); }, 10000));
     patienter(1500);
-    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Accueil")) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(attendre([&] { return !Accessibilite::trouver(q.pid(), champDuFil); }, 10000))
-        << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q->pid(), "Accueil")) << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(attendre([&] { return !Accessibilite::trouver(q->pid(), champDuFil); }, 10000))
+        << Accessibilite::decrire(q->pid());
     patienter(3000);
-    EXPECT_FALSE(contient(q.pid(), "Réponse non lue")) << Accessibilite::decrire(q.pid());
+    EXPECT_FALSE(contient(q->pid(), "Réponse non lue")) << Accessibilite::decrire(q->pid());
     capturer(u"discussion-lue-apres-la-reponse-clair.png"_qs);
     portail.definirSchema(1);
     patienter(800);

@@ -2,8 +2,7 @@
 // démonstration porte le récit de l'agent ; son plan, ses étapes, ses gestes
 // et leur pli se lisent sur le bus d'accessibilité. Captures en clair et en sombre.
 
-#include "Plateforme/StockageCookies.h"
-#include "tests/commun/PortailDeTest.h"
+#include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
 
 #include <gtest/gtest.h>
@@ -12,19 +11,7 @@ using namespace ProgrammeReel;
 
 namespace {
 
-class RecitReel : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!pret())
-            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
-        if (!Accessibilite::initialiser())
-            GTEST_SKIP() << "pas de bus d'accessibilité";
-        ASSERT_TRUE(portail.ouvrir(false));
-        Plateforme::StockageCookiesSecrets().effacer();
-    }
-    Tests::PortailDeTest portail;
-    QTemporaryDir dossier;
-};
+class RecitReel : public ProgrammeReel::ParcoursDuProgramme {};
 
 std::optional<Accessibilite::Element> elementDuRecit(long processus, const std::string& texte) {
     for (const auto& e : Accessibilite::elements(processus))
@@ -36,34 +23,31 @@ std::optional<Accessibilite::Element> elementDuRecit(long processus, const std::
 }  // namespace
 
 TEST_F(RecitReel, uneReponseMontreLeRecitDeLAgent) {
-    Doublure doublure({u"--bibliotheque"_qs});
-    ASSERT_FALSE(doublure.base().isEmpty());
-    Quorel q(doublure.base(), dossier);
-    q.seConnecter();
-    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    demarrerEtConnecter(QStringList{u"--bibliotheque"_qs});
+    ASSERT_FALSE(arrete());
     // Le fil vient du module des pages : il doit être branché.
-    ASSERT_TRUE(attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 15000))
-        << q.journal().toStdString();
+    ASSERT_TRUE(attendre([&] { return q->journal().contains(u"pages de note branchées"_qs); }, 15000))
+        << q->journal().toStdString();
     const std::string sujet = "Plan de la présentation Orion";
-    ASSERT_TRUE(attendre([&] { return elementDuRecit(q.pid(), sujet).has_value(); }, 15000))
-        << Accessibilite::decrire(q.pid());
-    const auto ligne = elementDuRecit(q.pid(), sujet);
+    ASSERT_TRUE(attendre([&] { return elementDuRecit(q->pid(), sujet).has_value(); }, 15000))
+        << Accessibilite::decrire(q->pid());
+    const auto ligne = elementDuRecit(q->pid(), sujet);
     cliquer(ligne->x + ligne->largeur / 2, ligne->y + ligne->hauteur / 2);
 
     // Le plan, ses étapes dites avec leur statut, la pensée, les gestes.
-    ASSERT_TRUE(q.montre("Plan · 3 sur 3", 15000)) << Accessibilite::decrire(q.pid());
-    EXPECT_TRUE(q.montre("Retrouver le guide du déménagement, fait")) << Accessibilite::decrire(q.pid());
-    EXPECT_TRUE(q.montre("Je commence par chercher le guide dans la base de l'équipe."))
-        << Accessibilite::decrire(q.pid());
-    EXPECT_TRUE(q.montre("Lecture du guide, page 3")) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(q.montre("Recherches")) << Accessibilite::decrire(q.pid());
-    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Requête : déménagement 8 janvier"));
+    ASSERT_TRUE(q->montre("Plan · 3 sur 3", 15000)) << Accessibilite::decrire(q->pid());
+    EXPECT_TRUE(q->montre("Retrouver le guide du déménagement, fait")) << Accessibilite::decrire(q->pid());
+    EXPECT_TRUE(q->montre("Je commence par chercher le guide dans la base de l'équipe."))
+        << Accessibilite::decrire(q->pid());
+    EXPECT_TRUE(q->montre("Lecture du guide, page 3")) << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(q->montre("Recherches")) << Accessibilite::decrire(q->pid());
+    EXPECT_FALSE(Accessibilite::trouver(q->pid(), "Requête : déménagement 8 janvier"));
     capturer(u"recit-reel-clair.png"_qs);
 
     // L'en-tête déplie son détail.
-    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Recherches")) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(q.montre("Requête : déménagement 8 janvier", 5000)) << Accessibilite::decrire(q.pid());
-    EXPECT_TRUE(q.montre("salles.example.org · annuaire.example.org +4")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q->pid(), "Recherches")) << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(q->montre("Requête : déménagement 8 janvier", 5000)) << Accessibilite::decrire(q->pid());
+    EXPECT_TRUE(q->montre("salles.example.org · annuaire.example.org +4")) << Accessibilite::decrire(q->pid());
     portail.definirSchema(1);
     patienter(800);
     capturer(u"recit-reel-deplie-sombre.png"_qs);
@@ -72,38 +56,35 @@ TEST_F(RecitReel, uneReponseMontreLeRecitDeLAgent) {
 // Une réponse qui tourne, son récit relu à chaque sondage : le geste déplié
 // pendant qu'elle s'écrit le reste aux sondages suivants.
 TEST_F(RecitReel, laReponseEnCoursGardeSonGesteDeplieAuxSondages) {
-    Doublure doublure({u"--tour-avec-recit"_qs});
-    ASSERT_FALSE(doublure.base().isEmpty());
-    Quorel q(doublure.base(), dossier);
-    q.seConnecter();
-    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
-    ASSERT_TRUE(attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 15000))
-        << q.journal().toStdString();
-    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Nouvelle conversation")) << Accessibilite::decrire(q.pid());
+    demarrerEtConnecter(QStringList{u"--tour-avec-recit"_qs});
+    ASSERT_FALSE(arrete());
+    ASSERT_TRUE(attendre([&] { return q->journal().contains(u"pages de note branchées"_qs); }, 15000))
+        << q->journal().toStdString();
+    ASSERT_TRUE(Accessibilite::presser(q->pid(), "Nouvelle conversation")) << Accessibilite::decrire(q->pid());
     const std::string champ = "Écrire un message · « @ » pour citer ou lancer une recette";
-    ASSERT_TRUE(q.montre(champ)) << Accessibilite::decrire(q.pid());
-    const auto e = Accessibilite::trouver(q.pid(), champ);
+    ASSERT_TRUE(q->montre(champ)) << Accessibilite::decrire(q->pid());
+    const auto e = Accessibilite::trouver(q->pid(), champ);
     ASSERT_TRUE(e && e->largeur > 0);
     cliquer(e->x + e->largeur / 2, e->y + e->hauteur / 2);
     ASSERT_TRUE(attendre(
         [&] {
-            const auto c = Accessibilite::trouver(q.pid(), champ);
+            const auto c = Accessibilite::trouver(q->pid(), champ);
             return c && c->focalise;
         },
         5000))
-        << Accessibilite::decrire(q.pid());
+        << Accessibilite::decrire(q->pid());
     taper(u"Organise la salle"_qs);
     touche(u"Return"_qs);
 
     // Le récit de la réponse en cours ; son geste se déplie.
-    ASSERT_TRUE(q.montre("Recherches", 15000)) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Recherches")) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(q.montre("Requête : déménagement 8 janvier", 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q->montre("Recherches", 15000)) << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(Accessibilite::presser(q->pid(), "Recherches")) << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(q->montre("Requête : déménagement 8 janvier", 5000)) << Accessibilite::decrire(q->pid());
 
     // Deux sondages plus tard, la réponse a grandi et le geste est toujours déplié.
     const auto morceauMontre = [&](int n) {
         const std::string morceau = "Morceau " + std::to_string(n) + ".";
-        for (const auto& x : Accessibilite::elements(q.pid()))
+        for (const auto& x : Accessibilite::elements(q->pid()))
             if (x.nom.find(morceau) != std::string::npos)
                 return true;
         return false;
@@ -120,9 +101,9 @@ TEST_F(RecitReel, laReponseEnCoursGardeSonGesteDeplieAuxSondages) {
                 return true;
         return false;
     };
-    ASSERT_TRUE(attendre(plusLoin, 15000)) << Accessibilite::decrire(q.pid());
-    EXPECT_TRUE(q.montre("Requête : déménagement 8 janvier")) << Accessibilite::decrire(q.pid());
-    EXPECT_TRUE(q.montre("Rédaction du courriel")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(attendre(plusLoin, 15000)) << Accessibilite::decrire(q->pid());
+    EXPECT_TRUE(q->montre("Requête : déménagement 8 janvier")) << Accessibilite::decrire(q->pid());
+    EXPECT_TRUE(q->montre("Rédaction du courriel")) << Accessibilite::decrire(q->pid());
     capturer(u"recit-reel-en-cours-clair.png"_qs);
     portail.definirSchema(1);
     patienter(800);

@@ -4,8 +4,7 @@
 // contre la même doublure. Les captures vont dans build/rendus/actions-tranchees-*.png.
 
 #include "Plateforme/StockageCookies.h"
-#include "tests/commun/MessagesDeQt.h"
-#include "tests/commun/PortailDeTest.h"
+#include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
 
 #include <memory>
@@ -60,17 +59,13 @@ namespace {
 
 namespace AT = ActionsTranchees;
 
-class ActionsTrancheesDansLeProgramme : public ::testing::Test {
+class ActionsTrancheesDansLeProgramme : public ProgrammeReel::ParcoursDuProgramme {
 protected:
     void SetUp() override {
-        if (!pret())
-            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
-        if (!Accessibilite::initialiser())
-            GTEST_SKIP() << "pas de bus d'accessibilité";
-        ASSERT_TRUE(portail.ouvrir(false));
-        Plateforme::StockageCookiesSecrets().effacer();
-        doublure = std::make_unique<Doublure>(QStringList{u"--bibliotheque"_qs});
-        ASSERT_FALSE(doublure->base().isEmpty()) << doublure->sortie().toStdString();
+        ParcoursDuProgramme::SetUp();
+        if (arrete())
+            return;
+        demarrerLaDoublure(QStringList{u"--bibliotheque"_qs});
         lancer();
     }
     void TearDown() override {
@@ -98,7 +93,6 @@ protected:
             EXPECT_FALSE(Tests::ditLeProgrammeMalForme(ligne)) << ligne.toStdString();
         q.reset();
     }
-    long pid() const { return q->pid(); }
 
     // La conversation ouverte depuis sa rangée (la barre latérale, sinon l'écran
     // « Discussions »), ses cartes d'action montrées.
@@ -112,11 +106,6 @@ protected:
         ASSERT_TRUE(Accessibilite::presser(pid(), rangee()->nom)) << Accessibilite::decrire(pid());
         ASSERT_TRUE(q->montre("Mettre à jour « Réunion Atelier Lumière »", 20000)) << Accessibilite::decrire(pid());
     }
-
-    Tests::PortailDeTest portail;
-    QTemporaryDir dossier;
-    std::unique_ptr<Doublure> doublure;
-    std::unique_ptr<Quorel> q;
 };
 
 }  // namespace

@@ -6,8 +6,7 @@
 // captures vont dans build/rendus/carte-d-annonce-*.png.
 
 #include "Plateforme/StockageCookies.h"
-#include "tests/commun/MessagesDeQt.h"
-#include "tests/commun/PortailDeTest.h"
+#include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
 
 #include <memory>
@@ -49,17 +48,13 @@ namespace {
 
 namespace CA = CarteDAnnonceReelle;
 
-class CarteDAnnonceDansLeProgramme : public ::testing::Test {
+class CarteDAnnonceDansLeProgramme : public ProgrammeReel::ParcoursDuProgramme {
 protected:
     void SetUp() override {
-        if (!pret())
-            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
-        if (!Accessibilite::initialiser())
-            GTEST_SKIP() << "pas de bus d'accessibilité";
-        ASSERT_TRUE(portail.ouvrir(false));
-        Plateforme::StockageCookiesSecrets().effacer();
-        doublure = std::make_unique<Doublure>(QStringList{u"--bibliotheque"_qs});
-        ASSERT_FALSE(doublure->base().isEmpty()) << doublure->sortie().toStdString();
+        ParcoursDuProgramme::SetUp();
+        if (arrete())
+            return;
+        demarrerLaDoublure(QStringList{u"--bibliotheque"_qs});
         lancer();
     }
     void TearDown() override { arreter(); }
@@ -84,7 +79,6 @@ protected:
             EXPECT_FALSE(Tests::ditLeProgrammeMalForme(ligne)) << ligne.toStdString();
         q.reset();
     }
-    long pid() const { return q->pid(); }
 
     // La carte, montée et posée (sa venue dure une demi-seconde) ; son titre.
     std::optional<Element> carte(int delaiMs = 20000) {
@@ -93,11 +87,6 @@ protected:
         patienter(900);
         return Accessibilite::trouver(pid(), CA::titre);
     }
-
-    Tests::PortailDeTest portail;
-    QTemporaryDir dossier;
-    std::unique_ptr<Doublure> doublure;
-    std::unique_ptr<Quorel> q;
 };
 
 }  // namespace

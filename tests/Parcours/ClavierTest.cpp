@@ -4,9 +4,9 @@
 // programme partent le clavier dans le corps (Ctrl+R démarre, Ctrl+. arrête
 // un enregistrement du micro virtuel). La doublure tourne dans ce processus.
 
+#include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
 
-#include "Plateforme/StockageCookies.h"
 #include "ServeurLocal/ServeurLocal.h"
 #include "tests/commun/PortailDeTest.h"
 
@@ -28,15 +28,12 @@ namespace Clavier {
 constexpr const char* titreDeNote = "Titre de la note";
 constexpr const char* corpsDeNote = "Note";
 
-class ClavierReel : public ::testing::Test {
+class ClavierReel : public ProgrammeReel::ParcoursDuProgramme {
 protected:
     void SetUp() override {
-        if (!pret())
-            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
-        if (!Accessibilite::initialiser())
-            GTEST_SKIP() << "pas de bus d'accessibilité";
-        ASSERT_TRUE(portail.ouvrir(false));
-        Plateforme::StockageCookiesSecrets().effacer();
+        ParcoursDuProgramme::SetUp();
+        if (arrete())
+            return;
         serveur.ajouterCompte({Doublure::email.toStdString(), Doublure::motDePasse.toStdString(), "Zoé Martin", false});
         serveur.demarrer();
         serveur.demontrer(Doublure::email.toStdString(), {});
@@ -104,8 +101,6 @@ protected:
     }
 
     ServeurLocal serveur;
-    Tests::PortailDeTest portail;
-    QTemporaryDir dossier;
 };
 
 // Vrai quand l'élément focalisé est l'un des boutons natifs de ce nom (pas la page).

@@ -7,9 +7,8 @@
 // le programme écrit, ni dans ses dossiers. Les captures vont dans
 // build/rendus/connecteurs-nouveau-venu-*.png.
 
-#include "Plateforme/StockageCookies.h"
 #include "tests/commun/MessagesDeQt.h"
-#include "tests/commun/PortailDeTest.h"
+#include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
 
 #include <QtCore/QDirIterator>
@@ -48,47 +47,15 @@ namespace {
 
 namespace C = ConnecteursDuNouveauVenu;
 
-class ConnecteursDansLeProgramme : public ::testing::Test {
+class ConnecteursDansLeProgramme : public ProgrammeReel::ParcoursDuProgramme {
 protected:
     void SetUp() override {
-        if (!pret())
-            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
-        if (!Accessibilite::initialiser())
-            GTEST_SKIP() << "pas de bus d'accessibilité";
-        ASSERT_TRUE(portail.ouvrir(false));
-        Plateforme::StockageCookiesSecrets().effacer();
-        doublure = std::make_unique<Doublure>();
-        ASSERT_FALSE(doublure->base().isEmpty()) << doublure->sortie().toStdString();
-        q = std::make_unique<Quorel>(doublure->base(), dossier);
-        q->seConnecter();
-        if (HasFatalFailure())
+        ParcoursDuProgramme::SetUp();
+        if (arrete())
             return;
-        ASSERT_TRUE(q->montre("Nouvelle conversation", 30000)) << q->journal().toStdString();
+        demarrerEtConnecter();
     }
-    void TearDown() override {
-        if (!q)
-            return;
-        for (const QString& ligne : q->journal().split(u'\n'))
-            EXPECT_FALSE(Tests::ditLeProgrammeMalForme(ligne)) << ligne.toStdString();
-        q.reset();
-        doublure.reset();
-    }
-    long pid() const { return q->pid(); }
-    // Le focus donné par le bus à l'élément de ce nom, puis la barre d'espace, comme au clavier.
-    ::testing::AssertionResult espaceSur(const std::string& nom) {
-        if (!Accessibilite::focaliser(pid(), nom) || !q->focalise(nom, 5000))
-            return ::testing::AssertionFailure() << nom << "\n" << Accessibilite::decrire(pid());
-        touche(u"space"_qs);
-        return ::testing::AssertionSuccess();
-    }
-    void capturerLesDeux(const QString& nom) {
-        capturer(u"connecteurs-nouveau-venu-"_qs + nom + u"-clair.png"_qs);
-        portail.definirSchema(1);
-        patienter(800);
-        capturer(u"connecteurs-nouveau-venu-"_qs + nom + u"-sombre.png"_qs);
-        portail.definirSchema(2);
-        patienter(800);
-    }
+    void capturerLesDeux(const QString& nom) { capturerEnClairEtEnSombre(u"connecteurs-nouveau-venu"_qs, nom); }
     // L'état que dit le badge de la carte du serveur, et la phrase de cet état.
     ::testing::AssertionResult carteDit(const std::string& etat, bool phraseDEteint) {
         const bool vu = attendre(
@@ -104,11 +71,6 @@ protected:
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << etat << "\n" << Accessibilite::decrire(pid());
     }
-
-    Tests::PortailDeTest portail;
-    QTemporaryDir dossier;
-    std::unique_ptr<Doublure> doublure;
-    std::unique_ptr<Quorel> q;
 };
 
 }  // namespace

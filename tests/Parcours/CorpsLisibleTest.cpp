@@ -2,11 +2,10 @@
 // comme chez un utilisateur (sans option du moteur web) : ce qui est tapé dans
 // la page de l'éditeur se retrouve sur le bus d'accessibilité.
 
+#include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
 
-#include "Plateforme/StockageCookies.h"
 #include "ServeurLocal/ServeurLocal.h"
-#include "tests/commun/PortailDeTest.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -16,15 +15,12 @@ using Accessibilite::Element;
 
 namespace {
 
-class CorpsLisible : public ::testing::Test {
+class CorpsLisible : public ProgrammeReel::ParcoursDuProgramme {
 protected:
     void SetUp() override {
-        if (!pret())
-            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
-        if (!Accessibilite::initialiser())
-            GTEST_SKIP() << "pas de bus d'accessibilité";
-        ASSERT_TRUE(portail.ouvrir(false));
-        Plateforme::StockageCookiesSecrets().effacer();
+        ParcoursDuProgramme::SetUp();
+        if (arrete())
+            return;
         serveur.ajouterCompte({Doublure::email.toStdString(), Doublure::motDePasse.toStdString(), "Zoé Martin", false});
         serveur.demarrer();
         serveur.demontrer(Doublure::email.toStdString(), {});
@@ -36,8 +32,6 @@ protected:
     }
 
     ServeurLocal serveur;
-    Tests::PortailDeTest portail;
-    QTemporaryDir dossier;
 };
 
 }  // namespace

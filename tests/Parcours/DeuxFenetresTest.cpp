@@ -8,11 +8,11 @@
 // fenêtre la montre ; la fenêtre reprend la main, la principale le montre
 // aussitôt. La doublure tourne dans ce processus : son magasin se lit directement.
 
+#include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
 
 #include "Plateforme/StockageCookies.h"
 #include "ServeurLocal/ServeurLocal.h"
-#include "tests/commun/PortailDeTest.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -27,15 +27,12 @@ constexpr const char* messageDeConflit = "Cette note a été modifiée ailleurs"
 // Le refus d'une écriture faite sans le bail.
 constexpr const char* messageDeRefus = "Cette note est ouverte en modification sur";
 
-class DeuxFenetres : public ::testing::Test {
+class DeuxFenetres : public ProgrammeReel::ParcoursDuProgramme {
 protected:
     void SetUp() override {
-        if (!pret())
-            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
-        if (!Accessibilite::initialiser())
-            GTEST_SKIP() << "pas de bus d'accessibilité";
-        ASSERT_TRUE(portail.ouvrir(false));
-        Plateforme::StockageCookiesSecrets().effacer();
+        ParcoursDuProgramme::SetUp();
+        if (arrete())
+            return;
         serveur.ajouterCompte({Doublure::email.toStdString(), Doublure::motDePasse.toStdString(), "Zoé Martin", false});
         Demonstration d;
         d.bibliotheque = true;
@@ -163,8 +160,6 @@ protected:
     }
 
     ServeurLocal serveur;
-    Tests::PortailDeTest portail;
-    QTemporaryDir dossier;
 };
 
 }  // namespace

@@ -8,9 +8,7 @@
 // Chaque écran est capturé en clair et en sombre : build/rendus/etroite-*.png
 // et petit-ecran-*.png.
 
-#include "Plateforme/StockageCookies.h"
-#include "tests/commun/MessagesDeQt.h"
-#include "tests/commun/PortailDeTest.h"
+#include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
 
 #include <QtCore/QFile>
@@ -150,17 +148,13 @@ namespace {
 
 namespace FE = FenetresEtroites;
 
-class FenetresEtroitesReelles : public ::testing::Test {
+class FenetresEtroitesReelles : public ProgrammeReel::ParcoursDuProgramme {
 protected:
     void SetUp() override {
-        if (!pret())
-            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
-        if (!Accessibilite::initialiser())
-            GTEST_SKIP() << "pas de bus d'accessibilité";
-        ASSERT_TRUE(portail.ouvrir(false));
-        Plateforme::StockageCookiesSecrets().effacer();
-        doublure = std::make_unique<Doublure>(QStringList{u"--bibliotheque"_qs});
-        ASSERT_FALSE(doublure->base().isEmpty()) << doublure->sortie().toStdString();
+        ParcoursDuProgramme::SetUp();
+        if (arrete())
+            return;
+        demarrerLaDoublure(QStringList{u"--bibliotheque"_qs});
     }
     void TearDown() override {
         if (q) {
@@ -172,11 +166,9 @@ protected:
     }
 
     void lancer() {
-        q = std::make_unique<Quorel>(doublure->base(), dossier);
-        q->seConnecter();
-        if (HasFatalFailure())
+        if (arrete())
             return;
-        ASSERT_TRUE(q->montre("Nouvelle conversation", 30000)) << q->journal().toStdString();
+        lancerConnecte();
         ASSERT_TRUE(q->montre("Voici ce qui vous attend.", 20000)) << Accessibilite::decrire(pid());
         // La carte d'annonce de la démonstration, remise à plus tard : les écrans se voient entiers.
         if (q->montre("Plus tard", 5000)) {
@@ -191,7 +183,6 @@ protected:
             FE::cliquerAuCentre(*o);
         return o.has_value();
     }
-    long pid() const { return q->pid(); }
     // La feuille ouverte, s'il y en a une.
     std::optional<Accessibilite::Fenetre> feuilleOuverte() {
         for (auto& f : Accessibilite::fenetres(pid()))
@@ -231,11 +222,6 @@ protected:
                                   << FE::decrireElement(f->cadre) << ")\n"
                                   << FE::lister(hors);
     }
-
-    Tests::PortailDeTest portail;
-    QTemporaryDir dossier;
-    std::unique_ptr<Doublure> doublure;
-    std::unique_ptr<Quorel> q;
 };
 
 }  // namespace

@@ -7,22 +7,19 @@
 
 #include "Plateforme/StockageCookies.h"
 #include "ServeurLocal/ServeurLocal.h"
-#include "tests/commun/PortailDeTest.h"
+#include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
 
 using namespace ProgrammeReel;
 
 namespace {
 
-class FinDeSession : public ::testing::Test {
+class FinDeSession : public ProgrammeReel::ParcoursDuProgramme {
 protected:
     void SetUp() override {
-        if (!pret())
-            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
-        if (!Accessibilite::initialiser())
-            GTEST_SKIP() << "pas de bus d'accessibilité";
-        ASSERT_TRUE(portail.ouvrir(false));
-        Plateforme::StockageCookiesSecrets().effacer();
+        ParcoursDuProgramme::SetUp();
+        if (arrete())
+            return;
         serveur.ajouterCompte({Doublure::email.toStdString(), Doublure::motDePasse.toStdString(), "Zoé Martin", false});
         serveur.demarrer("127.0.0.1", 0);
     }
@@ -32,8 +29,6 @@ protected:
     }
     QString base() const { return QString::fromStdString(serveur.base()); }
 
-    Tests::PortailDeTest portail;
-    QTemporaryDir dossier;
     ServeurLocal serveur;
 };
 

@@ -4,11 +4,10 @@
 // lancement suivant l'enregistre dans sa note sans qu'aucune touche soit
 // frappée. La doublure tourne dans ce processus : son magasin se lit directement.
 
+#include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
 
-#include "Plateforme/StockageCookies.h"
 #include "ServeurLocal/ServeurLocal.h"
-#include "tests/commun/PortailDeTest.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
@@ -27,15 +26,12 @@ namespace {
 
 constexpr const char* champDuTitreEnPanne = "Titre de la note";
 
-class FrappeEnPanne : public ::testing::Test {
+class FrappeEnPanne : public ProgrammeReel::ParcoursDuProgramme {
 protected:
     void SetUp() override {
-        if (!pret())
-            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
-        if (!Accessibilite::initialiser())
-            GTEST_SKIP() << "pas de bus d'accessibilité";
-        ASSERT_TRUE(portail.ouvrir(false));
-        Plateforme::StockageCookiesSecrets().effacer();
+        ParcoursDuProgramme::SetUp();
+        if (arrete())
+            return;
         serveur.ajouterCompte({Doublure::email.toStdString(), Doublure::motDePasse.toStdString(), "Zoé Martin", false});
         serveur.demarrer();
         serveur.demontrer(Doublure::email.toStdString(), {});
@@ -147,8 +143,6 @@ protected:
     }
 
     ServeurLocal serveur;
-    Tests::PortailDeTest portail;
-    QTemporaryDir dossier;
 };
 
 }  // namespace

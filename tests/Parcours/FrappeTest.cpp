@@ -8,11 +8,11 @@
 // modification d'un connecteur, et depuis « Créer » de l'accueil compact. La
 // doublure tourne dans ce processus : son magasin se lit directement.
 
+#include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
 
 #include "Plateforme/StockageCookies.h"
 #include "ServeurLocal/ServeurLocal.h"
-#include "tests/commun/PortailDeTest.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -38,15 +38,12 @@ QString resserre(QString texte) {
     return texte.replace(lignesVides, u"\n\n"_qs);
 }
 
-class Frappe : public ::testing::Test {
+class Frappe : public ProgrammeReel::ParcoursDuProgramme {
 protected:
     void SetUp() override {
-        if (!pret())
-            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
-        if (!Accessibilite::initialiser())
-            GTEST_SKIP() << "pas de bus d'accessibilité";
-        ASSERT_TRUE(portail.ouvrir(false));
-        Plateforme::StockageCookiesSecrets().effacer();
+        ParcoursDuProgramme::SetUp();
+        if (arrete())
+            return;
         serveur.ajouterCompte({Doublure::email.toStdString(), Doublure::motDePasse.toStdString(), "Zoé Martin", false});
         serveur.demarrer();
         serveur.demontrer(Doublure::email.toStdString(), {});
@@ -238,8 +235,6 @@ protected:
     }
 
     ServeurLocal serveur;
-    Tests::PortailDeTest portail;
-    QTemporaryDir dossier;
 };
 
 }  // namespace
@@ -472,7 +467,6 @@ TEST_F(Frappe, unClicSousLaPremiereLigneDeLEditeurVideDonneLeClavierAuCorps) {
 TEST_F(Frappe, dansLaFenetreDUnEnregistrementLeCorpsPuisCtrlPointArrete) {
     if (qEnvironmentVariable("QUOREL_SON_DE_TEST").isEmpty())
         GTEST_SKIP() << "pas de serveur de son de test (scripts/son-de-test.sh)";
-    std::unique_ptr<Quorel> q;
     ASSERT_NO_FATAL_FAILURE(entrerPourEnregistrer(q));
     ASSERT_NO_FATAL_FAILURE(demarrerUnEnregistrement(*q));
     taper(u"Reunion tapee"_qs);
@@ -505,7 +499,6 @@ TEST_F(Frappe, dansLaFenetreDUnEnregistrementLeCorpsPuisCtrlPointArrete) {
 TEST_F(Frappe, ctrlPointArreteLEnregistrementDepuisLesReglages) {
     if (qEnvironmentVariable("QUOREL_SON_DE_TEST").isEmpty())
         GTEST_SKIP() << "pas de serveur de son de test (scripts/son-de-test.sh)";
-    std::unique_ptr<Quorel> q;
     ASSERT_NO_FATAL_FAILURE(entrerPourEnregistrer(q));
     const QString principale = q->fenetre(u"^Accueil$"_qs);
     ASSERT_FALSE(principale.isEmpty());
@@ -538,7 +531,6 @@ TEST_F(Frappe, ctrlPointArreteLEnregistrementDepuisLesReglages) {
 TEST_F(Frappe, unClicDansLeCorpsVideDeLaFenetreDUnEnregistrementDonneLeClavierAuCorps) {
     if (qEnvironmentVariable("QUOREL_SON_DE_TEST").isEmpty())
         GTEST_SKIP() << "pas de serveur de son de test (scripts/son-de-test.sh)";
-    std::unique_ptr<Quorel> q;
     ASSERT_NO_FATAL_FAILURE(entrerPourEnregistrer(q));
     QString precedente;
     for (const bool finDuCorps : {false, true}) {

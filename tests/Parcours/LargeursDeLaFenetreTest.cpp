@@ -7,11 +7,11 @@
 // s'ouvrent à chaque largeur ; un projet créé de la grille ou de la barre
 // latérale y a sa carte, visible. Rendus : build/rendus/largeur-*.png.
 
+#include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
 
 #include "Plateforme/StockageCookies.h"
 #include "ServeurLocal/ServeurLocal.h"
-#include "tests/commun/PortailDeTest.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -120,15 +120,12 @@ namespace {
 
 namespace LDF = LargeursDeLaFenetre;
 
-class LargeursDeLaFenetreReelle : public ::testing::Test {
+class LargeursDeLaFenetreReelle : public ProgrammeReel::ParcoursDuProgramme {
 protected:
     void SetUp() override {
-        if (!pret())
-            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
-        if (!Accessibilite::initialiser())
-            GTEST_SKIP() << "pas de bus d'accessibilité";
-        ASSERT_TRUE(portail.ouvrir(false));
-        Plateforme::StockageCookiesSecrets().effacer();
+        ParcoursDuProgramme::SetUp();
+        if (arrete())
+            return;
         serveur.ajouterCompte({Doublure::email.toStdString(), Doublure::motDePasse.toStdString(), "Zoé Martin", false});
         Demonstration d;
         d.bibliotheque = true;
@@ -158,7 +155,6 @@ protected:
             ASSERT_TRUE(attendre([&] { return !Accessibilite::trouver(pid(), "Plus tard"); }, 5000));
         }
     }
-    long pid() const { return q->pid(); }
     // Le titre de la fenêtre principale, lu au bus d'accessibilité.
     std::string titreDeLaFenetre() {
         const auto f = principale();
@@ -260,10 +256,7 @@ protected:
         ASSERT_TRUE(q->montre("Fermer la note", 20000)) << Accessibilite::decrire(pid());
     }
 
-    Tests::PortailDeTest portail;
-    QTemporaryDir dossier;
     ServeurLocal serveur;
-    std::unique_ptr<Quorel> q;
     QString fenetre;
 };
 

@@ -9,22 +9,19 @@
 
 #include "Plateforme/StockageCookies.h"
 #include "ServeurLocal/ServeurLocal.h"
-#include "tests/commun/PortailDeTest.h"
+#include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
 
 using namespace ProgrammeReel;
 
 namespace {
 
-class NotesDuNouveauVenu : public ::testing::Test {
+class NotesDuNouveauVenu : public ProgrammeReel::ParcoursDuProgramme {
 protected:
     void SetUp() override {
-        if (!pret())
-            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
-        if (!Accessibilite::initialiser())
-            GTEST_SKIP() << "pas de bus d'accessibilité";
-        ASSERT_TRUE(portail.ouvrir(false));
-        Plateforme::StockageCookiesSecrets().effacer();
+        ParcoursDuProgramme::SetUp();
+        if (arrete())
+            return;
         serveur.ajouterCompte({Doublure::email.toStdString(), Doublure::motDePasse.toStdString(), "Zoé Martin", false});
         Demonstration d;
         d.bibliotheque = true;
@@ -87,8 +84,6 @@ protected:
 
     static inline const std::string premiere = "Brasserie du Port : suivi hebdomadaire · semaine 44";
     static inline const std::string idDeLaPremiere = "n_demo_075";
-    Tests::PortailDeTest portail;
-    QTemporaryDir dossier;
     ServeurLocal serveur;
 };
 

@@ -7,9 +7,7 @@
 // principale reste et montre où l'on va, et rien de ce qu'il écrit ne le dit
 // mal formé. Les captures vont dans build/rendus/ouvertures-*.png.
 
-#include "Plateforme/StockageCookies.h"
-#include "tests/commun/MessagesDeQt.h"
-#include "tests/commun/PortailDeTest.h"
+#include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
 
 #include <optional>
@@ -76,18 +74,14 @@ namespace {
 
 namespace O = Ouvertures;
 
-class OuverturesReelles : public ::testing::Test {
+class OuverturesReelles : public ProgrammeReel::ParcoursDuProgramme {
 protected:
     void SetUp() override {
-        if (!pret())
-            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
-        if (!Accessibilite::initialiser())
-            GTEST_SKIP() << "pas de bus d'accessibilité";
-        ASSERT_TRUE(portail.ouvrir(false));
-        Plateforme::StockageCookiesSecrets().effacer();
-        doublure = std::make_unique<Doublure>(QStringList{u"--bibliotheque"_qs, u"--organisation"_qs, O::premierEspace,
-                                                          u"--organisation"_qs, O::secondEspace});
-        ASSERT_FALSE(doublure->base().isEmpty()) << doublure->sortie().toStdString();
+        ParcoursDuProgramme::SetUp();
+        if (arrete())
+            return;
+        demarrerLaDoublure(QStringList{u"--bibliotheque"_qs, u"--organisation"_qs, O::premierEspace,
+                                       u"--organisation"_qs, O::secondEspace});
         q = std::make_unique<Quorel>(doublure->base(), dossier);
         q->seConnecter();
         if (HasFatalFailure())
@@ -107,8 +101,6 @@ protected:
         q.reset();
         doublure.reset();
     }
-
-    long pid() const { return q->pid(); }
 
     // Le programme vit, et sa fenêtre principale (la barre latérale) montre
     // l'écran `destination` ; sinon ce qui en reste se décrit.
@@ -194,11 +186,6 @@ protected:
             return e.role == "check box" && O::commencePar(e.nom, nom.toStdString() + ",");
         });
     }
-
-    Tests::PortailDeTest portail;
-    QTemporaryDir dossier;
-    std::unique_ptr<Doublure> doublure;
-    std::unique_ptr<Quorel> q;
 };
 
 }  // namespace

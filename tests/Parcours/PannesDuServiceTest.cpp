@@ -8,13 +8,12 @@
 // Les chiffres (mots gardés, secondes de reprise, messages montrés, mémoire de
 // pointe) s'écrivent dans la sortie du test.
 
+#include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
 
-#include "Plateforme/StockageCookies.h"
 #include "ServeurLocal/ServeurLocal.h"
 #include "tests/Son/BancSon.h"
 #include "tests/commun/LireFlac.h"
-#include "tests/commun/PortailDeTest.h"
 #include "tests/commun/RelaisDeFautes.h"
 
 #include <QtCore/QDir>
@@ -44,15 +43,12 @@ bool corpsBrut(const QString& texte) {
            texte.contains(u"Service Temporarily"_qs, Qt::CaseInsensitive) || texte.contains(u"\"error\""_qs);
 }
 
-class Pannes : public ::testing::Test {
+class Pannes : public ProgrammeReel::ParcoursDuProgramme {
 protected:
     void SetUp() override {
-        if (!pret())
-            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
-        if (!Accessibilite::initialiser())
-            GTEST_SKIP() << "pas de bus d'accessibilité";
-        ASSERT_TRUE(portail.ouvrir(false));
-        Plateforme::StockageCookiesSecrets().effacer();
+        ParcoursDuProgramme::SetUp();
+        if (arrete())
+            return;
         serveur.ajouterCompte({Doublure::email.toStdString(), Doublure::motDePasse.toStdString(), "Zoé Martin", false});
         serveur.demarrer();
         serveur.demontrer(Doublure::email.toStdString(), {});
@@ -125,8 +121,6 @@ protected:
 
     ServeurLocal serveur;
     std::unique_ptr<RelaisDeFautes> relais;
-    Tests::PortailDeTest portail;
-    QTemporaryDir dossier;
 };
 
 }  // namespace PannesDuService

@@ -10,7 +10,7 @@
 
 #include "Plateforme/StockageCookies.h"
 #include "tests/commun/MessagesDeQt.h"
-#include "tests/commun/PortailDeTest.h"
+#include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
 
 #include <algorithm>
@@ -65,32 +65,14 @@ namespace {
 
 namespace R = ReglagesDuNouveauVenu;
 
-class ReglagesDansLeProgramme : public ::testing::Test {
+class ReglagesDansLeProgramme : public ProgrammeReel::ParcoursDuProgramme {
 protected:
     void SetUp() override {
-        if (!pret())
-            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
-        if (!Accessibilite::initialiser())
-            GTEST_SKIP() << "pas de bus d'accessibilité";
-        ASSERT_TRUE(portail.ouvrir(false));
-        Plateforme::StockageCookiesSecrets().effacer();
-        doublure = std::make_unique<Doublure>();
-        ASSERT_FALSE(doublure->base().isEmpty()) << doublure->sortie().toStdString();
-        q = std::make_unique<Quorel>(doublure->base(), dossier);
-        q->seConnecter();
-        if (HasFatalFailure())
+        ParcoursDuProgramme::SetUp();
+        if (arrete())
             return;
-        ASSERT_TRUE(q->montre("Nouvelle conversation", 30000)) << q->journal().toStdString();
+        demarrerEtConnecter();
     }
-    void TearDown() override {
-        if (!q)
-            return;
-        for (const QString& ligne : q->journal().split(u'\n'))
-            EXPECT_FALSE(Tests::ditLeProgrammeMalForme(ligne)) << ligne.toStdString();
-        q.reset();
-        doublure.reset();
-    }
-    long pid() const { return q->pid(); }
     void choisirUnePersonnaliteParDefaut(bool parLeBus);
 
     // Le bouton de ce nom le plus à gauche : celui de la barre latérale.
@@ -115,12 +97,8 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    Tests::PortailDeTest portail;
-    QTemporaryDir dossier;
     // Celui d'un second lancement.
     QTemporaryDir autreDossier;
-    std::unique_ptr<Doublure> doublure;
-    std::unique_ptr<Quorel> q;
 };
 
 }  // namespace

@@ -4,9 +4,8 @@
 // sombre. Les captures vont dans
 // build/rendus/sous-pages-*.png.
 
-#include "Plateforme/StockageCookies.h"
 #include "tests/commun/MessagesDeQt.h"
-#include "tests/commun/PortailDeTest.h"
+#include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
 
 #include <optional>
@@ -66,32 +65,14 @@ namespace {
 
 namespace C = SousPagesReelles;
 
-class SousPagesDansLeProgramme : public ::testing::Test {
+class SousPagesDansLeProgramme : public ProgrammeReel::ParcoursDuProgramme {
 protected:
     void SetUp() override {
-        if (!pret())
-            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
-        if (!Accessibilite::initialiser())
-            GTEST_SKIP() << "pas de bus d'accessibilité";
-        ASSERT_TRUE(portail.ouvrir(false));
-        Plateforme::StockageCookiesSecrets().effacer();
-        doublure = std::make_unique<Doublure>(QStringList{u"--bibliotheque"_qs});
-        ASSERT_FALSE(doublure->base().isEmpty()) << doublure->sortie().toStdString();
-        q = std::make_unique<Quorel>(doublure->base(), dossier);
-        q->seConnecter();
-        if (HasFatalFailure())
+        ParcoursDuProgramme::SetUp();
+        if (arrete())
             return;
-        ASSERT_TRUE(q->montre("Nouvelle conversation", 30000)) << q->journal().toStdString();
+        demarrerEtConnecter(QStringList{u"--bibliotheque"_qs});
     }
-    void TearDown() override {
-        if (!q)
-            return;
-        for (const QString& ligne : q->journal().split(u'\n'))
-            EXPECT_FALSE(Tests::ditLeProgrammeMalForme(ligne)) << ligne.toStdString();
-        q.reset();
-        doublure.reset();
-    }
-    long pid() const { return q->pid(); }
 
     // Le bouton de ce nom le plus à gauche : celui de la barre latérale.
     ::testing::AssertionResult choisirDansLaBarre(const std::string& nom) {
@@ -104,11 +85,6 @@ protected:
         C::cliquerAuCentre(*gauche);
         return ::testing::AssertionSuccess();
     }
-
-    Tests::PortailDeTest portail;
-    QTemporaryDir dossier;
-    std::unique_ptr<Doublure> doublure;
-    std::unique_ptr<Quorel> q;
 };
 
 }  // namespace

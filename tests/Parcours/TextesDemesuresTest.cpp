@@ -9,7 +9,7 @@
 #include "Core/Rognage.h"
 #include "Plateforme/StockageCookies.h"
 #include "ServeurLocal/ServeurLocal.h"
-#include "tests/commun/PortailDeTest.h"
+#include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
 
 #include <QtCore/QElapsedTimer>
@@ -44,15 +44,12 @@ std::string enJson(const std::string& s) {
         .toStdString();
 }
 
-class Demesures : public ::testing::Test {
+class Demesures : public ProgrammeReel::ParcoursDuProgramme {
 protected:
     void SetUp() override {
-        if (!pret())
-            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
-        if (!Accessibilite::initialiser())
-            GTEST_SKIP() << "pas de bus d'accessibilité";
-        ASSERT_TRUE(portail.ouvrir(false));
-        Plateforme::StockageCookiesSecrets().effacer();
+        ParcoursDuProgramme::SetUp();
+        if (arrete())
+            return;
         serveur.ajouterCompte(
             {Doublure::email.toStdString(), Doublure::motDePasse.toStdString(), demesure("Zoé Démesurée"), false});
         Demonstration d;
@@ -133,8 +130,6 @@ protected:
     }
 
     ServeurLocal serveur;
-    Tests::PortailDeTest portail;
-    QTemporaryDir dossier;
     std::vector<std::string> titres_;
 };
 

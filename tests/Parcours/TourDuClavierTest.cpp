@@ -7,7 +7,7 @@
 
 #include "Plateforme/StockageCookies.h"
 #include "ServeurLocal/ServeurLocal.h"
-#include "tests/commun/PortailDeTest.h"
+#include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
 
 #include <iostream>
@@ -68,15 +68,12 @@ std::optional<Element> apres(long pid, const QString& t, const std::optional<Ele
     return maintenant;
 }
 
-class TourDuClavierReel : public ::testing::Test {
+class TourDuClavierReel : public ProgrammeReel::ParcoursDuProgramme {
 protected:
     void SetUp() override {
-        if (!pret())
-            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
-        if (!Accessibilite::initialiser())
-            GTEST_SKIP() << "pas de bus d'accessibilité";
-        ASSERT_TRUE(portail.ouvrir(false));
-        Plateforme::StockageCookiesSecrets().effacer();
+        ParcoursDuProgramme::SetUp();
+        if (arrete())
+            return;
         serveur.ajouterCompte({Doublure::email.toStdString(), Doublure::motDePasse.toStdString(), "Zoé Martin", false});
         Demonstration d;
         d.bibliotheque = true;
@@ -229,8 +226,6 @@ protected:
         }
     }
 
-    Tests::PortailDeTest portail;
-    QTemporaryDir dossier;
     ServeurLocal serveur;
 };
 
