@@ -180,10 +180,9 @@ void routesHistorique(Routeur& r) {
 
     r.ajouter("GET", "/api/assistant/notes/{id}/versions", surNoteHistorique([](Appel& a, const std::string& id) {
                   const Json note = noteServie(a, *noteDuMagasin(a, id));
-                  Json versions = Json::array({{{"id", "actuelle"},
-                                                {"date", note["updatedAt"]},
-                                                {"auteurs", Json::array()},
-                                                {"libelle", "Version actuelle"}}});
+                  // L'état courant : sa rangée se nomme « Version actuelle » d'elle-même, sans libellé redit.
+                  Json versions =
+                      Json::array({{{"id", "actuelle"}, {"date", note["updatedAt"]}, {"auteurs", Json::array()}}});
                   for (const auto& v : historique(a, id)["versions"]) {
                       versions.push_back({{"id", v["id"]},
                                           {"date", v.value("date", "")},
