@@ -150,6 +150,31 @@ TEST_F(NotesTest, laPageDeLecture) {
     }
 }
 
+namespace {
+
+// Le document Word écrit dans un dossier temporaire et lu par ce script Python
+// (l'archive en argument) : ce qu'il écrit, ou rien sans python3. Un script qui
+// échoue est une faute du test.
+std::optional<QString> lireLeDocx(const QByteArray& octets, const QString& script) {
+    if (QStandardPaths::findExecutable(u"python3"_qs).isEmpty())
+        return std::nullopt;
+    QTemporaryDir dossier;
+    QFile f(dossier.filePath(u"note.docx"_qs));
+    if (!f.open(QIODevice::WriteOnly)) {
+        ADD_FAILURE() << "l'archive ne s'écrit pas";
+        return QString();
+    }
+    f.write(octets);
+    f.close();
+    QProcess python;
+    python.start(u"python3"_qs, {u"-c"_qs, script, f.fileName()});
+    EXPECT_TRUE(python.waitForFinished(20000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return QString::fromUtf8(python.readAllStandardOutput());
+}
+
+}  // namespace
+
 // La page du mode lecture : la note elle-même, mise en forme (titres,
 // paragraphes, listes, tableau), son titre une fois ; rien de ce qu'elle porte
 // en HTML ni d'adresse d'un autre schéma ne devient du HTML.
@@ -216,18 +241,10 @@ TEST_F(NotesTest, unTableauSExporteEnTableau) {
     EXPECT_FALSE(html.octets.contains("| Salle")) << html.octets.toStdString();
 
     const auto docx = attendre(api->exporterNote(&proprietaire, u"n7"_qs, u"docx"_qs));
-    QTemporaryDir dossier;
-    QFile f(dossier.filePath(u"Devis.docx"_qs));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(docx.octets);
-    f.close();
-    if (QStandardPaths::findExecutable(u"python3"_qs).isEmpty())
-        GTEST_SKIP() << "pas de python3 pour relire l'archive";
     // Le corps dans l'ordre : un paragraphe « P|texte », un tableau « T » puis
     // ses lignes « R » et leurs cellules « C|texte » (« C*| » en gras).
-    QProcess python;
-    python.start(u"python3"_qs, {u"-c"_qs,
-                                 uR"py(
+    const auto lu = lireLeDocx(docx.octets,
+                               uR"py(
 import sys, zipfile, xml.etree.ElementTree as ET
 w = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
 doc = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read("word/document.xml"))
@@ -244,11 +261,10 @@ for e in corps:
                 assert c.find(w + "p") is not None
                 gras = c.find(".//" + w + "b") is not None
                 print("C" + ("*" if gras else "") + "|" + texte(c))
-)py"_qs,
-                                 f.fileName()});
-    ASSERT_TRUE(python.waitForFinished(20000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()),
+)py"_qs);
+    if (!lu)
+        GTEST_SKIP() << "pas de python3 pour relire l'archive";
+    EXPECT_EQ(*lu,
               u"P|Devis\nP|Avant\nT2\nR\nC*|Poste\nC*|Montant\nR\nC|Salle\nC|120\nR\nC|Café\nC|\nP|Après\n"
               "T2\nR\nC*|A\nC*|B\nR\nC|1\nC|2\nP|\n"_qs);
 }
@@ -309,15 +325,8 @@ TEST_F(NotesTest, lesExportsDisentLeTitreUneFoisEtMettentEnForme) {
     const auto docx = attendre(api->exporterNote(&proprietaire, u"n9"_qs, u"docx"_qs));
     EXPECT_EQ(docx.nom, u"Plan.docx");
     ASSERT_TRUE(docx.octets.startsWith("PK\x03\x04"));
-    QTemporaryDir dossier;
-    QFile f(dossier.filePath(u"Plan.docx"_qs));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(docx.octets);
-    f.close();
-    if (QStandardPaths::findExecutable(u"python3"_qs).isEmpty())
-        GTEST_SKIP() << "pas de python3 pour relire l'archive";
-    QProcess python;
-    python.start(u"python3"_qs, {u"-c"_qs, uR"py(
+    const auto lu = lireLeDocx(docx.octets,
+                               uR"py(
 import sys, zipfile, xml.etree.ElementTree as ET
 z = zipfile.ZipFile(sys.argv[1])
 assert z.testzip() is None
@@ -331,10 +340,10 @@ doc = ET.fromstring(z.read("word/document.xml"))
 for p in doc.iter(w + "p"):
     style = p.find(w + "pPr/" + w + "pStyle")
     print((style.get(w + "val") if style is not None else "-") + "|" + "".join(t.text or "" for t in p.iter(w + "t")))
-)py"_qs, f.fileName()});
-    ASSERT_TRUE(python.waitForFinished(20000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()),
+)py"_qs);
+    if (!lu)
+        GTEST_SKIP() << "pas de python3 pour relire l'archive";
+    EXPECT_EQ(*lu,
               u"Titre1|Plan\nTitre2|Ordre du jour\n-|•\tlait\n-|☐\tappeler Léa\n-|☑\tréserver\n-|1.\tun\n"
               "-|Un gras et code <b> sur deux lignes\n"_qs);
 }
