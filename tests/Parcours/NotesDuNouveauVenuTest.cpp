@@ -264,6 +264,11 @@ TEST_F(NotesDuNouveauVenu, laNoteModifieeGardeSaVersionDAvantEtSeLitMiseEnForme)
         },
         15000))
         << Accessibilite::decrire(q.pid());
+    // Ouverte sur l'état courant : seul le paragraphe changé est teinté, l'ancien replié à sa place.
+    ASSERT_TRUE(q.montre("Contenu modifié", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(Accessibilite::trouver(q.pid(), "Contenu supprimé")) << Accessibilite::decrire(q.pid());
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Contenu ajouté")) << Accessibilite::decrire(q.pid());
+    capturer(u"historique-demo-version-actuelle-clair.png"_qs);
     ASSERT_TRUE(Accessibilite::presser(q.pid(), dAvant->nom)) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.montre("Le contenu actuel est conservé dans l'historique.", 10000))
         << Accessibilite::decrire(q.pid());
