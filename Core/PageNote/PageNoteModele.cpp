@@ -455,6 +455,7 @@ RaccourcisDeLaPage PageNoteModele::raccourcis() const {
     r.recherche = onglet_ == OngletNote::notes && rechercheOuverte_;
     r.fermerPanneau = !r.recherche && (panneau_ == PanneauDeNote::assistant ||
                                        (panneau_ == PanneauDeNote::transcription && peutDeplier()));
+    r.quitterLecture = modeLecture_ && !r.recherche && !r.fermerPanneau;
     return r;
 }
 
@@ -473,6 +474,10 @@ bool PageNoteModele::echap() {
     }
     if (r.fermerPanneau) {
         poserPanneau(std::nullopt);
+        return true;
+    }
+    if (r.quitterLecture) {
+        definirModeLecture(false);
         return true;
     }
     return false;

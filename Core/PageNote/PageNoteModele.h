@@ -70,6 +70,8 @@ struct RaccourcisDeLaPage {
     bool recherche = false;
     // Échap ferme le panneau (hors recherche).
     bool fermerPanneau = false;
+    // Échap quitte le mode lecture (sans recherche ni panneau à fermer).
+    bool quitterLecture = false;
     bool operator==(const RaccourcisDeLaPage&) const = default;
 };
 

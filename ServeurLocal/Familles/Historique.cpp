@@ -1,12 +1,17 @@
 // L'historique des notes, sous "historique/{note}" : "evenements" (le plus
 // récent d'abord, servis par pages de "taille", 2 par défaut, le curseur étant
 // la position du suivant) et "versions" (la plus récente d'abord : "id",
-// "date", "titre", "text", "auteurs"). La restauration garde l'état courant
-// comme une version, remet celui de la version choisie et note l'événement.
+// "date", "titre", "text", "auteurs"). Une écriture du texte ou du titre garde
+// l'état d'avant d'une autre séance comme une version (garderLEtatDAvant). La
+// restauration garde l'état courant comme une version, remet celui de la
+// version choisie et note l'événement.
 
 #include "ServeurLocal/Familles/NotesServies.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <optional>
 
 namespace serveur {
 
@@ -36,38 +41,86 @@ Traitement surNoteHistorique(F f) {
     };
 }
 
-std::vector<std::string> paragraphes(const std::string& texte) {
+// Les paragraphes d'un texte, séparés par des lignes vides ; un bloc de code
+// garde les siennes. Un premier titre qui redit celui de la note n'en est pas :
+// l'aperçu montre déjà le titre.
+std::vector<std::string> paragraphes(const std::string& texte, const std::string& titre) {
     std::vector<std::string> r;
+    std::string courant;
+    bool dansLeCode = false;
     size_t debut = 0;
     while (debut <= texte.size()) {
-        const auto fin = texte.find("\n\n", debut);
-        const std::string p = texte.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut);
-        if (!p.empty()) {
-            r.push_back(p);
+        size_t fin = texte.find('\n', debut);
+        if (fin == std::string::npos)
+            fin = texte.size();
+        const std::string ligne = texte.substr(debut, fin - debut);
+        debut = fin + 1;
+        const std::string nette = rogne(ligne);
+        if (nette.rfind("```", 0) == 0 || nette.rfind("~~~", 0) == 0)
+            dansLeCode = !dansLeCode;
+        if (nette.empty() && !dansLeCode) {
+            if (!courant.empty())
+                r.push_back(courant);
+            courant.clear();
+            continue;
         }
-        if (fin == std::string::npos) {
-            break;
+        courant += (courant.empty() ? "" : "\n") + ligne;
+    }
+    if (!rogne(courant).empty())
+        r.push_back(courant);
+    if (!r.empty() && r.front().rfind("# ", 0) == 0 && r.front().find('\n') == std::string::npos &&
+        rogne(r.front().substr(2)) == rogne(titre))
+        r.erase(r.begin());
+    return r;
+}
+
+// Les segments d'une version comparée à la précédente, dans l'ordre du texte :
+// les paragraphes gardés, retirés et ajoutés ; un ajout qui suit un retrait le
+// modifie. Sans version précédente, rien n'a changé.
+Json segments(const std::string& texte, const std::string& titre, const std::string* precedent,
+              const std::string& titrePrecedent) {
+    const auto apres = paragraphes(texte, titre);
+    Json r = Json::array();
+    if (precedent == nullptr) {
+        for (const auto& p : apres)
+            r.push_back({{"etat", "inchange"}, {"markdown", p}});
+        return r;
+    }
+    const auto avant = paragraphes(*precedent, titrePrecedent);
+    // La plus longue suite commune, de la fin vers le début.
+    const size_t n = avant.size(), m = apres.size();
+    std::vector<std::vector<size_t>> lcs(n + 1, std::vector<size_t>(m + 1, 0));
+    for (size_t i = n; i-- > 0;)
+        for (size_t j = m; j-- > 0;)
+            lcs[i][j] = avant[i] == apres[j] ? lcs[i + 1][j + 1] + 1 : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+    size_t i = 0, j = 0, retraitsEnSuite = 0;
+    while (i < n || j < m) {
+        if (i < n && j < m && avant[i] == apres[j]) {
+            r.push_back({{"etat", "inchange"}, {"markdown", apres[j]}});
+            ++i, ++j;
+            retraitsEnSuite = 0;
+        } else if (i < n && (j == m || lcs[i + 1][j] >= lcs[i][j + 1])) {
+            r.push_back({{"etat", "supprime"}, {"markdown", avant[i++]}});
+            ++retraitsEnSuite;
+        } else {
+            const bool modifie = retraitsEnSuite > 0;
+            if (modifie)
+                --retraitsEnSuite;
+            r.push_back({{"etat", modifie ? "modifie" : "ajoute"}, {"markdown", apres[j++]}});
         }
-        debut = fin + 2;
     }
     return r;
 }
 
-// Les segments d'une version comparée à la précédente, paragraphe par paragraphe.
-Json segments(const std::string& texte, const std::string* precedent) {
-    Json r = Json::array();
-    const auto ceux = paragraphes(texte);
-    const auto avant = precedent != nullptr ? paragraphes(*precedent) : std::vector<std::string>();
-    for (const auto& p : ceux) {
-        const bool garde = std::find(avant.begin(), avant.end(), p) != avant.end();
-        r.push_back({{"etat", precedent == nullptr || !garde ? "ajoute" : "inchange"}, {"markdown", p}});
-    }
-    for (const auto& p : avant) {
-        if (std::find(ceux.begin(), ceux.end(), p) == ceux.end()) {
-            r.push_back({{"etat", "supprime"}, {"markdown", p}});
-        }
-    }
-    return r;
+// Une date ISO-8601 du magasin en secondes, rien quand elle ne se lit pas.
+std::optional<std::time_t> secondes(const std::string& date) {
+    std::tm tm{};
+    if (std::sscanf(date.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
+                    &tm.tm_min, &tm.tm_sec) != 6)
+        return std::nullopt;
+    tm.tm_year -= 1900;
+    tm.tm_mon -= 1;
+    return timegm(&tm);
 }
 
 Json auteur(const Appel& a) {
@@ -75,6 +128,29 @@ Json auteur(const Appel& a) {
 }
 
 }  // namespace
+
+void garderLEtatDAvant(Appel& a, const std::string& id, const Json& avant) {
+    const std::string texte = texteDe(avant, "text");
+    const std::string titre = texteDe(avant, "title");
+    if (rogne(texte).empty() || a.utilisateur == nullptr)
+        return;
+    // Dans une même séance d'écriture, l'état d'avant n'est qu'un pas de la frappe.
+    const auto quand = secondes(texteDe(avant, "updatedAt"));
+    const auto present = secondes(maintenant());
+    if (quand && present && *present - *quand < separationDesSeances)
+        return;
+    preparer(a.donnees);
+    Json& versions = historique(a, id)["versions"];
+    if (!versions.empty() && versions[0].value("text", "") == texte && versions[0].value("titre", "") == titre)
+        return;
+    Json version = {{"id", nouvelId("v_")},
+                    {"date", texteDe(avant, "updatedAt").empty() ? maintenant() : texteDe(avant, "updatedAt")},
+                    {"titre", titre},
+                    {"text", texte},
+                    {"auteurs", Json::array({auteur(a)})},
+                    {"parQui", "Par " + a.utilisateur->nom}};
+    versions.insert(versions.begin(), std::move(version));
+}
 
 void routesHistorique(Routeur& r) {
     r.magasin("historique", {"historique"});
@@ -104,10 +180,9 @@ void routesHistorique(Routeur& r) {
 
     r.ajouter("GET", "/api/assistant/notes/{id}/versions", surNoteHistorique([](Appel& a, const std::string& id) {
                   const Json note = noteServie(a, *noteDuMagasin(a, id));
-                  Json versions = Json::array({{{"id", "actuelle"},
-                                                {"date", note["updatedAt"]},
-                                                {"auteurs", Json::array()},
-                                                {"libelle", "Version actuelle"}}});
+                  // L'état courant : sa rangée se nomme « Version actuelle » d'elle-même, sans libellé redit.
+                  Json versions =
+                      Json::array({{{"id", "actuelle"}, {"date", note["updatedAt"]}, {"auteurs", Json::array()}}});
                   for (const auto& v : historique(a, id)["versions"]) {
                       versions.push_back({{"id", v["id"]},
                                           {"date", v.value("date", "")},
@@ -127,14 +202,16 @@ void routesHistorique(Routeur& r) {
             if (a.params[1] == "actuelle") {
                 const Json note = noteServie(a, *noteDuMagasin(a, id));
                 const std::string texte = note.value("text", "");
-                std::string precedent;
+                std::string precedent, titrePrecedent;
                 if (!versions.empty()) {
                     precedent = versions[0].value("text", "");
+                    titrePrecedent = versions[0].value("titre", "");
                 }
                 return a.repondre(200, {{"id", "actuelle"},
                                         {"date", note.value("updatedAt", "")},
                                         {"titre", note.value("title", "")},
-                                        {"segments", segments(texte, versions.empty() ? nullptr : &precedent)},
+                                        {"segments", segments(texte, note.value("title", ""),
+                                                              versions.empty() ? nullptr : &precedent, titrePrecedent)},
                                         {"restaurable", false}});
             }
             for (size_t i = 0; i < versions.size(); ++i) {
@@ -143,18 +220,21 @@ void routesHistorique(Routeur& r) {
                     continue;
                 }
                 const std::string texte = v.value("text", "");
-                std::string precedent;
+                std::string precedent, titrePrecedent;
                 if (i + 1 < versions.size()) {
                     precedent = versions[i + 1].value("text", "");
+                    titrePrecedent = versions[i + 1].value("titre", "");
                 }
-                return a.repondre(200, {{"id", v["id"]},
-                                        {"date", v.value("date", "")},
-                                        {"titre", v.value("titre", "")},
-                                        {"auteurs", v.value("auteurs", Json::array())},
-                                        {"parQui", v.value("parQui", "")},
-                                        {"libelle", v.value("libelle", "")},
-                                        {"segments", segments(texte, i + 1 < versions.size() ? &precedent : nullptr)},
-                                        {"restaurable", droitsSurLaNote(a, id).modifier}});
+                return a.repondre(
+                    200, {{"id", v["id"]},
+                          {"date", v.value("date", "")},
+                          {"titre", v.value("titre", "")},
+                          {"auteurs", v.value("auteurs", Json::array())},
+                          {"parQui", v.value("parQui", "")},
+                          {"libelle", v.value("libelle", "")},
+                          {"segments", segments(texte, v.value("titre", ""),
+                                                i + 1 < versions.size() ? &precedent : nullptr, titrePrecedent)},
+                          {"restaurable", droitsSurLaNote(a, id).modifier}});
             }
             a.refuser(404, "Version introuvable.");
         }));

@@ -4,7 +4,8 @@
 // sous donnees["transcriptions"][id] et donnees["annexes"][id][genre] ; les
 // dossiers dont le rangement demande une confirmation, sous
 // donnees["notesConfirmations"][dossier] ; les valeurs proposées d'une
-// propriété, sous donnees["valeursDePropriete"][cle].
+// propriété, sous donnees["valeursDePropriete"][cle] ; la page de lecture piégée
+// des essais, quand donnees["lectureDEssai"] est vrai.
 
 #include "ServeurLocal/Familles/Bail.h"
 #include "ServeurLocal/Familles/BlocsCollab.h"
@@ -101,11 +102,12 @@ bool contientSansCasse(const std::string& botte, const std::string& aiguille) {
     return it != botte.end();
 }
 
-// La page du mode lecture : la note, puis un lien de chaque sorte (une autre
+// La page de lecture piégée que demandent les essais de la barrière du mode
+// lecture (donnees["lectureDEssai"] vrai) : un lien de chaque sorte (une autre
 // note et son bloc, un fichier joint, une adresse ailleurs, une ancre, une
 // nouvelle fenêtre), un script, un formulaire, un rafraîchissement et un
-// cadre. Chaque lien occupe une rangée de 40 pixels, dans cet ordre.
-std::string pageDeLecture(const Json& n, const std::string& theme) {
+// cadre, puis la note. Chaque lien occupe une rangée de 40 pixels, dans cet ordre.
+std::string pageDeLectureDEssai(const Json& n, const std::string& theme) {
     const std::string titre = echapperXml(texteNotes(n, "title"));
     const bool sombre = theme == "sombre";
     return std::string("<!DOCTYPE html><html lang=\"fr\" data-theme=\"") + theme +
@@ -361,7 +363,8 @@ bool changerPropriete(Appel& a, Json& n, const Json& c) {
 }  // namespace
 
 void routesNotes(Routeur& r) {
-    r.magasin("notes", {"notes", "annexes", "notesConfirmations", "transcriptions", "valeursDePropriete"});
+    r.magasin("notes",
+              {"notes", "annexes", "notesConfirmations", "transcriptions", "valeursDePropriete", "lectureDEssai"});
     // ---- Bibliothèque et lecture ----
 
     r.ajouter("GET", "/api/assistant/notes/arbre", [](Appel& a) {
@@ -488,7 +491,8 @@ void routesNotes(Routeur& r) {
         const std::string theme = a.param("theme");
         if (theme != "clair" && theme != "sombre")
             return a.refuser(400, "Thème inconnu.");
-        a.repondre(200, Json{{"html", pageDeLecture(*n, theme)}});
+        const bool essai = a.donnees.contains("lectureDEssai") && a.donnees["lectureDEssai"] == true;
+        a.repondre(200, Json{{"html", essai ? pageDeLectureDEssai(*n, theme) : pageDeLecture(*n, theme)}});
     });
 
     r.ajouter("GET", "/api/assistant/notes/{id}/export", [](Appel& a) {
@@ -621,9 +625,13 @@ void routesNotes(Routeur& r) {
         Json* n = noteGardee(a);
         if (!n)
             return;
+        const Json avant = *n;
         if (a.entete("X-Quorel-Fusion") == "operations")
-            return appliquerOperations(a, *n);
-        enregistrerTexte(a, *n);
+            appliquerOperations(a, *n);
+        else
+            enregistrerTexte(a, *n);
+        if (texteNotes(*n, "text") != texteNotes(avant, "text"))
+            garderLEtatDAvant(a, a.params[0], avant);
     });
 
     r.ajouter("PATCH", "/api/assistant/notes/{id}", [](Appel& a) {
@@ -648,7 +656,9 @@ void routesNotes(Routeur& r) {
             confirmationDemandee(a, c["folderId"].get<std::string>(), vrai(c, "confirme")))
             return;
         // Un nouveau titre est une modification ; ranger la note dans un dossier n'en est pas une.
+        std::optional<Json> avant;
         if (c.contains("title") && c["title"] != n->value("title", Json())) {
+            avant = *n;
             (*n)["title"] = c["title"];
             (*n)["updatedAt"] = maintenant();
         }
@@ -667,6 +677,8 @@ void routesNotes(Routeur& r) {
         if (const Json& servie = reponse["note"]; servie.contains("folderPath"))
             reponse["path"] = servie["folderPath"];
         a.repondre(200, reponse);
+        if (avant)
+            garderLEtatDAvant(a, a.params[0], *avant);
     });
 
     r.ajouter("DELETE", "/api/assistant/projets/{projet}/notes/{note}", [](Appel& a) {

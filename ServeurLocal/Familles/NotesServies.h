@@ -109,6 +109,16 @@ inline bool bailRefuse(Appel& a, const std::string& noteId) {
     return true;
 }
 
+// Au-delà de ce temps sans écriture (en secondes), une écriture ouvre une autre séance.
+constexpr long separationDesSeances = 10 * 60;
+
+// Avant l'écriture du texte ou du titre de cette note (`avant`, une copie de son
+// état d'alors) : garde cet état comme la version la plus récente de son
+// historique quand il date d'une autre séance d'écriture. Un texte vide, un état
+// déjà gardé tel quel ne se gardent pas. Ajoute des clés au magasin : une
+// référence tenue dans `a.donnees` ne vaut plus rien après l'appel.
+void garderLEtatDAvant(Appel& a, const std::string& id, const Json& avant);
+
 // Monte la version d'une note changée.
 inline void nouvelleVersion(Json& note) {
     long long v = 0;

@@ -461,7 +461,7 @@ void PageNote::majEtat() {
     demarrer_->setEnabled(r.demarrer && r.demarrerActif);
     suivant_->setEnabled(r.recherche);
     precedent_->setEnabled(r.recherche);
-    echap_->setEnabled(r.recherche || r.fermerPanneau);
+    echap_->setEnabled(r.recherche || r.fermerPanneau || r.quitterLecture);
     // Pendant l'enregistrement de cette note, Ctrl+P met en pause plutôt qu'il n'imprime ;
     // les menus de la fenêtre l'apprennent.
     imprimerNote_->setEnabled(a.imprimer && bool(imprimer) && !r.pauseEtArret);
@@ -506,8 +506,9 @@ void PageNote::majEtat() {
         versLeHautAnime_->viser(defilement_->verticalScrollBar()->value(), 0);
         versLeHautAnime_->viser(0, Theme::mouvementReduit() ? 0 : 200, Animateur::Courbe::sortie);
     }
+    // La page de lecture qu'on quitte avec le focus le rend à la page.
     if (lecture_)
-        lecture_->setVisible(modele_->modeLecture());
+        cacher(lecture_, modele_->modeLecture());
     cacher(defilement_, !modele_->modeLecture());
     majRangee();
     majGeometrie();

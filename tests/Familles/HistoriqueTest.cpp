@@ -2,6 +2,7 @@
 // versions, contenu d'une version et restauration sous bail.
 
 #include "Core/API/Familles/Historique.h"
+#include "Core/API/Familles/Notes.h"
 #include "tests/Familles/BancContenu.h"
 
 namespace {
@@ -160,4 +161,96 @@ TEST_F(Historique, uneAnnulationArriveTelleQuelle) {
     EXPECT_TRUE(annuleeEnVol("POST", "/api/assistant/notes/n1/versions/v1/restaurer", [&](QObject* p) {
         return api->restaurerVersion(p, QStringLiteral("n1"), QStringLiteral("v1"), std::nullopt);
     }));
+}
+
+namespace {
+
+// Les segments d'une version en une ligne : « état:markdown » séparés de « | ».
+QString resume(const QList<SegmentDeVersion>& segments) {
+    QStringList r;
+    for (const auto& s : segments)
+        r << s.etat + u':' + s.markdown;
+    return r.join(u'|');
+}
+
+}  // namespace
+
+// Une écriture d'une autre séance garde l'état d'avant comme une version, qui
+// se lit sans rien teinter, se compare à l'état courant et se restaure ; les
+// écritures de la même séance n'en gardent pas d'autre.
+TEST_F(Historique, lEtatDUneAutreSeanceDevientUneVersionQuiSeRestaure) {
+    serveur.deposer("/notes/n2", R"({"id":"n2","title":"Budget","version":1,"updatedAt":"2026-11-02T09:00:00.000Z",
+                                     "text":"# Budget\n\n## Contexte\n\nLe budget.\n\n| A | B |\n|---|---|\n| 1 | 2 |"})");
+    const auto versions = [&] { return attendre(api->versionsNote(&proprietaire, u"n2"_qs)).versions; };
+    ASSERT_EQ(versions().size(), 1);
+
+    const QString ecrit = u"# Budget\n\n## Contexte\n\nLe budget révisé.\n\n| A | B |\n|---|---|\n| 1 | 2 |"_qs;
+    attendre(api->enregistrerNote(&proprietaire, u"n2"_qs, ecrit, std::nullopt, std::nullopt));
+    attendre(api->enregistrerNote(&proprietaire, u"n2"_qs, ecrit + u"\n\nEt la suite."_qs, std::nullopt, std::nullopt));
+    auto liste = versions();
+    ASSERT_EQ(liste.size(), 2) << "une seule séance d'écriture, une seule version d'avant";
+    EXPECT_TRUE(liste[0].actuelle);
+    EXPECT_EQ(liste[1].date, u"2026-11-02T09:00:00.000Z");
+    ASSERT_EQ(liste[1].auteurs.size(), 1);
+    EXPECT_EQ(liste[1].auteurs[0].nom, u"Zoé");
+    const QString avant = liste[1].id;
+
+    // La version d'avant, comparée à rien : rien n'est teinté ; le titre redit en tête n'y est pas.
+    const auto v = attendre(api->versionNote(&proprietaire, u"n2"_qs, avant));
+    EXPECT_EQ(v.titre, u"Budget");
+    EXPECT_TRUE(v.restaurable);
+    EXPECT_EQ(resume(v.segments), u"inchange:## Contexte|inchange:Le budget.|inchange:| A | B |\n|---|---|\n| 1 | 2 |");
+    // L'état courant, dans l'ordre du texte : le paragraphe changé retiré puis modifié, la suite ajoutée.
+    const auto actuelle = attendre(api->versionNote(&proprietaire, u"n2"_qs, u"actuelle"_qs));
+    EXPECT_FALSE(actuelle.restaurable);
+    EXPECT_EQ(resume(actuelle.segments),
+              u"inchange:## Contexte|supprime:Le budget.|modifie:Le budget révisé.|"
+              "inchange:| A | B |\n|---|---|\n| 1 | 2 ||ajoute:Et la suite.");
+
+    // Un titre changé dans une autre séance : l'état d'avant, son titre compris, est gardé.
+    serveur.deposer("/notes/n2/updatedAt", R"("2026-11-03T09:00:00.000Z")");
+    API::PatchNote patch;
+    patch.title = u"Budget 2027"_qs;
+    attendre(api->modifierNote(&proprietaire, u"n2"_qs, patch, std::nullopt, false));
+    liste = versions();
+    ASSERT_EQ(liste.size(), 3);
+    EXPECT_EQ(attendre(api->versionNote(&proprietaire, u"n2"_qs, liste[1].id)).titre, u"Budget");
+
+    // La restauration rend le texte et le titre d'avant, et garde l'état courant.
+    const auto note = attendre(api->restaurerVersion(&proprietaire, u"n2"_qs, avant, std::nullopt));
+    EXPECT_EQ(note.title, u"Budget");
+    EXPECT_EQ(note.text, u"# Budget\n\n## Contexte\n\nLe budget.\n\n| A | B |\n|---|---|\n| 1 | 2 |");
+    EXPECT_EQ(versions().size(), 4);
+}
+
+// Ce qui ne se garde pas : un état vide, un état déjà gardé tel quel, une
+// écriture refusée.
+TEST_F(Historique, ceQuUneEcritureNeGardePas) {
+    struct Cas {
+        const char* nom;
+        const char* note;
+        const char* versions;
+        const char* version;  // X-Quorel-Version envoyée, "" sans
+        size_t attendues;
+    };
+    const Cas cas[] = {
+        {"un texte vide", R"({"id":"n3","title":"T","text":"","version":1,"updatedAt":"2026-11-01T09:00:00Z"})", "[]",
+         "", 1},
+        {"déjà gardé", R"({"id":"n3","title":"T","text":"Un","version":1,"updatedAt":"2026-11-01T09:00:00Z"})",
+         R"([{"id":"v1","titre":"T","text":"Un"}])", "", 2},
+        {"une version vue périmée",
+         R"({"id":"n3","title":"T","text":"Un","version":2,"updatedAt":"2026-11-01T09:00:00Z"})", "[]", "1", 1},
+        {"une date illisible", R"({"id":"n3","title":"T","text":"Un","version":1,"updatedAt":"hier"})", "[]", "", 2},
+    };
+    for (const Cas& c : cas) {
+        serveur.deposer("/notes/n3", c.note);
+        serveur.deposer("/historique/n3", std::string(R"({"evenements":[],"versions":)") + c.versions + "}");
+        try {
+            attendre(api->enregistrerNote(&proprietaire, u"n3"_qs, u"Deux"_qs, std::nullopt,
+                                          *c.version ? std::optional(QString::fromUtf8(c.version)) : std::nullopt));
+        } catch (const APIError& e) {
+            EXPECT_EQ(e.statut(), 409) << c.nom;
+        }
+        EXPECT_EQ(size_t(attendre(api->versionsNote(&proprietaire, u"n3"_qs)).versions.size()), c.attendues) << c.nom;
+    }
 }

@@ -150,6 +150,125 @@ TEST_F(NotesTest, laPageDeLecture) {
     }
 }
 
+namespace {
+
+// Le document Word écrit dans un dossier temporaire et lu par ce script Python
+// (l'archive en argument) : ce qu'il écrit, ou rien sans python3. Un script qui
+// échoue est une faute du test.
+std::optional<QString> lireLeDocx(const QByteArray& octets, const QString& script) {
+    if (QStandardPaths::findExecutable(u"python3"_qs).isEmpty())
+        return std::nullopt;
+    QTemporaryDir dossier;
+    QFile f(dossier.filePath(u"note.docx"_qs));
+    if (!f.open(QIODevice::WriteOnly)) {
+        ADD_FAILURE() << "l'archive ne s'écrit pas";
+        return QString();
+    }
+    f.write(octets);
+    f.close();
+    QProcess python;
+    python.start(u"python3"_qs, {u"-c"_qs, script, f.fileName()});
+    EXPECT_TRUE(python.waitForFinished(20000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return QString::fromUtf8(python.readAllStandardOutput());
+}
+
+}  // namespace
+
+// La page du mode lecture : la note elle-même, mise en forme (titres,
+// paragraphes, listes, tableau), son titre une fois ; rien de ce qu'elle porte
+// en HTML ni d'adresse d'un autre schéma ne devient du HTML.
+TEST_F(NotesTest, laPageDeLectureMetLaNoteEnFormeSansRienLaisserPasser) {
+    serveur.deposer(
+        "/notes/n8",
+        nlohmann::json{
+            {"id", "n8"},
+            {"title", "Plan \"<b>\""},
+            {"version", 1},
+            {"text",
+             "## Ordre du jour\n\nPremière ligne\nseconde ligne\n\nAutre paragraphe\n\n- lait\n- [x] pain\n\n"
+             "| Poste | Montant |\n|---|---:|\n| Salle \\| café | 120 |\n| <i>x</i> |\n\n"
+             "<script>document.title='pris'</script>\n\n<img src=x onerror=alert(1)>\n\n"
+             "<!-- {\"id\":\"b1\",\"couleur\":\"rouge\"} -->\n"
+             "[web](https://exemple.org/a?b=1&c=2) [courriel](mailto:zoe@example.org) [note](/assistant/notes/n2) "
+             "[piège](javascript:alert(1)) [données](data:text/html,x) [ailleurs](//evil.example) "
+             "[guillemet](https://exemple.org/\"onmouseover=x)\n\n```\nif (a < b)\n\n  rendre;\n```"}}
+            .dump());
+    const QString html = attendre(api->lectureDeNote(&proprietaire, u"n8"_qs, ThemeDeLecture::sombre));
+    const auto compter = [&](const QString& aiguille) { return html.count(aiguille); };
+    EXPECT_EQ(compter(u"<h1>"_qs), 1) << html.toStdString();
+    for (const QString& attendu : {
+             u"data-theme=\"sombre\""_qs,
+             u"<title>Plan &quot;&lt;b&gt;&quot;</title>"_qs,
+             u"<h1>Plan &quot;&lt;b&gt;&quot;</h1><h2>Ordre du jour</h2>"_qs,
+             u"<p>Première ligne seconde ligne</p><p>Autre paragraphe</p>"_qs,
+             u"<ul><li>lait</li><li class=\"tache\"><input type=\"checkbox\" disabled checked> pain</li></ul>"_qs,
+             u"<table><thead><tr><th>Poste</th><th>Montant</th></tr></thead><tbody><tr><td>Salle | café</td>"
+             "<td>120</td></tr><tr><td>&lt;i&gt;x&lt;/i&gt;</td><td></td></tr></tbody></table>"_qs,
+             u"<p>&lt;script&gt;document.title='pris'&lt;/script&gt;</p>"_qs,
+             u"<p>&lt;img src=x onerror=alert(1)&gt;</p>"_qs,
+             u"<a href=\"https://exemple.org/a?b=1&amp;c=2\">web</a>"_qs,
+             u"<a href=\"mailto:zoe@example.org\">courriel</a>"_qs,
+             u"<a href=\"/assistant/notes/n2\">note</a>"_qs,
+             u" piège données ailleurs guillemet</p>"_qs,
+             u"<pre><code>if (a &lt; b)\n\n  rendre;</code></pre>"_qs,
+             u"default-src 'none'"_qs,
+         })
+        EXPECT_TRUE(html.contains(attendu)) << attendu.toStdString() << "\n" << html.toStdString();
+    // Aucune balise que la note aurait portée, aucune page d'essai.
+    for (const QString& jamais :
+         {u"<script"_qs, u"<img"_qs, u"<i>"_qs, u"javascript:"_qs, u"data:text"_qs, u"//evil"_qs, u"onmouseover"_qs,
+          u"<pre>##"_qs, u"couleur"_qs, u"Une autre note"_qs, u"Envoyer"_qs, u"<iframe"_qs, u"refresh"_qs})
+        EXPECT_FALSE(html.contains(jamais)) << jamais.toStdString();
+}
+
+// Un tableau s'exporte en tableau : en HTML ses lignes et cellules, dans Word
+// un vrai tableau (w:tbl), l'en-tête en gras, une ligne courte complétée.
+TEST_F(NotesTest, unTableauSExporteEnTableau) {
+    serveur.deposer("/notes/n7", nlohmann::json{{"id", "n7"},
+                                                {"title", "Devis"},
+                                                {"version", 1},
+                                                {"text",
+                                                 "Avant\n\n| Poste | **Montant** |\n| :-- | --: |\n"
+                                                 "| Salle | 120 |\n| Café |\n\nAprès\n\n| A | B |\n|---|---|\n"
+                                                 "| 1 | 2 |"}}
+                                     .dump());
+    const auto html = attendre(api->exporterNote(&proprietaire, u"n7"_qs, u"html"_qs));
+    EXPECT_TRUE(html.octets.contains(
+        "<p>Avant</p><table><thead><tr><th>Poste</th><th><strong>Montant</strong></th></tr></thead><tbody>"
+        "<tr><td>Salle</td><td>120</td></tr><tr><td>Café</td><td></td></tr></tbody></table><p>Après</p>"))
+        << html.octets.toStdString();
+    EXPECT_FALSE(html.octets.contains("| Salle")) << html.octets.toStdString();
+
+    const auto docx = attendre(api->exporterNote(&proprietaire, u"n7"_qs, u"docx"_qs));
+    // Le corps dans l'ordre : un paragraphe « P|texte », un tableau « T » puis
+    // ses lignes « R » et leurs cellules « C|texte » (« C*| » en gras).
+    const auto lu = lireLeDocx(docx.octets,
+                               uR"py(
+import sys, zipfile, xml.etree.ElementTree as ET
+w = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+doc = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read("word/document.xml"))
+corps = doc.find(w + "body")
+texte = lambda e: "".join(t.text or "" for t in e.iter(w + "t"))
+for e in corps:
+    if e.tag == w + "p":
+        print("P|" + texte(e))
+    elif e.tag == w + "tbl":
+        print("T" + str(len(e.findall(w + "tblGrid/" + w + "gridCol"))))
+        for r in e.findall(w + "tr"):
+            print("R")
+            for c in r.findall(w + "tc"):
+                assert c.find(w + "p") is not None
+                gras = c.find(".//" + w + "b") is not None
+                print("C" + ("*" if gras else "") + "|" + texte(c))
+)py"_qs);
+    if (!lu)
+        GTEST_SKIP() << "pas de python3 pour relire l'archive";
+    EXPECT_EQ(*lu,
+              u"P|Devis\nP|Avant\nT2\nR\nC*|Poste\nC*|Montant\nR\nC|Salle\nC|120\nR\nC|Café\nC|\nP|Après\n"
+              "T2\nR\nC*|A\nC*|B\nR\nC|1\nC|2\nP|\n"_qs);
+}
+
 TEST_F(NotesTest, exporterUneNote) {
     const auto md = attendre(api->exporterNote(&proprietaire, QStringLiteral("n1"), QStringLiteral("md")));
     EXPECT_EQ(requeteDe("/api/assistant/notes/n1/export"), "format=md");
@@ -206,15 +325,8 @@ TEST_F(NotesTest, lesExportsDisentLeTitreUneFoisEtMettentEnForme) {
     const auto docx = attendre(api->exporterNote(&proprietaire, u"n9"_qs, u"docx"_qs));
     EXPECT_EQ(docx.nom, u"Plan.docx");
     ASSERT_TRUE(docx.octets.startsWith("PK\x03\x04"));
-    QTemporaryDir dossier;
-    QFile f(dossier.filePath(u"Plan.docx"_qs));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(docx.octets);
-    f.close();
-    if (QStandardPaths::findExecutable(u"python3"_qs).isEmpty())
-        GTEST_SKIP() << "pas de python3 pour relire l'archive";
-    QProcess python;
-    python.start(u"python3"_qs, {u"-c"_qs, uR"py(
+    const auto lu = lireLeDocx(docx.octets,
+                               uR"py(
 import sys, zipfile, xml.etree.ElementTree as ET
 z = zipfile.ZipFile(sys.argv[1])
 assert z.testzip() is None
@@ -228,10 +340,10 @@ doc = ET.fromstring(z.read("word/document.xml"))
 for p in doc.iter(w + "p"):
     style = p.find(w + "pPr/" + w + "pStyle")
     print((style.get(w + "val") if style is not None else "-") + "|" + "".join(t.text or "" for t in p.iter(w + "t")))
-)py"_qs, f.fileName()});
-    ASSERT_TRUE(python.waitForFinished(20000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()),
+)py"_qs);
+    if (!lu)
+        GTEST_SKIP() << "pas de python3 pour relire l'archive";
+    EXPECT_EQ(*lu,
               u"Titre1|Plan\nTitre2|Ordre du jour\n-|•\tlait\n-|☐\tappeler Léa\n-|☑\tréserver\n-|1.\tun\n"
               "-|Un gras et code <b> sur deux lignes\n"_qs);
 }

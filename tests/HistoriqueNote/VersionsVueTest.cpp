@@ -138,7 +138,7 @@ TEST_F(VisionneuseServie, parcourirLesVersionsPuisRestaurer) {
     EXPECT_TRUE(pied->boutonConfirmer()->actif());
     EXPECT_EQ(pied->indication()->text(), u"Le contenu actuel est conservé dans l'historique."_qs);
 
-    // La plus ancienne, sans titre, comparée à rien : tout y est ajouté.
+    // La plus ancienne, sans titre, comparée à rien : rien n'y est teinté.
     touche(lignes[2], Qt::Key_Space, u" "_qs);
     ASSERT_TRUE(Tests::attendreQue([&] { return v->modele()->version() && v->modele()->version()->id == u"v1"; }));
     laisserPasser();

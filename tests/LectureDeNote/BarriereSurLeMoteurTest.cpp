@@ -64,6 +64,8 @@ protected:
                                               QStringLiteral("correct cheval pile agrafe"))),
                   API::Connexion::etablie);
         serveur.deposer("/notes/n1", R"({"id":"n1","title":"Réunion d'équipe","text":"Ordre du jour","version":1})");
+        // La page piégée de la doublure : un lien de chaque sorte, rangée par rangée.
+        serveur.deposer("/lectureDEssai", "true");
         html = Tests::attendre(api->lectureDeNote(&proprietaire, QStringLiteral("n1"), ThemeDeLecture::clair));
         vue = std::make_unique<VueWebMoteur>();
         barriere = std::make_unique<BarriereDeLecture>(vue.get());

@@ -39,6 +39,8 @@ protected:
                                               QStringLiteral("correct cheval pile agrafe"))),
                   API::Connexion::etablie);
         serveur.deposer("/notes/n1", R"({"id":"n1","title":"Réunion d'équipe","text":"Ordre du jour","version":1})");
+        // La page piégée de la doublure : un lien de chaque sorte, rangée par rangée.
+        serveur.deposer("/lectureDEssai", "true");
         CentreNotifications::defaut().observer(QStringLiteral("quorel.ouvrirNote"), &proprietaire,
                                                [this](const QVariantMap& i) { ouvertures.append(i); });
         services.api = api.get();

@@ -567,6 +567,27 @@ TEST_F(PageNoteTest, EchapFermeLaRechercheAvantLePanneau) {
     PanneauxDeNote::parNote().clear();
 }
 
+// En mode lecture, Échap ferme d'abord le panneau, puis quitte le mode lecture ;
+// ensuite il n'a plus rien à faire ici.
+TEST_F(PageNoteTest, EchapQuitteLeModeLectureApresLePanneau) {
+    PanneauxDeNote::parNote().clear();
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    PageNoteModele p(noteSansGenre("n1", "Point"), false, &bail, &transport, api1.get());
+    EXPECT_FALSE(p.raccourcis().quitterLecture);
+    p.basculerAssistant();
+    p.definirModeLecture(true);
+    EXPECT_FALSE(p.raccourcis().quitterLecture);
+    EXPECT_TRUE(p.echap());
+    EXPECT_EQ(p.panneau(), std::nullopt);
+    EXPECT_TRUE(p.modeLecture());
+    EXPECT_TRUE(p.raccourcis().quitterLecture);
+    EXPECT_TRUE(p.echap());
+    EXPECT_FALSE(p.modeLecture());
+    EXPECT_FALSE(p.raccourcis().quitterLecture);
+    EXPECT_FALSE(p.echap());
+    PanneauxDeNote::parNote().clear();
+}
+
 TEST_F(PageNoteTest, lesRaccourcisDeLEnregistrement) {
     struct Cas {
         const char* nom;

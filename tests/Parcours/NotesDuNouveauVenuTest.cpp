@@ -220,3 +220,107 @@ TEST_F(NotesDuNouveauVenu, laDiscussionRenommeeDepuisSaRangeeChangeLaFenetreEtLe
     patienter(800);
     capturer(u"discussion-renommee-sombre.png"_qs);
 }
+
+// Une note de la démonstration modifiée : son historique offre la version
+// d'avant, montrée sans rien teinter, et la restaure ; le mode lecture montre
+// la note elle-même, mise en forme, et Échap le quitte.
+TEST_F(NotesDuNouveauVenu, laNoteModifieeGardeSaVersionDAvantEtSeLitMiseEnForme) {
+    const std::string texte = "/notes/" + idDeLaPremiere + "/text";
+    const std::string avant = serveur.lire(texte);
+    Quorel q(base(), dossier);
+    ouvrirUneNote(q);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Un mot tapé au bout du corps.
+    const auto page = Accessibilite::trouver(q.pid(), "Note", "document web");
+    ASSERT_TRUE(page) << Accessibilite::decrire(q.pid());
+    cliquer(page->x + 80, page->y + page->hauteur * 3 / 4);
+    touche(u"ctrl+End"_qs);
+    taper(u" Ajouté ce matin."_qs);
+    ASSERT_TRUE(attendre([&] { return serveur.lire(texte).find("Ajouté ce matin.") != std::string::npos; }, 20000))
+        << serveur.lire(texte);
+
+    const auto ouvrirParLesActions = [&](const std::string& entree) {
+        ASSERT_TRUE(Accessibilite::presser(q.pid(), "Plus d'actions")) << Accessibilite::decrire(q.pid());
+        ASSERT_TRUE(q.montre(entree, 10000)) << Accessibilite::decrire(q.pid());
+        ASSERT_TRUE(Accessibilite::presser(q.pid(), entree)) << Accessibilite::decrire(q.pid());
+    };
+    // L'historique : la version actuelle et celle d'avant, de Zoé.
+    ouvrirParLesActions("Historique des versions");
+    ASSERT_FALSE(HasFatalFailure());
+    std::optional<Accessibilite::Element> dAvant;
+    ASSERT_TRUE(attendre(
+        [&] {
+            for (const auto& e : Accessibilite::elements(q.pid()))
+                if (e.role == "check box" && e.nom.find("Par Zoé Martin") != std::string::npos &&
+                    e.nom.rfind("Version actuelle", 0) != 0)
+                    dAvant = e;
+            return dAvant.has_value();
+        },
+        15000))
+        << Accessibilite::decrire(q.pid());
+    // Ouverte sur l'état courant : seul le paragraphe changé est teinté, l'ancien replié à sa place.
+    ASSERT_TRUE(q.montre("Contenu modifié", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(Accessibilite::trouver(q.pid(), "Contenu supprimé")) << Accessibilite::decrire(q.pid());
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Contenu ajouté")) << Accessibilite::decrire(q.pid());
+    capturer(u"historique-demo-version-actuelle-clair.png"_qs);
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), dAvant->nom)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Le contenu actuel est conservé dans l'historique.", 10000))
+        << Accessibilite::decrire(q.pid());
+    // Comparée à rien, la version d'avant n'a rien d'ajouté ; son titre n'y est qu'une fois.
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Contenu ajouté")) << Accessibilite::decrire(q.pid());
+    int titres = 0;
+    for (const auto& e : Accessibilite::elements(q.pid()))
+        titres += e.role == "label" && e.nom == premiere;
+    capturer(u"historique-demo-version-d-avant-clair.png"_qs);
+    portail.definirSchema(1);
+    patienter(800);
+    capturer(u"historique-demo-version-d-avant-sombre.png"_qs);
+    portail.definirSchema(2);
+    EXPECT_EQ(titres, 1) << Accessibilite::decrire(q.pid());
+
+    // « Restaurer », confirmé : le corps d'avant revient chez le service.
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Restaurer")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Restaurer cette version ?", 10000)) << Accessibilite::decrire(q.pid());
+    // Le « Restaurer » de la confirmation, dans sa fenêtre à elle.
+    std::optional<Accessibilite::Element> confirmer;
+    for (const auto& f : Accessibilite::fenetres(q.pid())) {
+        bool laConfirmation = false;
+        for (const auto& e : f.elements)
+            laConfirmation = laConfirmation || e.nom == "Restaurer cette version ?";
+        for (const auto& e : f.elements)
+            if (laConfirmation && e.nom == "Restaurer" && e.role == "push button" && e.actif)
+                confirmer = e;
+    }
+    ASSERT_TRUE(confirmer) << Accessibilite::decrire(q.pid());
+    cliquer(confirmer->x + confirmer->largeur / 2, confirmer->y + confirmer->hauteur / 2);
+    EXPECT_TRUE(attendre([&] { return serveur.lire(texte) == avant; }, 15000)) << serveur.lire(texte);
+    ASSERT_TRUE(attendre(
+        [&] { return !Accessibilite::trouver(q.pid(), "Le contenu actuel est conservé dans l'historique."); }, 10000))
+        << Accessibilite::decrire(q.pid());
+
+    // Le mode lecture : la page de la note, ses sections en titres, sans page d'essai.
+    ASSERT_TRUE(q.montre("Plus d'actions", 10000));
+    patienter(500);
+    ouvrirParLesActions("Mode lecture");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(attendre([&] { return Accessibilite::trouver(q.pid(), premiere, "document web").has_value(); }, 30000))
+        << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Décisions", 15000)) << Accessibilite::decrire(q.pid());
+    for (const char* jamais : {"Une autre note", "Envoyer", "Nouvelle fenêtre"})
+        EXPECT_FALSE(Accessibilite::trouver(q.pid(), jamais)) << jamais;
+    capturer(u"lecture-demo-clair.png"_qs);
+    portail.definirSchema(1);
+    patienter(1500);
+    capturer(u"lecture-demo-sombre.png"_qs);
+    portail.definirSchema(2);
+
+    // Échap quitte le mode lecture : l'éditeur revient.
+    const auto lecture = Accessibilite::trouver(q.pid(), premiere, "document web");
+    ASSERT_TRUE(lecture);
+    cliquer(lecture->x + lecture->largeur / 2, lecture->y + 20);
+    touche(u"Escape"_qs);
+    EXPECT_TRUE(attendre([&] { return !Accessibilite::trouver(q.pid(), premiere, "document web"); }, 10000))
+        << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Note", 10000)) << Accessibilite::decrire(q.pid());
+}
