@@ -80,6 +80,15 @@ std::optional<Accessibilite::Fenetre> fenetreDe(long pid, const std::string& nom
     return std::nullopt;
 }
 
+// Le dernier bouton de ce nom d'une fenêtre.
+std::optional<Element> bouton(const Accessibilite::Fenetre& f, const std::string& nom) {
+    std::optional<Element> b;
+    for (const Element& e : f.elements)
+        if (e.role == "push button" && e.nom == nom)
+            b = e;
+    return b;
+}
+
 // Les boutons d'une fenêtre qui débordent de son cadre en largeur : un bouton
 // coupé par le bord droit de la fenêtre.
 std::vector<Element> boutonsQuiDebordent(const Accessibilite::Fenetre& f) {
@@ -223,6 +232,29 @@ protected:
         return std::nullopt;
     }
 
+    // La note à titres, trouvée par « Rechercher » et ouverte dans sa fenêtre.
+    void ouvrirLaNoteATitres(std::optional<Accessibilite::Fenetre>& fenetre) {
+        std::optional<Element> rechercher;
+        for (const Element& e : Accessibilite::elements(pid()))
+            if (e.role == "push button" && e.nom == "Rechercher" && (!rechercher || e.x < rechercher->x))
+                rechercher = e;
+        ASSERT_TRUE(rechercher) << Accessibilite::decrire(pid());
+        FE::cliquerAuCentre(*rechercher);
+        ASSERT_TRUE(q->focalise("Discussions, notes, documents, fichiers")) << Accessibilite::decrire(pid());
+        ASSERT_TRUE(q->saisir("Discussions, notes, documents, fichiers", u"Brasserie du Port"_qs));
+        const auto resultat = FE::attendreElement(
+            pid(), [](const Element& e) { return e.role == "push button" && FE::commencePar(e.nom, FE::noteATitres); });
+        ASSERT_TRUE(resultat) << Accessibilite::decrire(pid());
+        ASSERT_TRUE(Accessibilite::presser(pid(), resultat->nom));
+        const auto cadre = FE::attendreElement(
+            pid(), [](const Element& e) { return e.role == "frame" && FE::commencePar(e.nom, FE::noteATitres); },
+            30000);
+        ASSERT_TRUE(cadre) << Accessibilite::decrire(pid());
+        ASSERT_TRUE(q->montre("Titre de la note", 20000));
+        patienter(2000);
+        fenetre = FE::fenetreDe(pid(), "Titre de la note", "");
+        ASSERT_TRUE(fenetre);
+    }
     // Les commentaires écrits en feuille et l'historique d'une note ouverte dans sa fenêtre.
     void verifierLesFeuillesDeLaNote(const Element& ecranEntier, const QString& nom);
 
@@ -438,27 +470,11 @@ TEST_F(FenetresEtroitesReelles, surUnEcranDe1280Sur720ChaqueEcranTient) {
     }
 
     // La note à titres, depuis la recherche, dans sa fenêtre.
-    ASSERT_TRUE(choisir("Rechercher"));
-    ASSERT_TRUE(q->focalise("Discussions, notes, documents, fichiers")) << Accessibilite::decrire(pid());
-    ASSERT_TRUE(q->saisir("Discussions, notes, documents, fichiers", u"Brasserie du Port"_qs));
-    const auto resultat = FE::attendreElement(pid(), [](const Element& e) {
-        return e.role == "push button" && FE::commencePar(e.nom, FE::noteATitres);
-    });
-    ASSERT_TRUE(resultat) << Accessibilite::decrire(pid());
-    ASSERT_TRUE(Accessibilite::presser(pid(), resultat->nom));
-    const auto cadre = FE::attendreElement(
-        pid(), [](const Element& e) { return e.role == "frame" && FE::commencePar(e.nom, FE::noteATitres); }, 30000);
-    ASSERT_TRUE(cadre) << Accessibilite::decrire(pid());
-    ASSERT_TRUE(q->montre("Titre de la note", 20000));
-    patienter(2000);
-    const auto fenetre = FE::fenetreDe(pid(), "Titre de la note", "");
-    ASSERT_TRUE(fenetre);
+    std::optional<Accessibilite::Fenetre> fenetre;
+    ASSERT_NO_FATAL_FAILURE(ouvrirLaNoteATitres(fenetre));
     EXPECT_TRUE(FE::dedans(fenetre->cadre, ecranEntier)) << FE::decrireElement(fenetre->cadre);
     for (const char* bouton : {"Enregistrer", "Demander à l'assistant"}) {
-        std::optional<Element> b;
-        for (const Element& e : fenetre->elements)
-            if (e.role == "push button" && e.nom == bouton)
-                b = e;
+        const auto b = FE::bouton(*fenetre, bouton);
         ASSERT_TRUE(b) << bouton << "\n" << Accessibilite::decrire(pid());
         EXPECT_TRUE(FE::dedans(*b, fenetre->cadre)) << FE::decrireElement(*b) << " dans "
                                                      << FE::decrireElement(fenetre->cadre);
@@ -550,24 +566,8 @@ TEST_F(FenetresEtroitesReelles, surUnEcranDe1280Sur720ChaqueEcranTient) {
 // la fenêtre, et tient dans l'écran.
 void FenetresEtroitesReelles::verifierLesFeuillesDeLaNote(const Element& ecranEntier, const QString& nom) {
     ASSERT_NO_FATAL_FAILURE(lancer());
-
-    // La note à titres, depuis la recherche, dans sa fenêtre.
-    std::optional<Element> rechercher;
-    for (const Element& x : Accessibilite::elements(pid()))
-        if (x.role == "push button" && x.nom == "Rechercher" && (!rechercher || x.x < rechercher->x))
-            rechercher = x;
-    ASSERT_TRUE(rechercher) << Accessibilite::decrire(pid());
-    FE::cliquerAuCentre(*rechercher);
-    ASSERT_TRUE(q->focalise("Discussions, notes, documents, fichiers")) << Accessibilite::decrire(pid());
-    ASSERT_TRUE(q->saisir("Discussions, notes, documents, fichiers", u"Brasserie du Port"_qs));
-    const auto resultat = FE::attendreElement(
-        pid(), [](const Element& x) { return x.role == "push button" && FE::commencePar(x.nom, FE::noteATitres); });
-    ASSERT_TRUE(resultat) << Accessibilite::decrire(pid());
-    ASSERT_TRUE(Accessibilite::presser(pid(), resultat->nom));
-    ASSERT_TRUE(q->montre("Titre de la note", 20000));
-    patienter(2000);
-    const auto fenetre = FE::fenetreDe(pid(), "Titre de la note", "");
-    ASSERT_TRUE(fenetre);
+    std::optional<Accessibilite::Fenetre> fenetre;
+    ASSERT_NO_FATAL_FAILURE(ouvrirLaNoteATitres(fenetre));
 
     // Les commentaires, en feuille : deux fils écrits depuis le pied.
     std::optional<Element> commentaires;
@@ -648,10 +648,7 @@ void FenetresEtroitesReelles::verifierLesFeuillesDeLaNote(const Element& ecranEn
     EXPECT_TRUE(FE::dedans(historique->cadre, ecranEntier)) << FE::decrireElement(historique->cadre);
     // « Restaurer » et « Annuler » du pied, dans la feuille et dans l'écran.
     for (const char* bouton : {"Annuler", "Restaurer"}) {
-        std::optional<Element> b;
-        for (const Element& x : historique->elements)
-            if (x.role == "push button" && x.nom == bouton)
-                b = x;
+        const auto b = FE::bouton(*historique, bouton);
         ASSERT_TRUE(b) << bouton << "\n" << Accessibilite::decrire(pid());
         EXPECT_TRUE(FE::dedans(*b, historique->cadre)) << FE::decrireElement(*b);
     }
