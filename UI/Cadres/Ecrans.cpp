@@ -31,27 +31,9 @@ QVBoxLayout* surFondDePage(QWidget* vue) {
 // Le défilement d'un écran poussé. Dans une feuille, il veut la hauteur de son contenu : la feuille
 // se mesure sur lui, et se remesure quand le contenu chargé change de hauteur. Ailleurs, il prend
 // la place qu'on lui donne.
-class DefilementDEcran final : public QScrollArea {
-public:
-    using QScrollArea::QScrollArea;
-    bool hasHeightForWidth() const override { return Chrome::valeurs(this).dansUneFeuille; }
-    int heightForWidth(int largeur) const override {
-        const QWidget* w = widget();
-        if (!w)
-            return 0;
-        return w->hasHeightForWidth() ? w->heightForWidth(largeur) : w->sizeHint().height();
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == widget() && e->type() == QEvent::LayoutRequest && hasHeightForWidth()) {
-            updateGeometry();
-            for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
-                QCoreApplication::postEvent(w, new QEvent(QEvent::LayoutRequest));
-        }
-        return QScrollArea::eventFilter(o, e);
-    }
-};
+bool ecranEnFeuille(const QWidget* vue) {
+    return Chrome::valeurs(vue).dansUneFeuille;
+}
 
 }  // namespace
 
@@ -64,7 +46,7 @@ EcranPousse::EcranPousse(QString titre, std::optional<QString> aide, TirerPourRa
     entete_ = new EnteteEcran(titre, {}, aide, std::nullopt, nullptr, std::nullopt, nullptr, std::nullopt, std::nullopt,
                               std::nullopt, nullptr, this);
     pile->addWidget(entete_);
-    defilement_ = new DefilementDEcran(this);
+    defilement_ = new DefilementAuContenu(ecranEnFeuille, this);
     preparerDefilement(defilement_);
     auto* colonne = new QWidget;
     colonne->setAutoFillBackground(false);

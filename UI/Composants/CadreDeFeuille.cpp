@@ -760,8 +760,9 @@ QSize FeuilleModale::placeDansLaFenetre(const QSize& fenetre) {
             std::max(1, fenetre.height() - 2 * margeDansLaFenetre)};
 }
 
-void FeuilleModale::definirLargeur(std::optional<int> largeur) {
+void FeuilleModale::definirLargeur(std::optional<int> largeur, bool horsDeLaFenetre) {
     largeur_ = largeur;
+    horsDeLaFenetre_ = horsDeLaFenetre && largeur.has_value();
     ajuster();
 }
 
@@ -769,8 +770,11 @@ void FeuilleModale::ajuster() {
     // Dans une fenêtre plus étroite ou plus basse que sa classe, la feuille s'y
     // tient : sa largeur et sa hauteur prennent au plus la place de la fenêtre.
     const QWidget* fenetre = parentWidget() ? parentWidget()->window() : nullptr;
-    const std::optional<QSize> place =
+    std::optional<QSize> place =
         fenetre && fenetre != this ? std::optional(placeDansLaFenetre(fenetre->size())) : std::nullopt;
+    // Une taille propre qui passe la fenêtre : c'est l'écran qui la borne.
+    if (place && horsDeLaFenetre_ && fenetre->screen())
+        place = placeDansLaFenetre(fenetre->screen()->availableGeometry().size());
     const int voulue = largeur_.value_or(Feuilles::largeur(taille_));
     const int l = place ? std::min(voulue, std::max(place->width(), largeurPlancher)) : voulue;
     double h = 0;

@@ -235,8 +235,10 @@ public:
     QWidget* contenu() const { return contenu_; }
     // La hauteur voulue par le contenu ; relue à chaque `ajuster()`.
     void definirDetente(std::function<double()> detente);
-    // Une largeur propre à la feuille, à la place de celle de sa classe.
-    void definirLargeur(std::optional<int> largeur);
+    // Une largeur propre à la feuille, à la place de celle de sa classe. Avec
+    // `horsDeLaFenetre`, cette largeur et sa hauteur fixe tiennent même dans une
+    // fenêtre plus petite : la feuille la déborde, bornée par l'écran.
+    void definirLargeur(std::optional<int> largeur, bool horsDeLaFenetre = false);
     void ajuster();
     // Le rectangle de la feuille dans la fenêtre (hors ombre).
     QRect surface() const;
@@ -269,6 +271,7 @@ private:
     void placer();
     TailleDeFeuille taille_;
     std::optional<int> largeur_;
+    bool horsDeLaFenetre_ = false;
     bool compacte_;
     QWidget* surface_;
     QWidget* contenu_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "UI/Theme.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QScrollBar>
@@ -37,6 +38,33 @@ DefilementCentre::DefilementCentre(QWidget* contenu, QWidget* parent) : QScrollA
 
 bool DefilementCentre::defile() const {
     return verticalScrollBar()->maximum() > 0;
+}
+
+DefilementAuContenu::DefilementAuContenu(std::function<bool(const QWidget*)> auContenu, QWidget* parent)
+    : QScrollArea(parent), auContenu_(std::move(auContenu)) {
+    verticalScrollBar()->installEventFilter(this);
+}
+
+int DefilementAuContenu::heightForWidth(int largeur) const {
+    const QWidget* w = widget();
+    if (!w)
+        return 0;
+    // La barre montrée prend sa largeur au contenu, qui s'en allonge : la hauteur
+    // voulue le compte, la barre s'en va, et le contenu tient sans elle.
+    if (verticalScrollBar()->isVisible())
+        largeur -= verticalScrollBar()->width();
+    return w->hasHeightForWidth() ? w->heightForWidth(largeur) : w->sizeHint().height();
+}
+
+bool DefilementAuContenu::eventFilter(QObject* o, QEvent* e) {
+    const bool contenu = o == widget() && e->type() == QEvent::LayoutRequest;
+    const bool barre = o == verticalScrollBar() && (e->type() == QEvent::Show || e->type() == QEvent::Hide);
+    if ((contenu || barre) && hasHeightForWidth()) {
+        updateGeometry();
+        for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+            QCoreApplication::postEvent(w, new QEvent(QEvent::LayoutRequest));
+    }
+    return QScrollArea::eventFilter(o, e);
 }
 
 MesureDeTaille::MesureDeTaille(QWidget* vue, Sens sens, std::function<double()> lire,

@@ -25,6 +25,23 @@ private:
     QWidget* contenu_;
 };
 
+// Une zone qui, tant que `auContenu` le dit d'elle, veut la hauteur de son
+// contenu : qui la mesure (une feuille) se remesure quand le contenu change
+// de hauteur. Sinon, elle prend la place qu'on lui donne.
+class DefilementAuContenu : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit DefilementAuContenu(std::function<bool(const QWidget*)> auContenu, QWidget* parent = nullptr);
+    bool hasHeightForWidth() const override { return auContenu_ && auContenu_(this); }
+    int heightForWidth(int largeur) const override;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    std::function<bool(const QWidget*)> auContenu_;
+};
+
 // Tient une valeur égale à la largeur (ou la hauteur) mesurée d'une vue :
 // elle n'est écrite que quand elle change de plus d'un demi-point.
 class MesureDeTaille final : public QObject {

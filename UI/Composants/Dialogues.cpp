@@ -125,7 +125,7 @@ void FeuilleDeDialogue::mesurerA(int largeur) {
 FeuilleModale* FeuilleDeDialogue::presenter(QWidget* vue) {
     auto* f = new FeuilleModale(vue, taille_, compacte_);
     if (largeur_)
-        f->definirLargeur(largeur_);
+        f->definirLargeur(largeur_, horsDeLaFenetre_);
     Feuilles::retenirPresentateur(f, vue);
     f->definirContenu(this);
     f->definirDetente([this] { return detente(); });

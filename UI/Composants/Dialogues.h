@@ -39,8 +39,12 @@ public:
     FeuilleModale* presenter(QWidget* vue);
     void definirPresentation(TailleDeFeuille taille, bool compacte, std::optional<double> hauteurFixe);
     void definirPresentation(TailleDeFeuille taille, bool compacte, const Detentes& detentes);
-    // Une largeur propre, à la place de celle de la classe.
-    void definirLargeur(int largeur) { largeur_ = largeur; }
+    // Une largeur propre, à la place de celle de la classe ; avec `horsDeLaFenetre`,
+    // elle et la hauteur fixe tiennent dans une fenêtre plus petite (bornées par l'écran).
+    void definirLargeur(int largeur, bool horsDeLaFenetre = false) {
+        largeur_ = largeur;
+        horsDeLaFenetre_ = horsDeLaFenetre;
+    }
 
 signals:
     void detenteChange();
@@ -68,6 +72,7 @@ private:
     bool compacte_ = true;
     std::optional<double> hauteurFixe_;
     std::optional<int> largeur_;
+    bool horsDeLaFenetre_ = false;
     bool moyenne_ = false;
     bool grande_ = true;
     bool agrandie_ = false;

@@ -275,6 +275,7 @@ void ApercuDeBlocs::creerRangee(qsizetype i) {
         p.rangTableau = rangDuTableau(blocs_, i);
     p.mep = mep_;
     p.verrou = QString();
+    p.apercu = true;
     p.profondeur = profondeurs_[i];
     p.replie = replies_.contains(b.id);
     p.couleurHeritee = couleurs_[i];

@@ -201,8 +201,8 @@ void CelluleDeGrille::paintEvent(QPaintEvent*) {
 }
 
 GrilleTableau::GrilleTableau(Liaison<BlocNote>* bloc, Liaison<bool>* focus, qint64 rang, Liaison<MiseEnPageNote>* mep,
-                             QWidget* parent)
-    : QWidget(parent), bloc_(bloc), focus_(focus), rang_(rang), mep_(mep) {
+                             QWidget* parent, bool commandes)
+    : QWidget(parent), bloc_(bloc), focus_(focus), rang_(rang), mep_(mep), commandes_(commandes) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     defilement_ = new QScrollArea(this);
     defilement_->setFrameShape(QFrame::NoFrame);
@@ -226,6 +226,10 @@ GrilleTableau::GrilleTableau(Liaison<BlocNote>* bloc, Liaison<bool>* focus, qint
     menu_ = MenuQuorel::creer(
         std::nullopt, QStringLiteral("Actions de la ligne et de la colonne"), nullptr, false, false, face,
         QSize(38, 38), [this] { return elements(); }, this);
+    if (!commandes_)
+        for (QWidget* w :
+             {static_cast<QWidget*>(boutonLigne_), static_cast<QWidget*>(boutonColonne_), static_cast<QWidget*>(menu_)})
+            w->hide();
     connect(bloc_, &LiaisonBase::change, this, &GrilleTableau::construire);
     if (mep_)
         connect(mep_, &LiaisonBase::change, this, &GrilleTableau::construire);
@@ -423,7 +427,7 @@ void GrilleTableau::construire() {
             QList<Cellule*> rangee;
             for (qsizetype j = 0; j < l[i].size(); ++j) {
                 std::function<void(double, bool)> tire;
-                if (i == 0)
+                if (i == 0 && commandes_)
                     tire = [this, j](double de, bool fin) { tirer(j, de, fin); };
                 auto* c = new Cellule(
                     l[i][j], i == 0 && !sansEntete, largeur(j), tire,
@@ -476,7 +480,8 @@ void GrilleTableau::placer() {
 }
 
 QSize GrilleTableau::sizeHint() const {
-    return {300, ecartPile + rangees_->height() + ecartPile + hauteurBarre + ecartPile};
+    const int barre = commandes_ ? ecartPile + hauteurBarre : 0;
+    return {300, ecartPile + rangees_->height() + barre + ecartPile};
 }
 
 QSize GrilleTableau::minimumSizeHint() const {

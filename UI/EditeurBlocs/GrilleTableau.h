@@ -72,8 +72,10 @@ class GrilleTableau final : public QWidget {
 public:
     using Cellule = CelluleDeGrille;
 
+    // Sans `commandes` (un aperçu), ni boutons, ni menu, ni poignées : les cellules seules.
     GrilleTableau(Liaison<BlocNote>* bloc, Liaison<bool>* focus, qint64 rang, Liaison<MiseEnPageNote>* mep,
-                  QWidget* parent = nullptr);
+                  QWidget* parent = nullptr, bool commandes = true);
+    bool commandes() const { return commandes_; }
 
     LignesDeTableau lignes() const;
     qsizetype colonnes() const;
@@ -114,6 +116,7 @@ private:
     Liaison<bool>* focus_;
     qint64 rang_;
     Liaison<MiseEnPageNote>* mep_;
+    bool commandes_;
     CelluleCourante cellule_;
     std::optional<double> largeurAvant_;
     QScrollArea* defilement_;

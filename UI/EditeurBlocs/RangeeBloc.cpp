@@ -325,7 +325,7 @@ void RangeeBloc::construire() {
             contenu_ = new CarteDeSousPage(p_.bloc->valeur(), p_.pages, p_.focus, !verrou, this);
             break;
         case NatureBloc::tableau:
-            contenu_ = new GrilleTableau(p_.bloc, p_.focus, p_.rangTableau.value_or(0), p_.mep, this);
+            contenu_ = new GrilleTableau(p_.bloc, p_.focus, p_.rangTableau.value_or(0), p_.mep, this, !p_.apercu);
             contenu_->setEnabled(!verrou);
             break;
         default:

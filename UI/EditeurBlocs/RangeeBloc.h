@@ -49,6 +49,9 @@ struct ParametresDeRangee {
     double echelle = 100;
     // Le client des images et des fichiers servis ; absent, celui du programme.
     API* api = nullptr;
+    // Une rangée d'aperçu, jamais modifiable : elle ne montre aucune commande d'édition
+    // (un tableau, ni ses boutons ni ses poignées).
+    bool apercu = false;
 };
 
 // La ligne d'un bloc de texte : marqueur ou chevron, puis le champ.

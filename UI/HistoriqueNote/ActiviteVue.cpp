@@ -6,7 +6,9 @@
 #include "Core/NotesCollab/ActiviteDeNoteModele.h"
 #include "Core/NotesCollab/HistoriqueNote.h"
 #include "Plateforme/Horloge.h"
+#include "UI/Cadres/Chrome.h"
 #include "UI/Composants/BoutonFeuille.h"
+#include "UI/Composants/DefilementCentre.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Rouet.h"
 #include "UI/Composants/Texte.h"
@@ -46,6 +48,14 @@ Texte* PiecesDeHistorique::texte(const QString& t, double taille, QFont::Weight 
     auto* x = new Texte(t, Typographie::texte(taille, poids), role, parent);
     x->setWordWrap(true);
     return x;
+}
+
+QScrollArea* PiecesDeHistorique::defilement(QWidget* parent) {
+    auto* d = new DefilementAuContenu([](const QWidget* v) { return Chrome::valeurs(v).dansUneFeuille; }, parent);
+    d->setFrameShape(QFrame::NoFrame);
+    d->setWidgetResizable(true);
+    d->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return d;
 }
 
 // ---- PastilleDActeur ----
@@ -224,10 +234,7 @@ OngletActivite::OngletActivite(ActiviteDeNoteModele* modele, std::function<QStri
     vide_ = auCentre(videTexte, this);
     pile_->addWidget(vide_);
 
-    defilement_ = new QScrollArea(this);
-    defilement_->setFrameShape(QFrame::NoFrame);
-    defilement_->setWidgetResizable(true);
-    defilement_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    defilement_ = PiecesDeHistorique::defilement(this);
     auto* corps = new QWidget;
     auto* colonne = new QVBoxLayout(corps);
     colonne->setContentsMargins(16, 16, 16, 16);

@@ -24,6 +24,9 @@ class Texte;
 namespace PiecesDeHistorique {
 // Un texte du volet, en plusieurs lignes au besoin.
 Texte* texte(const QString& t, double taille, QFont::Weight poids, Role role, QWidget* parent);
+// La liste défilante d'un onglet : à côté du contenu, elle prend la place du
+// volet ; en feuille, elle veut la hauteur de ses rangées, et la feuille la suit.
+QScrollArea* defilement(QWidget* parent);
 }  // namespace PiecesDeHistorique
 
 // Un rond aux initiales d'une personne sur sa teinte, ou le pictogramme de

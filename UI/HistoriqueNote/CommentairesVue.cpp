@@ -914,13 +914,10 @@ OngletCommentaires::OngletCommentaires(CommentairesDeNoteModele* modele, std::fu
     auto* colonne = new QVBoxLayout(contenu_);
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(0);
-    defilement_ = new QScrollArea(contenu_);
+    defilement_ = PiecesDeHistorique::defilement(contenu_);
     defilementAnime_ = new Animateur(0, this);
     connect(defilementAnime_, &Animateur::change, this,
             [this](double v) { defilement_->verticalScrollBar()->setValue(int(std::lround(v))); });
-    defilement_->setFrameShape(QFrame::NoFrame);
-    defilement_->setWidgetResizable(true);
-    defilement_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     defilement_->setAttribute(Qt::WA_TranslucentBackground);
     defilement_->viewport()->setAutoFillBackground(false);
     auto* corps = new QWidget;

@@ -4,13 +4,14 @@
 #include "Core/Issue.h"
 #include "Core/NotesCollab/ActiviteDeNoteModele.h"
 #include "Core/NotesCollab/Commentaires.h"
-#include "UI/HistoriqueNote/ActiviteVue.h"
-#include "UI/HistoriqueNote/CommentairesVue.h"
+#include "UI/Cadres/Chrome.h"
 #include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/VoletDeMenu.h"
 #include "UI/Editeur/ContenuDeFeuille.h"
+#include "UI/HistoriqueNote/ActiviteVue.h"
+#include "UI/HistoriqueNote/CommentairesVue.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
@@ -178,6 +179,8 @@ FeuilleDuVolet::FeuilleDuVolet(VoletDeNote* volet, QWidget* parent)
     setObjectName(QStringLiteral("feuilleDuVolet"));
     definirPresentation(TailleDeFeuille::moyenne, false, std::nullopt);
     volet->setParent(this);
+    // Les listes des onglets veulent la hauteur de leurs rangées : la feuille la prend, au plus la fenêtre.
+    Chrome::poser(volet, &Chrome::Poses::dansUneFeuille, true);
     ajouterEtire(volet);
     ordre_ = {volet->bouton(OngletDuVolet::commentaires), volet->bouton(OngletDuVolet::activite),
               volet->boutonFermer()};

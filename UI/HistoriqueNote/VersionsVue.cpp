@@ -262,7 +262,8 @@ VisionneuseDeVersions::VisionneuseDeVersions(QString noteId, std::optional<QStri
       jeton_(jeton),
       api_(api) {
     setObjectName(QStringLiteral("visionneuseDeVersions"));
-    definirLargeur(largeurDeLaFeuille);
+    // Sa taille, même sur une fenêtre de note plus étroite : l'aperçu garde sa largeur.
+    definirLargeur(largeurDeLaFeuille, true);
     modele_ = new VersionsModele(this);
     choix_ = new ChoixDeVersion(*modele_, {noteId, jeton, std::move(avantRestaurer), std::move(restauree), api}, this);
     connect(choix_, &ChoixDeVersion::change, this, &VisionneuseDeVersions::suivre);

@@ -6,6 +6,7 @@
 #include "tests/commun/Attendre.h"
 
 #include <QtGui/QTextDocument>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
@@ -114,6 +115,11 @@ TEST_F(Apercu, lAperçuEstEnLectureSeuleEtGardeLeTexteDesTableaux) {
     auto* grille = qobject_cast<GrilleTableau*>(apercu->rangee(13)->contenu());
     ASSERT_NE(grille, nullptr);
     EXPECT_FALSE(grille->isEnabled());
+    // Un tableau d'aperçu ne montre aucune commande : ni « + Ligne », ni « + Colonne », ni son menu, ni poignée.
+    EXPECT_FALSE(grille->commandes());
+    for (const QAbstractButton* b : grille->findChildren<QAbstractButton*>())
+        EXPECT_FALSE(b->isVisibleTo(grille)) << b->accessibleName().toStdString();
+    EXPECT_EQ(grille->cellules()[0][0]->poignee(), nullptr);
     EXPECT_EQ(apercu->rangee(13)->parametres().bloc->valeur().texte, tableauBrut);
     ASSERT_TRUE(apercu->rangee(15)->champ()->vue()->invite.has_value());
     EXPECT_EQ(apercu->rangee(15)->champ()->vue()->invite->texte, "Bloc dépliable");

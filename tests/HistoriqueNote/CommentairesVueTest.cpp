@@ -12,6 +12,7 @@
 #include "Core/NotesCollab/ComposeurDeCommentaire.h"
 #include "Core/NotesCollab/HistoriqueNote.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
+#include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/ChampFeuille.h"
 #include "UI/Composants/Rouet.h"
 #include "UI/Composants/Texte.h"
@@ -27,6 +28,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGraphicsOpacityEffect>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 namespace {
 
@@ -538,4 +541,117 @@ TEST_F(OngletServi, rendus) {
     laisserPasser();
     for (const Aspect a : {Aspect::clair, Aspect::sombre})
         ecrire(u"volet-commentaires-fils"_qs, a);
+}
+
+// Dans une fenêtre de note (500 de large), le volet s'ouvre en feuille : la
+// feuille prend la hauteur de son contenu, au plus 760 et la fenêtre ; la
+// liste y prend la place laissée par le pied ; chaque fil montre ses gestes
+// sous ses commentaires, dans sa carte, sans rien couvrir.
+TEST_F(OngletServi, enFeuilleLaListePrendLaPlaceEtChaqueFilMontreSesGestes) {
+    const auto feuilleMontree = []() -> FeuilleDuVolet* {
+        for (auto* w : QApplication::allWidgets())
+            if (auto* f = qobject_cast<FeuilleDuVolet*>(w); f && f->isVisible())
+                return f;
+        return nullptr;
+    };
+    const std::string longs = R"(
+        {"id":"f1","bloc":"b1","ancre":"presente","extrait":"Le budget 2027 reste à valider avec la direction financière avant la fin du mois","messages":[)" +
+                              message("c1", "Vu avec la direction, d'accord sur le principe pour la suite.") + "," +
+                              message("c2", "Je relance demain.") + R"(]},
+        {"id":"f2","bloc":"","ancre":"note","messages":[)" +
+                              message("c3", "Pensez à joindre le compte rendu de la séance.") + R"(]},
+        {"id":"f3","bloc":"b3","ancre":"disparue","extrait":"Ancien paragraphe sur les coûts","messages":[)" +
+                              message("c4", "À revoir.") + "," + message("c5", "Fait.") + R"(]})";
+    const std::string court = R"({"id":"f1","bloc":"","ancre":"note","messages":[)" + message("c1", "Un seul.") + "]}";
+    std::string beaucoup;
+    for (int i = 1; i <= 6; ++i)
+        beaucoup +=
+            std::string(i > 1 ? "," : "") + R"({"id":"f)" + std::to_string(i) +
+            R"(","bloc":"","ancre":"note","messages":[)" +
+            message("c" + std::to_string(i), "Un commentaire du fil, sur deux lignes dans la feuille étroite.") + "]}";
+    struct Cas {
+        const char* nom;
+        int hauteur;  // de la fenêtre de note
+        const std::string* fils;
+        bool defile;  // le contenu passe la feuille la plus haute
+        const char* rendu;
+    };
+    const Cas cas[] = {
+        {"écran de 900, trois fils", 860, &longs, false, "volet-commentaires-feuille"},
+        {"écran de 720, trois fils", 680, &longs, true, "volet-commentaires-feuille-basse"},
+        {"écran de 900, un fil", 860, &court, false, "volet-commentaires-feuille-court"},
+        {"écran de 900, six fils", 860, &beaucoup, true, "volet-commentaires-feuille-longue"},
+    };
+    for (const Cas& x : cas) {
+        SCOPED_TRACE(x.nom);
+        deposer(*x.fils);
+        fenetre.resize(500, x.hauteur);
+        fenetre.activateWindow();
+        laisserPasser();
+        onglet.definir(OngletDuVolet::commentaires);
+        ouvert.definir(true);
+        ASSERT_TRUE(Tests::attendreQue([&] { return feuilleMontree() != nullptr; }));
+        FeuilleDuVolet* f = feuilleMontree();
+        OngletCommentaires* c = f->volet()->ongletCommentaires();
+        ASSERT_TRUE(c);
+        ASSERT_TRUE(Tests::attendreQue([&] { return c->montre() == u"liste"; }));
+        laisserPasser(300);
+        auto* cadre = qobject_cast<FeuilleModale*>(f->window());
+        ASSERT_TRUE(cadre);
+        const int plafond = std::min(Feuilles::hauteurMax, x.hauteur - 2 * FeuilleModale::margeDansLaFenetre);
+        QScrollArea* liste = c->defilement();
+        const int contenu = liste->widget()->heightForWidth(liste->viewport()->width());
+        if (x.defile) {
+            // Le contenu passe la feuille : elle prend toute la hauteur permise, la liste le reste.
+            EXPECT_EQ(cadre->surface().height(), plafond);
+            EXPECT_GT(liste->verticalScrollBar()->maximum(), 0);
+        } else {
+            // Le contenu tient : la feuille est à sa hauteur, la liste montre tout sans défiler.
+            EXPECT_LT(cadre->surface().height(), plafond);
+            EXPECT_GE(cadre->surface().height(), Feuilles::hauteurMin(false));
+            EXPECT_EQ(liste->verticalScrollBar()->maximum(), 0);
+            EXPECT_GE(liste->viewport()->height(), contenu);
+        }
+        // La liste a la place que le pied et la barre des onglets laissent : plus de la moitié de la feuille.
+        EXPECT_GT(liste->height(), cadre->surface().height() / 2) << liste->height();
+        for (CarteDeFil* carte : c->cartes()) {
+            SCOPED_TRACE(carte->fil().id.toStdString());
+            // La carte a toute sa hauteur.
+            EXPECT_GE(carte->height(), carte->heightForWidth(carte->width()));
+            int basDesCommentaires = 0;
+            for (CommentaireVue* cellule : carte->cellules()) {
+                const QRect r(cellule->mapTo(carte, QPoint()), cellule->size());
+                EXPECT_TRUE(carte->rect().contains(r));
+                for (QAbstractButton* b : {cellule->boutonModifier(), cellule->boutonSupprimer()}) {
+                    if (!b)
+                        continue;
+                    ASSERT_TRUE(b->isVisible());
+                    const QRect rb(b->mapTo(carte, QPoint()), b->size());
+                    EXPECT_TRUE(r.contains(rb)) << b->accessibleName().toStdString();
+                    basDesCommentaires = std::max(basDesCommentaires, rb.bottom());
+                }
+            }
+            for (QAbstractButton* b : {carte->boutonRepondre(), carte->boutonResoudre()}) {
+                ASSERT_TRUE(b);
+                ASSERT_TRUE(b->isVisible());
+                const QRect rb(b->mapTo(carte, QPoint()), b->size());
+                EXPECT_TRUE(carte->rect().contains(rb)) << b->accessibleName().toStdString();
+                // Sous les gestes des commentaires, sans les couvrir.
+                EXPECT_GT(rb.top(), basDesCommentaires) << b->accessibleName().toStdString();
+            }
+        }
+        for (const Aspect a : {Aspect::clair, Aspect::sombre}) {
+            Theme::imposerAspect(&fenetre, a);
+            for (auto* w : cadre->findChildren<QWidget*>())
+                w->update();
+            laisserPasser(80);
+            QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
+            const QString nom = QStringLiteral(QUOREL_RENDUS) + u'/' + QString::fromUtf8(x.rendu) +
+                                (a == Aspect::sombre ? u"-sombre.png"_qs : u"-clair.png"_qs);
+            EXPECT_TRUE(cadre->grab().save(nom)) << nom.toStdString();
+        }
+        Theme::imposerAspect(&fenetre, std::nullopt);
+        ouvert.definir(false);
+        ASSERT_TRUE(Tests::attendreQue([&] { return feuilleMontree() == nullptr; }));
+    }
 }

@@ -5,10 +5,13 @@
 // en sombre.
 
 #include "Core/NotesCollab/VersionsModele.h"
+#include "UI/ChampBloc/ChampBloc.h"
+#include "UI/Composants/BoutonCompact.h"
 #include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Texte.h"
+#include "UI/EditeurBlocs/GrilleTableau.h"
 #include "UI/HistoriqueNote/HistoriqueDeNote.h"
 #include "UI/HistoriqueNote/VersionsVue.h"
 #include "UI/Theme.h"
@@ -16,7 +19,13 @@
 #include "tests/UI/Clavier.h"
 
 #include <QtCore/QDir>
+#include <QtGui/QScreen>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextDocument>
+#include <QtGui/QTextLayout>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -181,11 +190,18 @@ TEST_F(VisionneuseServie, parcourirLesVersionsPuisRestaurer) {
 
 // Dans une fenêtre étroite (une note de 500 points), la colonne des versions
 // garde sa largeur et tient dans la feuille : l'aperçu cède la place.
-TEST_F(VisionneuseServie, laColonneDesVersionsTientDansUneFeuilleEtroite) {
-    // Une note à sections et à tâches, comme celles de la démonstration.
-    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","version":3,"text":"## Contexte\n\nNous avons fait )"
-                                 R"(le point sur la nouvelle carte et les commandes groupées\n\n## Décisions\n\n)"
-                                 R"(- [ ] Garder le calendrier prévu\n- [x] Revoir le budget du trimestre"})");
+// Une fenêtre de note (500 de large) : la visionneuse garde sa taille propre,
+// bornée par l'écran, et déborde la fenêtre ; l'aperçu a la largeur que la
+// colonne des versions lui laisse, ses lignes passent à la ligne entre deux
+// mots, et un tableau s'y montre sans ses commandes d'édition.
+TEST_F(VisionneuseServie, dansUneFenetreDeNoteLaVisionneuseGardeSaLargeur) {
+    // Une note à sections, à tâches et à tableau, comme celles de la démonstration.
+    serveur.deposer("/notes/n1",
+                    R"({"id":"n1","title":"Point d'avancement du projet","version":3,"text":)"
+                    R"("## Point d'avancement\n\nNous avons fait le point sur la nouvelle carte, )"
+                    R"(l'avancement des commandes groupées et le calendrier de la saison prochaine\n\n)"
+                    R"(## Décisions\n\n- [ ] Garder le calendrier prévu\n- [x] Revoir le budget du trimestre)"
+                    R"(\n\n| Sujet | Avancement |\n| --- | --- |\n| Carte | En cours |"})");
     fenetre.resize(500, 700);
     laisserPasser();
     versions.definir(true);
@@ -193,7 +209,19 @@ TEST_F(VisionneuseServie, laColonneDesVersionsTientDansUneFeuilleEtroite) {
     VisionneuseDeVersions* v = montre<VisionneuseDeVersions>();
     ASSERT_TRUE(Tests::attendreQue([&] { return v->montreLaListe() == u"pret" && v->montreLApercu() == u"pret"; }));
     laisserPasser(100);
-    ASSERT_LT(v->width(), 500);
+    auto* cadre = qobject_cast<FeuilleModale*>(v->window());
+    ASSERT_TRUE(cadre);
+    const QRect ecran = fenetre.screen()->availableGeometry();
+    const int largeur =
+        std::min(VisionneuseDeVersions::largeurDeLaFeuille, ecran.width() - 2 * FeuilleModale::margeDansLaFenetre);
+    EXPECT_EQ(cadre->surface().width(), largeur);
+    if (ecran.width() >= 600) {
+        EXPECT_GT(cadre->surface().width(), fenetre.width());
+    }
+    // Débordant la fenêtre, elle reste à l'écran.
+    const QRect visible(cadre->mapToGlobal(cadre->surface().topLeft()), cadre->surface().size());
+    EXPECT_TRUE(ecran.contains(visible)) << visible.x() << "," << visible.y() << " " << visible.width() << "×"
+                                         << visible.height();
     const auto lignes = v->lignes();
     ASSERT_FALSE(lignes.isEmpty());
     for (const LigneDeVersion* l : lignes) {
@@ -208,12 +236,53 @@ TEST_F(VisionneuseServie, laColonneDesVersionsTientDansUneFeuilleEtroite) {
     ASSERT_TRUE(colonne);
     EXPECT_EQ(colonne->width(), VisionneuseDeVersions::largeurDeLaColonne);
     EXPECT_LE(colonne->mapTo(v, QPoint(colonne->width() - 1, 0)).x(), v->width() - 1);
-    // L'aperçu tient dans la place qui reste : ses segments ne passent pas le filet de la colonne.
+    // L'aperçu a la place laissée par la colonne et son filet, moins ses marges de 24, au plus 720.
     const int filet = colonne->mapTo(v, QPoint(0, 0)).x();
+    ASSERT_FALSE(v->segments().isEmpty());
+    // Moins la barre de l'aperçu quand il défile.
+    int barre = 0;
+    for (QWidget* w = v->segments().first()->parentWidget(); w && w != v; w = w->parentWidget())
+        if (auto* zone = qobject_cast<QScrollArea*>(w); zone && zone->verticalScrollBar()->isVisible())
+            barre = zone->verticalScrollBar()->width();
+    const int attendue = std::min(720, largeur - VisionneuseDeVersions::largeurDeLaColonne - 1 - 2 * 24 - barre);
     for (const SegmentRendu* seg : v->segments()) {
         const int droite = seg->mapTo(v, QPoint(seg->width(), 0)).x();
         EXPECT_LE(droite, filet) << droite << " passe le filet, à " << filet;
+        EXPECT_GE(seg->width(), attendue - 1);
     }
+    // Chaque ligne des blocs commence au début d'un mot.
+    int coupes = 0;
+    for (const SegmentRendu* seg : v->segments())
+        for (const ChampBloc* champ : seg->findChildren<ChampBloc*>()) {
+            const QTextDocument* doc = champ->document();
+            for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+                const QTextLayout* mise = b.layout();
+                for (int k = 1; mise && k < mise->lineCount(); ++k) {
+                    const int debut = mise->lineAt(k).textStart();
+                    ++coupes;
+                    EXPECT_TRUE(debut > 0 && b.text().at(debut - 1).isSpace())
+                        << b.text().toStdString() << " coupé à " << debut;
+                }
+            }
+        }
+    // Le paragraphe long passe bien à la ligne : la règle a été éprouvée.
+    EXPECT_GT(coupes, 0);
+    // Le tableau de l'aperçu : ses cellules, ni « + Ligne », ni « + Colonne », ni « ··· ».
+    QList<GrilleTableau*> grilles;
+    for (const SegmentRendu* seg : v->segments())
+        grilles += seg->findChildren<GrilleTableau*>();
+    ASSERT_EQ(grilles.size(), 1);
+    GrilleTableau* g = grilles.first();
+    EXPECT_FALSE(g->commandes());
+    EXPECT_FALSE(g->cellules().isEmpty());
+    for (QWidget* commande : {static_cast<QWidget*>(g->boutonLigne()), static_cast<QWidget*>(g->boutonColonne()),
+                              static_cast<QWidget*>(g->menu())})
+        EXPECT_FALSE(commande->isVisibleTo(g));
+    for (const auto& rangee : g->cellules())
+        for (const CelluleDeGrille* c : rangee)
+            EXPECT_FALSE(c->poignee());
+    // La grille n'a que la hauteur de ses cellules.
+    EXPECT_LT(g->height(), int(g->cellules().size() * CelluleDeGrille::hauteur()) + 40);
     for (const Aspect a : {Aspect::clair, Aspect::sombre})
-        ecrire(v->window(), u"visionneuse-versions-etroite"_qs, a);
+        ecrire(v->window(), u"visionneuse-versions-fenetre-de-note"_qs, a);
 }

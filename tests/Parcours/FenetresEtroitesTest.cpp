@@ -4,8 +4,9 @@
 // (les boutons de l'en-tête de l'accueil côte à côte, sans se couvrir ; une
 // note ouverte garde ses boutons du pied entiers) ; sur un écran de 1280 × 720,
 // chaque écran de la barre latérale et la fenêtre d'une note tiennent dans
-// l'écran, ses feuilles (commentaires, partage, historique) dans la fenêtre.
-// Chaque écran est capturé en clair et en sombre : build/rendus/etroite-*.png
+// l'écran, ses feuilles (commentaires, partage) dans la fenêtre, l'historique
+// des versions, de sa largeur propre, dans l'écran ; ses commentaires écrits
+// ont leurs gestes entiers. Chaque écran est capturé en clair et en sombre : build/rendus/etroite-*.png
 // et petit-ecran-*.png.
 
 #include "tests/commun/ParcoursDuProgramme.h"
@@ -75,6 +76,15 @@ std::optional<Accessibilite::Fenetre> fenetreDe(long pid, const std::string& nom
             if (e.nom == nom && (role.empty() || e.role == role))
                 return f;
     return std::nullopt;
+}
+
+// Le dernier bouton de ce nom d'une fenêtre.
+std::optional<Element> bouton(const Accessibilite::Fenetre& f, const std::string& nom) {
+    std::optional<Element> b;
+    for (const Element& e : f.elements)
+        if (e.role == "push button" && e.nom == nom)
+            b = e;
+    return b;
 }
 
 // Les boutons d'une fenêtre qui débordent de son cadre en largeur : un bouton
@@ -212,6 +222,32 @@ protected:
                         return f;
         return std::nullopt;
     }
+
+    // La note à titres, trouvée par « Rechercher » et ouverte dans sa fenêtre.
+    void ouvrirLaNoteATitres(std::optional<Accessibilite::Fenetre>& fenetre) {
+        std::optional<Element> rechercher;
+        for (const Element& e : Accessibilite::elements(pid()))
+            if (e.role == "push button" && e.nom == "Rechercher" && (!rechercher || e.x < rechercher->x))
+                rechercher = e;
+        ASSERT_TRUE(rechercher) << Accessibilite::decrire(pid());
+        FE::cliquerAuCentre(*rechercher);
+        ASSERT_TRUE(q->focalise("Discussions, notes, documents, fichiers")) << Accessibilite::decrire(pid());
+        ASSERT_TRUE(q->saisir("Discussions, notes, documents, fichiers", u"Brasserie du Port"_qs));
+        const auto resultat = FE::attendreElement(
+            pid(), [](const Element& e) { return e.role == "push button" && FE::commencePar(e.nom, FE::noteATitres); });
+        ASSERT_TRUE(resultat) << Accessibilite::decrire(pid());
+        ASSERT_TRUE(Accessibilite::presser(pid(), resultat->nom));
+        const auto cadre = FE::attendreElement(
+            pid(), [](const Element& e) { return e.role == "frame" && FE::commencePar(e.nom, FE::noteATitres); },
+            30000);
+        ASSERT_TRUE(cadre) << Accessibilite::decrire(pid());
+        ASSERT_TRUE(q->montre("Titre de la note", 20000));
+        patienter(2000);
+        fenetre = FE::fenetreDe(pid(), "Titre de la note", "");
+        ASSERT_TRUE(fenetre);
+    }
+    // Les commentaires écrits en feuille et l'historique d'une note ouverte dans sa fenêtre.
+    void verifierLesFeuillesDeLaNote(const Element& ecranEntier, const QString& nom);
 
     // Aucun bouton de la fenêtre principale ne passe son bord.
     void verifierQueToutTient(const std::string& ecran) {
@@ -420,27 +456,11 @@ TEST_F(FenetresEtroitesReelles, surUnEcranDe1280Sur720ChaqueEcranTient) {
     }
 
     // La note à titres, depuis la recherche, dans sa fenêtre.
-    ASSERT_TRUE(choisir("Rechercher"));
-    ASSERT_TRUE(q->focalise("Discussions, notes, documents, fichiers")) << Accessibilite::decrire(pid());
-    ASSERT_TRUE(q->saisir("Discussions, notes, documents, fichiers", u"Brasserie du Port"_qs));
-    const auto resultat = FE::attendreElement(pid(), [](const Element& e) {
-        return e.role == "push button" && FE::commencePar(e.nom, FE::noteATitres);
-    });
-    ASSERT_TRUE(resultat) << Accessibilite::decrire(pid());
-    ASSERT_TRUE(Accessibilite::presser(pid(), resultat->nom));
-    const auto cadre = FE::attendreElement(
-        pid(), [](const Element& e) { return e.role == "frame" && FE::commencePar(e.nom, FE::noteATitres); }, 30000);
-    ASSERT_TRUE(cadre) << Accessibilite::decrire(pid());
-    ASSERT_TRUE(q->montre("Titre de la note", 20000));
-    patienter(2000);
-    const auto fenetre = FE::fenetreDe(pid(), "Titre de la note", "");
-    ASSERT_TRUE(fenetre);
+    std::optional<Accessibilite::Fenetre> fenetre;
+    ASSERT_NO_FATAL_FAILURE(ouvrirLaNoteATitres(fenetre));
     EXPECT_TRUE(FE::dedans(fenetre->cadre, ecranEntier)) << FE::decrireElement(fenetre->cadre);
     for (const char* bouton : {"Enregistrer", "Demander à l'assistant"}) {
-        std::optional<Element> b;
-        for (const Element& e : fenetre->elements)
-            if (e.role == "push button" && e.nom == bouton)
-                b = e;
+        const auto b = FE::bouton(*fenetre, bouton);
         ASSERT_TRUE(b) << bouton << "\n" << Accessibilite::decrire(pid());
         EXPECT_TRUE(FE::dedans(*b, fenetre->cadre)) << FE::decrireElement(*b) << " dans "
                                                      << FE::decrireElement(fenetre->cadre);
@@ -486,14 +506,16 @@ TEST_F(FenetresEtroitesReelles, surUnEcranDe1280Sur720ChaqueEcranTient) {
                     b = e;
         return b;
     };
+    // Le partage se tient dans la fenêtre ; l'historique, de sa largeur propre, dans l'écran.
     struct Feuille {
         const char* bouton;
         const char* entree;
         const char* fichier;
+        bool dansLEcran;
     };
-    for (const Feuille& o : {Feuille{"Partager", nullptr, "petit-ecran-fenetre-de-note-partage"},
-                             Feuille{"Plus d'actions", "Historique des versions",
-                                     "petit-ecran-fenetre-de-note-historique"}}) {
+    for (const Feuille& o :
+         {Feuille{"Partager", nullptr, "petit-ecran-fenetre-de-note-partage", false},
+          Feuille{"Plus d'actions", "Historique des versions", "petit-ecran-fenetre-de-note-historique", true}}) {
         SCOPED_TRACE(o.fichier);
         const auto bouton = boutonDeLaFenetre(o.bouton);
         ASSERT_TRUE(bouton) << Accessibilite::decrire(pid());
@@ -508,16 +530,126 @@ TEST_F(FenetresEtroitesReelles, surUnEcranDe1280Sur720ChaqueEcranTient) {
         const auto ouverte = feuilleOuverte();
         ASSERT_TRUE(ouverte);
         // Le cadre d'une feuille se lit au bus relatif à lui-même : ses éléments
-        // disent où elle est. Rien ne passe le bord de la fenêtre ; ce que le
+        // disent où elle est. Rien ne passe le bord de la fenêtre (de l'écran) ; ce que le
         // défilement de la feuille cache, au-delà, n'est pas montré.
+        const Element& bord = o.dansLEcran ? ecranEntier : fenetre->cadre;
         for (const Element& e : ouverte->elements) {
-            if ((e.role == "push button" || e.role == "text") && e.largeur > 0 && FE::secoupent(e, fenetre->cadre)) {
-                EXPECT_TRUE(FE::dedans(e, fenetre->cadre, 2))
-                    << FE::decrireElement(e) << " passe le bord de " << FE::decrireElement(fenetre->cadre);
+            if ((e.role == "push button" || e.role == "text") && e.largeur > 0 && FE::secoupent(e, bord)) {
+                EXPECT_TRUE(FE::dedans(e, bord, 2))
+                    << FE::decrireElement(e) << " passe le bord de " << FE::decrireElement(bord);
             }
         }
         capturerLesDeux(QString::fromUtf8(o.fichier));
         touche(u"Escape"_qs);
         ASSERT_TRUE(attendre([&] { return !feuilleOuverte(); }, 10000)) << Accessibilite::decrire(pid());
     }
+}
+
+// La fenêtre d'une note, sur l'écran des tests (1440 × 900) et sur un écran
+// de 1280 × 720 : ses commentaires en feuille ont la hauteur de leurs fils,
+// chaque fil montre « Répondre » et « Résoudre » sous ses commentaires, sans
+// rien couvrir ; l'historique des versions garde sa largeur, plus grande que
+// la fenêtre, et tient dans l'écran.
+void FenetresEtroitesReelles::verifierLesFeuillesDeLaNote(const Element& ecranEntier, const QString& nom) {
+    ASSERT_NO_FATAL_FAILURE(lancer());
+    std::optional<Accessibilite::Fenetre> fenetre;
+    ASSERT_NO_FATAL_FAILURE(ouvrirLaNoteATitres(fenetre));
+
+    // Les commentaires, en feuille : deux fils écrits depuis le pied.
+    std::optional<Element> commentaires;
+    for (const Element& x : fenetre->elements)
+        if (x.role == "push button" && FE::commencePar(x.nom, "Commentaires"))
+            commentaires = x;
+    ASSERT_TRUE(commentaires) << Accessibilite::decrire(pid());
+    FE::cliquerAuCentre(*commentaires);
+    ASSERT_TRUE(attendre([&] { return feuilleOuverte().has_value(); }, 10000)) << Accessibilite::decrire(pid());
+    for (const QString& texte : {u"La carte d'hiver est validée par toute l'équipe de salle."_qs,
+                                 u"Penser au devis des tireuses avant vendredi."_qs}) {
+        ASSERT_TRUE(Accessibilite::focaliser(pid(), "Commenter")) << Accessibilite::decrire(pid());
+        ASSERT_TRUE(q->focalise("Commenter")) << Accessibilite::decrire(pid());
+        ASSERT_TRUE(q->saisir("Commenter", texte)) << Accessibilite::decrire(pid());
+        const auto avant = feuilleOuverte();
+        ASSERT_TRUE(avant);
+        long repondre = std::count_if(avant->elements.begin(), avant->elements.end(),
+                                      [](const Element& x) { return x.nom == "Répondre"; });
+        ASSERT_TRUE(Accessibilite::presser(pid(), "Envoyer")) << Accessibilite::decrire(pid());
+        ASSERT_TRUE(attendre(
+            [&] {
+                const auto f = feuilleOuverte();
+                return f && std::count_if(f->elements.begin(), f->elements.end(),
+                                          [](const Element& x) { return x.nom == "Répondre"; }) > repondre;
+            },
+            10000))
+            << Accessibilite::decrire(pid());
+    }
+    patienter(800);
+    const auto feuille = feuilleOuverte();
+    ASSERT_TRUE(feuille);
+    // La feuille a la hauteur de ses deux fils, et bien plus que la barre et le pied.
+    EXPECT_GT(feuille->cadre.hauteur, 380) << FE::decrireElement(feuille->cadre);
+    EXPECT_TRUE(FE::dedans(feuille->cadre, ecranEntier)) << FE::decrireElement(feuille->cadre);
+    std::vector<Element> commentairesVus, gestes;
+    for (const Element& x : feuille->elements) {
+        if (x.role == "list item" && x.largeur > 0)
+            commentairesVus.push_back(x);
+        if (x.role == "push button" && (x.nom == "Répondre" || x.nom == "Résoudre"))
+            gestes.push_back(x);
+    }
+    // Au moins les deux fils écrits (le second écran retrouve ceux du premier), d'un commentaire chacun.
+    EXPECT_GE(commentairesVus.size(), 2u) << Accessibilite::decrire(pid());
+    EXPECT_EQ(gestes.size(), 2 * commentairesVus.size()) << Accessibilite::decrire(pid());
+    // Chaque geste d'un fil est dans la feuille, entier, et ne couvre aucun commentaire
+    // (dont « Modifier » et « Supprimer »).
+    for (const Element& g : gestes) {
+        EXPECT_TRUE(FE::dedans(g, feuille->cadre))
+            << FE::decrireElement(g) << " hors de " << FE::decrireElement(feuille->cadre);
+        EXPECT_TRUE(FE::entier(g)) << FE::decrireElement(g);
+        for (const Element& c : commentairesVus)
+            EXPECT_FALSE(FE::secoupent(g, c)) << FE::decrireElement(g) << " couvre " << FE::decrireElement(c);
+    }
+    for (const Element& c : commentairesVus)
+        EXPECT_TRUE(FE::dedans(c, feuille->cadre)) << FE::decrireElement(c);
+    capturerLesDeux(nom + u"-commentaires-ecrits"_qs);
+    touche(u"Escape"_qs);
+    ASSERT_TRUE(attendre([&] { return !feuilleOuverte(); }, 10000)) << Accessibilite::decrire(pid());
+
+    // L'historique des versions : sa largeur propre, plus large que la fenêtre de la note, dans l'écran.
+    std::optional<Element> plus;
+    if (const auto f = FE::fenetreDe(pid(), "Titre de la note", ""))
+        for (const Element& x : f->elements)
+            if (x.role == "push button" && x.nom == "Plus d'actions" && x.actif && (!plus || x.y < plus->y))
+                plus = x;
+    ASSERT_TRUE(plus) << Accessibilite::decrire(pid());
+    FE::cliquerAuCentre(*plus);
+    const auto entree = FE::attendreElement(pid(), [](const Element& x) { return x.nom == "Historique des versions"; });
+    ASSERT_TRUE(entree) << Accessibilite::decrire(pid());
+    FE::cliquerAuCentre(*entree);
+    ASSERT_TRUE(attendre([&] { return feuilleOuverte().has_value(); }, 10000)) << Accessibilite::decrire(pid());
+    ASSERT_TRUE(q->montre("Version actuelle", 10000)) << Accessibilite::decrire(pid());
+    patienter(1200);
+    const auto historique = feuilleOuverte();
+    ASSERT_TRUE(historique);
+    EXPECT_GE(historique->cadre.largeur, 940) << FE::decrireElement(historique->cadre);
+    EXPECT_GT(historique->cadre.largeur, fenetre->cadre.largeur) << FE::decrireElement(fenetre->cadre);
+    EXPECT_TRUE(FE::dedans(historique->cadre, ecranEntier)) << FE::decrireElement(historique->cadre);
+    // « Restaurer » et « Annuler » du pied, dans la feuille et dans l'écran.
+    for (const char* bouton : {"Annuler", "Restaurer"}) {
+        const auto b = FE::bouton(*historique, bouton);
+        ASSERT_TRUE(b) << bouton << "\n" << Accessibilite::decrire(pid());
+        EXPECT_TRUE(FE::dedans(*b, historique->cadre)) << FE::decrireElement(*b);
+    }
+    capturerLesDeux(nom + u"-historique-large"_qs);
+    touche(u"Escape"_qs);
+    ASSERT_TRUE(attendre([&] { return !feuilleOuverte(); }, 10000)) << Accessibilite::decrire(pid());
+}
+
+TEST_F(FenetresEtroitesReelles, lesFeuillesDUneNoteOntLeurTailleSurLEcranDesTests) {
+    verifierLesFeuillesDeLaNote({.x = 0, .y = 0, .largeur = 1440, .hauteur = 900}, u"fenetre-de-note"_qs);
+}
+
+TEST_F(FenetresEtroitesReelles, lesFeuillesDUneNoteOntLeurTailleSurUnEcranDe1280Sur720) {
+    FE::PetitEcran ecran;
+    if (!ecran.pret())
+        GTEST_SKIP() << "pas de second écran X (Xvfb, openbox)";
+    verifierLesFeuillesDeLaNote({.x = 0, .y = 0, .largeur = 1280, .hauteur = 720}, u"petit-ecran-fenetre-de-note"_qs);
 }
