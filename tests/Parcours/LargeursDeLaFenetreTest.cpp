@@ -347,6 +347,8 @@ TEST_F(LargeursDeLaFenetreReelle, laNoteOuverteResteOuverteDUneDispositionALAutr
     EXPECT_TRUE(Accessibilite::trouver(pid(), "Fermer la note", "push button")) << Accessibilite::decrire(pid());
     EXPECT_TRUE(Accessibilite::trouver(pid(), "Sommaire de la note")) << Accessibilite::decrire(pid());
     EXPECT_EQ(titreDeLaFenetre(), LDF::premiere);
+    // Venue de la pleine largeur, la barre se refait à 700 : la miette « Notes » ne couvre pas les outils de la liste.
+    verifierQueRienNeSeCouvre(700);
     capturerLesDeux(u"largeur-note-gardee-700"_qs);
 
     // Un tour par l'accueil, retour aux notes : l'onglet a gardé la sienne.
@@ -356,6 +358,9 @@ TEST_F(LargeursDeLaFenetreReelle, laNoteOuverteResteOuverteDUneDispositionALAutr
     ASSERT_TRUE(onglet);
     LDF::cliquerAuCentre(*onglet);
     ASSERT_TRUE(q->montre("Fermer la note", 10000)) << Accessibilite::decrire(pid());
+    ASSERT_TRUE(poserLaLargeur(700));
+    verifierQueRienNeSeCouvre(700);
+    capturerLesDeux(u"largeur-note-retrouvee-700"_qs);
 
     ASSERT_TRUE(poserLaLargeur(LDF::pleineLargeur));
     EXPECT_TRUE(Accessibilite::trouver(pid(), "Nouvelle conversation", "push button")) << "pas de barre latérale";
