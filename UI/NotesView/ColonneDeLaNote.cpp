@@ -36,11 +36,13 @@ ColonneDeLaNote::ColonneDeLaNote(NotesView* modele, QWidget* parent) : QWidget(p
 
     vide_ = new QWidget(this);
     auto* lv = new QVBoxLayout(vide_);
-    lv->setContentsMargins(24, 24, 24, 24);
+    lv->setContentsMargins(0, 0, 0, 0);
+    // Toute la largeur de la colonne jusqu'à 512 points, centrée : sans alignement, la
+    // pile ne la ramène pas à la largeur idéale du texte (un mot par ligne).
     auto* explication = new EtatVide(texteVide, std::nullopt, vide_);
     explication->setMaximumWidth(512);
     lv->addStretch();
-    lv->addWidget(explication, 0, Qt::AlignHCenter);
+    lv->addWidget(explication);
     lv->addStretch();
     pile_->addWidget(vide_);
 

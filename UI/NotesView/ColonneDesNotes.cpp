@@ -360,6 +360,10 @@ DelegueDeLaListe::Pieces DelegueDeLaListe::pieces(const QRect& rangee, const Mod
     return {l.partage, l.nonLus};
 }
 
+QString DelegueDeLaListe::titreMontre(const QRect& rangee, const ModeleDeLaListe::Rangee& r) {
+    return premiereLigne(rangee, r).titreMontre;
+}
+
 void DelegueDeLaListe::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const auto* vue = qobject_cast<const QWidget*>(option.widget);
     p->save();
@@ -1013,11 +1017,13 @@ bool ColonneDesNotes::eventFilter(QObject* objet, QEvent* evenement) {
         if (i.isValid() && i.data(ModeleDeLaListe::RoleEntete).toBool())
             return true;
     }
-    // Un titre coupé se lit en entier dans sa bulle.
+    // Un titre coupé se lit en entier dans sa bulle ; un titre montré entier n'en a pas.
     if (objet == liste_->viewport() && evenement->type() == QEvent::ToolTip) {
         auto* e = static_cast<QHelpEvent*>(evenement);
         const QModelIndex i = liste_->indexAt(e->pos());
-        const QString bulle = i.isValid() ? i.data(Qt::ToolTipRole).toString() : QString();
+        const ModeleDeLaListe::Rangee* r = i.isValid() ? rangees_->rangee(i.row()) : nullptr;
+        const bool coupe = r && DelegueDeLaListe::titreMontre(liste_->visualRect(i), *r) != r->titre;
+        const QString bulle = coupe ? i.data(Qt::ToolTipRole).toString() : QString();
         if (bulle.isEmpty())
             QToolTip::hideText();
         else

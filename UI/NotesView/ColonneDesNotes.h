@@ -122,6 +122,8 @@ public:
         QRect nonLus;
     };
     static Pieces pieces(const QRect& rangee, const ModeleDeLaListe::Rangee& r);
+    // Le titre montré dans la place qui lui reste : coupé d'une ellipse quand il n'y tient pas.
+    static QString titreMontre(const QRect& rangee, const ModeleDeLaListe::Rangee& r);
 
 private:
     const ColonneDesNotes* colonne_;

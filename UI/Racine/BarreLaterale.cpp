@@ -26,6 +26,7 @@
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
+#include <QtGui/QFocusEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QApplication>
@@ -129,6 +130,34 @@ protected:
 private:
     void suivre() { setVisible(garniture_ && !garniture_->isHidden()); }
     QPointer<QWidget> garniture_;
+};
+
+// La rangée qui prend le clavier au clavier (Tab, Maj+Tab, un raccourci) vient
+// en vue, même par un Tab venu d'ailleurs (la fin de l'écran qui reboucle sur
+// la barre ne passe pas par la zone). Un champ focalisé par le programme
+// (la recherche ouverte par sa loupe) ou un clic ne fait pas défiler la barre :
+// son en-tête reste où on l'a vu.
+class SuiviDuClavier final : public QObject {
+public:
+    explicit SuiviDuClavier(QScrollArea* zone) : QObject(zone), zone_(zone) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override {
+        if (e->type() != QEvent::FocusIn)
+            return false;
+        const Qt::FocusReason raison = static_cast<QFocusEvent*>(e)->reason();
+        if (raison != Qt::TabFocusReason && raison != Qt::BacktabFocusReason && raison != Qt::ShortcutFocusReason)
+            return false;
+        auto* focus = qobject_cast<QWidget*>(objet);
+        QWidget* contenu = zone_->widget();
+        if (!focus || !contenu || !contenu->isAncestorOf(focus))
+            return false;
+        zone_->ensureWidgetVisible(focus, 0, 0);
+        return false;
+    }
+
+private:
+    QScrollArea* zone_;
 };
 
 QCoro::Task<> lireProfil(QPointer<BarreLaterale> barre, API& api, std::function<void(std::optional<Profil>)> fin) {
@@ -327,12 +356,7 @@ BarreLaterale::BarreLaterale(Session& session, NavigationLaterale& navigation, D
     defilement_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Tab va aux rangées, jamais à la zone elle-même, invisible.
     defilement_->setFocusPolicy(Qt::NoFocus);
-    // La rangée qui prend le clavier vient en vue, même par un Tab venu d'ailleurs
-    // (la fin de l'écran qui reboucle sur la barre ne passe pas par la zone).
-    connect(qApp, &QApplication::focusChanged, defilement_, [zone = defilement_](QWidget*, QWidget* focus) {
-        if (focus && zone->widget() && zone->widget()->isAncestorOf(focus))
-            zone->ensureWidgetVisible(focus, 0, 0);
-    });
+    new SuiviDuClavier(defilement_);
     Theme::poserFilDeDefilement(defilement_->verticalScrollBar());
     defilement_->setAttribute(Qt::WA_TranslucentBackground);
     defilement_->viewport()->setAutoFillBackground(false);

@@ -1,12 +1,17 @@
 // Le vrai programme dans une fenêtre étroite et sur un petit écran, contre la
 // doublure et sa bibliothèque de démonstration : à 700 points de large, la
 // fenêtre principale passe aux onglets et chaque écran tient dans sa largeur
-// (les boutons de l'en-tête de l'accueil côte à côte, sans se couvrir ; une
-// note ouverte garde ses boutons du pied entiers) ; sur un écran de 1280 × 720,
-// chaque écran de la barre latérale et la fenêtre d'une note tiennent dans
-// l'écran, ses feuilles (commentaires, partage) dans la fenêtre, l'historique
-// des versions, de sa largeur propre, dans l'écran ; ses commentaires écrits
-// ont leurs gestes entiers. Chaque écran est capturé en clair et en sombre : build/rendus/etroite-*.png
+// (les boutons de l'en-tête de l'accueil côte à côte, sans se couvrir ; rien
+// de l'accueil défilé au bout sous son bouton flottant ; l'explication de la
+// colonne vide des notes à toute sa largeur ; le titre coupé d'une rangée
+// dans sa bulle ; une note ouverte garde ses boutons du pied entiers) ; sur
+// un écran de 1280 × 720, chaque écran de la barre latérale et la fenêtre
+// d'une note tiennent dans l'écran, ses feuilles (commentaires, partage)
+// dans la fenêtre, l'historique des versions, de sa largeur propre, dans
+// l'écran ; ses commentaires écrits ont leurs gestes entiers ; chaque rangée de la barre vient entière à la
+// vue avant son clic, au clavier aussi, et la recherche des conversations
+// ouverte garde l'en-tête des espaces à la vue.
+// Chaque écran est capturé en clair et en sombre : build/rendus/etroite-*.png
 // et petit-ecran-*.png.
 
 #include "tests/commun/ParcoursDuProgramme.h"
@@ -258,6 +263,135 @@ protected:
                                   << FE::decrireElement(f->cadre) << ")\n"
                                   << FE::lister(hors);
     }
+
+    // Rien d'ouvert dans les notes : l'explication de la colonne de la note
+    // prend toute sa largeur jusqu'à 512 points (moins ses marges de 30), entière
+    // dans la fenêtre, au lieu d'un mot par ligne.
+    void verifierLExplication() {
+        const auto f = principale();
+        ASSERT_TRUE(f);
+        const auto texte = FE::attendreElement(pid(), [](const Element& e) {
+            return e.role == "label" && FE::commencePar(e.nom, "Choisissez une note, ou créez-en une.");
+        });
+        ASSERT_TRUE(texte) << Accessibilite::decrire(pid());
+        const auto section = Accessibilite::trouver(pid(), "30 derniers jours");
+        ASSERT_TRUE(section) << Accessibilite::decrire(pid());
+        const int colonne = f->cadre.x + f->cadre.largeur - (section->x + section->largeur);
+        EXPECT_TRUE(FE::dedans(*texte, f->cadre)) << FE::decrireElement(*texte);
+        EXPECT_GE(texte->largeur, std::min(512, colonne) - 60 - 4)
+            << FE::decrireElement(*texte) << " dans une colonne de " << colonne;
+        EXPECT_LE(texte->largeur, 512 - 60) << FE::decrireElement(*texte);
+    }
+
+    // Ce que la fenêtre principale montre de l'élément : son rectangle coupé à
+    // ceux de ses ancêtres (la zone qui défile de la barre latérale).
+    std::optional<std::pair<Element, Element>> montre(const std::function<bool(const Element&)>& choisir) {
+        const auto f = principale();
+        if (!f)
+            return std::nullopt;
+        const auto parts = Accessibilite::partsMontrees(*f);
+        std::optional<std::pair<Element, Element>> gauche;
+        for (size_t i = 0; i < f->elements.size(); ++i)
+            if (choisir(f->elements[i]) && (!gauche || f->elements[i].x < gauche->first.x))
+                gauche = std::pair{f->elements[i], parts[i]};
+        return gauche;
+    }
+    static bool entiere(const std::pair<Element, Element>& p) {
+        return p.second.largeur == p.first.largeur && p.second.hauteur == p.first.hauteur && p.first.hauteur > 0;
+    }
+    // La rangée de ce nom de la barre latérale (la plus à gauche), amenée tout
+    // entière à la vue par la molette sur la barre : en haut d'abord, puis en
+    // descendant. Rien quand elle n'y vient jamais entière.
+    std::optional<Element> barreALaVue(const std::string& nom) {
+        const auto choisir = [&](const Element& e) { return e.role == "push button" && e.nom == nom; };
+        for (int tour = 0; tour < 40; ++tour) {
+            const auto r = montre(choisir);
+            if (!r)
+                return std::nullopt;
+            if (entiere(*r))
+                return r->first;
+            xdotool({u"mousemove"_qs, u"150"_qs, u"300"_qs, u"click"_qs, r->first.y < 300 ? u"4"_qs : u"5"_qs});
+            patienter(150);
+        }
+        return std::nullopt;
+    }
+    // Chaque discussion de la barre vient entière à la vue ; la recherche des
+    // discussions, ouverte, garde l'en-tête des espaces et son champ à la vue.
+    void verifierLesDiscussionsDeLaBarre(const QString& rendu) {
+        const auto f = principale();
+        ASSERT_TRUE(f);
+        std::vector<std::string> discussions;
+        for (const Element& e : f->elements)
+            if (e.role == "push button" && e.x < 300 &&
+                (FE::commencePar(e.nom, "Préparer la réunion") || FE::commencePar(e.nom, "Résumer le comité") ||
+                 FE::commencePar(e.nom, "Idées pour la carte")))
+                discussions.push_back(e.nom);
+        ASSERT_FALSE(discussions.empty()) << Accessibilite::decrire(pid());
+        for (const std::string& nom : discussions)
+            EXPECT_TRUE(barreALaVue(nom)) << nom << " ne vient jamais entière à la vue\n"
+                                          << Accessibilite::decrire(pid());
+        EXPECT_TRUE(barreALaVue("Voir toutes les discussions")) << Accessibilite::decrire(pid());
+        capturerLesDeux(rendu + u"-discussions"_qs);
+
+        // Au clavier, la dernière rangée prise par Tab vient entière à la vue.
+        const auto espaces = [](const Element& e) {
+            return e.role == "push button" && FE::commencePar(e.nom, "Espace de");
+        };
+        ASSERT_TRUE(montre(espaces)) << Accessibilite::decrire(pid());
+        ASSERT_TRUE(barreALaVue(montre(espaces)->first.nom));
+        ASSERT_TRUE(Accessibilite::focaliser(pid(), "Nouveau projet")) << Accessibilite::decrire(pid());
+        ASSERT_TRUE(q->tabulerJusqua("Voir toutes les discussions", 80)) << Accessibilite::decrire(pid());
+        patienter(400);
+        const auto derniere =
+            montre([](const Element& e) { return e.role == "push button" && e.nom == "Voir toutes les discussions"; });
+        ASSERT_TRUE(derniere);
+        EXPECT_TRUE(entiere(*derniere)) << FE::decrireElement(derniere->first) << " montrée "
+                                        << FE::decrireElement(derniere->second);
+
+        // En haut de la barre, le projet déplié : la loupe tient encore au-dessus
+        // du pied, le champ qu'elle ouvre passe le bas de la zone. Il prend le
+        // clavier sans faire défiler la barre, et son en-tête reste à la vue.
+        ASSERT_TRUE(barreALaVue(montre(espaces)->first.nom));
+        const auto deplier = barreALaVue("Déplier le projet");
+        ASSERT_TRUE(deplier) << Accessibilite::decrire(pid());
+        FE::cliquerAuCentre(*deplier);
+        ASSERT_TRUE(attendre(
+            [&] { return montre([](const Element& e) { return e.nom == "Replier le projet"; }).has_value(); }, 10000))
+            << Accessibilite::decrire(pid());
+        patienter(600);
+        ASSERT_TRUE(barreALaVue(montre(espaces)->first.nom));
+        const auto loupe =
+            montre([](const Element& e) { return e.role == "push button" && e.nom == "Rechercher une conversation"; });
+        const auto pied = montre([](const Element& e) { return e.role == "push button" && e.nom == "Connecteurs"; });
+        ASSERT_TRUE(loupe && pied) << Accessibilite::decrire(pid());
+        ASSERT_TRUE(entiere(*loupe) && entiere(*montre(espaces))) << FE::decrireElement(loupe->second);
+        // La place sous la loupe, jusqu'au pied, est plus courte que le champ de 44 points.
+        EXPECT_LT(pied->first.y - (loupe->first.y + loupe->first.hauteur), 4 + 44 + 8)
+            << "le champ tiendrait : " << FE::decrireElement(loupe->first) << " / " << FE::decrireElement(pied->first);
+        FE::cliquerAuCentre(loupe->first);
+        const auto champ = [](const Element& e) {
+            return (e.role == "text" || e.role == "entry") && e.nom == "Rechercher une conversation";
+        };
+        ASSERT_TRUE(attendre([&] { return montre(champ).has_value(); }, 10000)) << Accessibilite::decrire(pid());
+        patienter(800);
+        const auto enTete = montre(espaces);
+        ASSERT_TRUE(enTete);
+        EXPECT_TRUE(entiere(*enTete)) << "l'en-tête des espaces part de la vue : "
+                                      << FE::decrireElement(enTete->second);
+        // Le champ a le clavier : on y tape aussitôt.
+        EXPECT_TRUE(q->aLeClavier("Rechercher une conversation"));
+        capturerLesDeux(rendu + u"-recherche"_qs);
+        const auto fermer = barreALaVue("Fermer la recherche");
+        ASSERT_TRUE(fermer) << Accessibilite::decrire(pid());
+        FE::cliquerAuCentre(*fermer);
+        ASSERT_TRUE(attendre([&] { return !montre(champ); }, 10000)) << Accessibilite::decrire(pid());
+        const auto replier = barreALaVue("Replier le projet");
+        ASSERT_TRUE(replier) << Accessibilite::decrire(pid());
+        FE::cliquerAuCentre(*replier);
+        ASSERT_TRUE(attendre(
+            [&] { return montre([](const Element& e) { return e.nom == "Déplier le projet"; }).has_value(); }, 10000));
+        ASSERT_TRUE(barreALaVue(montre(espaces)->first.nom));
+    }
 };
 
 }  // namespace
@@ -310,6 +444,48 @@ TEST_F(FenetresEtroitesReelles, aSeptCentsPointsLesOngletsEtChaqueEcranTient) {
     verifierQueToutTient("accueil");
     capturerLesDeux(u"etroite-accueil"_qs);
 
+    // La page défilée jusqu'au bout : la réserve sous le contenu laisse la
+    // dernière rangée hors du bouton flottant « Créer », rien ne passe dessous.
+    {
+        std::string avant;
+        for (int tour = 0; tour < 60; ++tour) {
+            xdotool({u"mousemove"_qs, u"300"_qs, u"500"_qs, u"click"_qs, u"5"_qs});
+            patienter(60);
+            const auto f = principale();
+            ASSERT_TRUE(f);
+            std::string maintenant;
+            for (const Element& e : f->elements)
+                maintenant += FE::decrireElement(e);
+            if (maintenant == avant)
+                break;
+            avant = maintenant;
+        }
+        patienter(600);
+        const auto f = principale();
+        ASSERT_TRUE(f);
+        const auto montrees = Accessibilite::partsMontrees(*f);
+        std::optional<size_t> creer;
+        for (size_t i = 0; i < f->elements.size(); ++i)
+            if (f->elements[i].nom == "Créer" && f->elements[i].role == "push button")
+                creer = i;
+        ASSERT_TRUE(creer) << Accessibilite::decrire(pid());
+        const Element& bouton = f->elements[*creer];
+        for (size_t i = 0; i < f->elements.size(); ++i) {
+            const Element& e = f->elements[i];
+            if (i == *creer || e.nom.empty() || (e.role != "push button" && e.role != "label" && e.role != "link"))
+                continue;
+            const Element& m = montrees[i];
+            if (m.largeur > 0 && m.hauteur > 0)
+                EXPECT_FALSE(FE::secoupent(m, bouton))
+                    << FE::decrireElement(e) << " sous « Créer » " << FE::decrireElement(bouton);
+        }
+        capturerLesDeux(u"etroite-accueil-au-bout"_qs);
+        // Retour en haut de la page.
+        for (int tour = 0; tour < 60; ++tour)
+            xdotool({u"mousemove"_qs, u"300"_qs, u"500"_qs, u"click"_qs, u"4"_qs});
+        patienter(400);
+    }
+
     struct Onglet {
         const char* nom;
         const char* attendu;
@@ -322,7 +498,26 @@ TEST_F(FenetresEtroitesReelles, aSeptCentsPointsLesOngletsEtChaqueEcranTient) {
         ASSERT_TRUE(q->montre(o.attendu, 15000)) << o.nom << "\n" << Accessibilite::decrire(pid());
         patienter(800);
         verifierQueToutTient(o.nom);
+        if (std::string(o.nom) == "Notes")
+            ASSERT_NO_FATAL_FAILURE(verifierLExplication());
         capturerLesDeux(QString::fromUtf8(o.fichier));
+    }
+
+    // Le titre coupé d'une rangée se lit en entier dans la bulle de son survol ;
+    // la rangée porte le titre entier pour les aides techniques.
+    {
+        const std::string titre = "Brasserie du Port : suivi hebdomadaire · semaine 44";
+        const auto rangee = FE::attendreElement(
+            pid(), [](const Element& e) { return e.role == "list item" && FE::commencePar(e.nom, FE::noteATitres); });
+        ASSERT_TRUE(rangee) << Accessibilite::decrire(pid());
+        EXPECT_EQ(rangee->nom, titre);
+        xdotool({u"mousemove"_qs, QString::number(rangee->x + 60), QString::number(rangee->y + 14)});
+        EXPECT_TRUE(FE::attendreElement(
+            pid(), [&](const Element& e) { return e.role == "tool tip" && e.nom == titre; }, 8000))
+            << Accessibilite::decrire(pid());
+        capturerLesDeux(u"etroite-notes-bulle"_qs);
+        xdotool({u"mousemove"_qs, u"650"_qs, u"300"_qs});
+        patienter(300);
     }
 
     // Une note ouverte dans l'onglet des notes : ses boutons du pied entiers, dans la fenêtre.
@@ -424,16 +619,18 @@ TEST_F(FenetresEtroitesReelles, surUnEcranDe1280Sur720ChaqueEcranTient) {
     verifierQueToutTient("accueil");
     capturerLesDeux(u"petit-ecran-accueil"_qs);
 
-    // Chaque rangée de la barre latérale : la plus à gauche de ce nom.
+    // Chaque rangée de la barre latérale : la plus à gauche de ce nom, amenée
+    // tout entière à la vue par la molette sur la barre, puis cliquée.
     const auto choisir = [&](const std::string& nom) {
-        std::optional<Element> gauche;
-        for (const Element& e : Accessibilite::elements(pid()))
-            if (e.role == "push button" && e.nom == nom && (!gauche || e.x < gauche->x))
-                gauche = e;
+        const auto gauche = barreALaVue(nom);
         if (gauche)
             FE::cliquerAuCentre(*gauche);
         return gauche.has_value();
     };
+    // La barre tient son en-tête et ses groupes au-dessus de son pied : chaque
+    // discussion s'y amène entière ; ouvrir la recherche des discussions ne
+    // fait pas partir l'en-tête des espaces.
+    ASSERT_NO_FATAL_FAILURE(verifierLesDiscussionsDeLaBarre("petit-ecran-barre"));
     // Le groupe « Plus » de la barre, déplié.
     ASSERT_TRUE(choisir("Plus")) << Accessibilite::decrire(pid());
     ASSERT_TRUE(q->montre("Anonymiser un document", 10000)) << Accessibilite::decrire(pid());
@@ -452,6 +649,8 @@ TEST_F(FenetresEtroitesReelles, surUnEcranDe1280Sur720ChaqueEcranTient) {
         ASSERT_TRUE(choisir(r.nom)) << r.nom << "\n" << Accessibilite::decrire(pid());
         patienter(1500);
         verifierQueToutTient(r.nom);
+        if (std::string(r.nom) == "Notes")
+            ASSERT_NO_FATAL_FAILURE(verifierLExplication());
         capturerLesDeux(QString::fromUtf8(r.fichier));
     }
 

@@ -5,7 +5,8 @@
 // l'ouverte ; la note ouverte reste ouverte quand la fenêtre passe d'une
 // disposition à l'autre, dans les deux sens ; les discussions de l'accueil
 // s'ouvrent à chaque largeur ; un projet créé de la grille ou de la barre
-// latérale y a sa carte, visible. Rendus : build/rendus/largeur-*.png.
+// latérale y a sa carte, visible ; un titre coupé se lit dans sa bulle et
+// se montre entier dans la colonne élargie. Rendus : build/rendus/largeur-*.png.
 
 #include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
@@ -340,6 +341,8 @@ TEST_F(LargeursDeLaFenetreReelle, laNoteOuverteResteOuverteDUneDispositionALAutr
     EXPECT_TRUE(Accessibilite::trouver(pid(), "Fermer la note", "push button")) << Accessibilite::decrire(pid());
     EXPECT_TRUE(Accessibilite::trouver(pid(), "Sommaire de la note")) << Accessibilite::decrire(pid());
     EXPECT_EQ(titreDeLaFenetre(), LDF::premiere);
+    // Venue de la pleine largeur, la barre se refait à 700 : la miette « Notes » ne couvre pas les outils de la liste.
+    verifierQueRienNeSeCouvre(700);
     capturerLesDeux(u"largeur-note-gardee-700"_qs);
 
     // Un tour par l'accueil, retour aux notes : l'onglet a gardé la sienne.
@@ -349,6 +352,9 @@ TEST_F(LargeursDeLaFenetreReelle, laNoteOuverteResteOuverteDUneDispositionALAutr
     ASSERT_TRUE(onglet);
     LDF::cliquerAuCentre(*onglet);
     ASSERT_TRUE(q->montre("Fermer la note", 10000)) << Accessibilite::decrire(pid());
+    ASSERT_TRUE(poserLaLargeur(700));
+    verifierQueRienNeSeCouvre(700);
+    capturerLesDeux(u"largeur-note-retrouvee-700"_qs);
 
     ASSERT_TRUE(poserLaLargeur(LDF::pleineLargeur));
     EXPECT_TRUE(Accessibilite::trouver(pid(), "Nouvelle conversation", "push button")) << "pas de barre latérale";
@@ -573,4 +579,53 @@ TEST_F(LargeursDeLaFenetreReelle, enOngletsLeTitreSuitLOngletChoisi) {
         if (c.onglet == "Accueil")
             capturer(u"largeur-onglets-accueil.png"_qs);
     }
+}
+
+// Pleine largeur, rien d'ouvert : un titre long est coupé dans la colonne de
+// 288 points et se lit entier dans la bulle de son survol ; la poignée tirée
+// de 400 points élargit la colonne jusqu'à 640, pas plus, et le même titre s'y
+// montre entier, sans bulle.
+TEST_F(LargeursDeLaFenetreReelle, unTitreCoupeSeLitAuSurvolEtSeMontreEntierDansUneColonneLarge) {
+    ASSERT_NO_FATAL_FAILURE(entrer());
+    ASSERT_TRUE(poserLaLargeur(LDF::pleineLargeur));
+    ASSERT_TRUE(choisirDansLaBarre("Notes")) << Accessibilite::decrire(pid());
+    ASSERT_TRUE(q->montre(LDF::premiere, 20000)) << Accessibilite::decrire(pid());
+    const auto bulle = [&](int delaiMs) {
+        return attendre([&] { return Accessibilite::trouver(pid(), LDF::premiere, "tool tip").has_value(); }, delaiMs);
+    };
+    const auto survoler = [&] {
+        const auto rangee = Accessibilite::trouver(pid(), LDF::premiere, "list item");
+        EXPECT_TRUE(rangee) << Accessibilite::decrire(pid());
+        if (!rangee)
+            return;
+        xdotool({u"mousemove"_qs, QString::number(rangee->x + 80), QString::number(rangee->y + 14)});
+    };
+    // La colonne, mesurée à l'en-tête de sa première section, qui en prend la largeur.
+    const auto section = [&] { return Accessibilite::trouver(pid(), "30 derniers jours"); };
+    ASSERT_TRUE(section());
+    EXPECT_NEAR(section()->largeur, 288, 2) << LDF::decrire(*section());
+    survoler();
+    EXPECT_TRUE(bulle(8000)) << Accessibilite::decrire(pid());
+    capturerLesDeux(u"largeur-titre-coupe-1440"_qs);
+
+    // La poignée, au bord droit de la colonne, tirée de 400 points.
+    xdotool({u"mousemove"_qs, u"700"_qs, u"500"_qs});
+    ASSERT_TRUE(attendre([&] { return !Accessibilite::trouver(pid(), LDF::premiere, "tool tip"); }, 5000));
+    const auto avant = section();
+    ASSERT_TRUE(avant);
+    const int bord = avant->x + avant->largeur, y = avant->y + 300;
+    xdotool({u"mousemove"_qs, u"--sync"_qs, QString::number(bord), QString::number(y)});
+    xdotool({u"mousedown"_qs, u"1"_qs});
+    for (int pas = 1; pas <= 8; ++pas) {
+        xdotool({u"mousemove"_qs, QString::number(bord + 50 * pas), QString::number(y)});
+        patienter(40);
+    }
+    xdotool({u"mouseup"_qs, u"1"_qs});
+    ASSERT_TRUE(attendre([&] { return section() && std::abs(section()->largeur - 640) <= 2; }, 5000))
+        << (section() ? LDF::decrire(*section()) : std::string()) << "\n"
+        << Accessibilite::decrire(pid());
+    verifierQueRienNeSeCouvre(LDF::pleineLargeur);
+    survoler();
+    EXPECT_FALSE(bulle(2500)) << "le titre entier a encore sa bulle";
+    capturerLesDeux(u"largeur-titre-entier-640"_qs);
 }

@@ -9,26 +9,37 @@
 #include "tests/NotesView/NotesDeLaBibliotheque.h"
 #include "tests/UI/Rendus.h"
 
+#include <QtGui/QHelpEvent>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
 
 class NotesDuNouveauVenu : public BancBail {};
 
+// La liste seule dans une feuille claire de cette taille, montrée.
+struct ListeSeule {
+    ListeSeule(NotesView& m, int largeur, int hauteur) : feuille(Aspect::clair) {
+        auto* l = new QVBoxLayout(&feuille);
+        l->setContentsMargins(0, 0, 0, 0);
+        colonne = new ColonneDesNotes(&m, &feuille);
+        l->addWidget(colonne);
+        feuille.resize(largeur, hauteur);
+        feuille.show();
+    }
+    Rendus::Feuille feuille;
+    ColonneDesNotes* colonne;
+};
+
 }  // namespace
 
 TEST_F(NotesDuNouveauVenu, unFiltreRameneLaListeASesPremiersResultats) {
     serveur.deposer("/notes", notesDeLaBibliotheque(50, "Compte rendu "));
     NotesView m(api1.get());
-    Rendus::Feuille feuille(Aspect::clair);
-    auto* l = new QVBoxLayout(&feuille);
-    l->setContentsMargins(0, 0, 0, 0);
-    auto* colonne = new ColonneDesNotes(&m, &feuille);
-    l->addWidget(colonne);
-    feuille.resize(320, 400);
-    feuille.show();
+    ListeSeule seule(m, 320, 400);
+    auto* colonne = seule.colonne;
     Tests::attendre(m.charger());
     ASSERT_TRUE(Tests::attendreQue([&] { return colonne->montre() == 2; }));
     QScrollBar* barre = colonne->liste()->verticalScrollBar();
@@ -96,13 +107,8 @@ TEST_F(NotesDuNouveauVenu, leFilDeDefilementNePrendPasLaLargeurDesRangees) {
     for (const int n : {50, 2}) {
         serveur.deposer("/notes", notesDeLaBibliotheque(n, "Point d'avancement Atelier Lumière · semaine "));
         NotesView m(api1.get());
-        Rendus::Feuille feuille(Aspect::clair);
-        auto* l = new QVBoxLayout(&feuille);
-        l->setContentsMargins(0, 0, 0, 0);
-        auto* colonne = new ColonneDesNotes(&m, &feuille);
-        l->addWidget(colonne);
-        feuille.resize(288, 400);
-        feuille.show();
+        ListeSeule seule(m, 288, 400);
+        auto* colonne = seule.colonne;
         Tests::attendre(m.charger());
         ASSERT_TRUE(Tests::attendreQue([&] { return colonne->montre() == 2; }));
         QApplication::processEvents();
@@ -114,6 +120,61 @@ TEST_F(NotesDuNouveauVenu, leFilDeDefilementNePrendPasLaLargeurDesRangees) {
         EXPECT_EQ(liste->model()->index(1, 0).data(Qt::ToolTipRole).toString(),
                   u"Point d'avancement Atelier Lumière · semaine 1"_qs);
         if (n == 50)
-            Rendus::ecrire(&feuille, u"notes-liste-titres-longs-clair"_qs);
+            Rendus::ecrire(&seule.feuille, u"notes-liste-titres-longs-clair"_qs);
+    }
+}
+
+// Une rangée montre de son titre tout ce que sa largeur permet : coupé d'une
+// ellipse seulement quand il n'y tient pas, et lu en entier dans sa bulle
+// alors seulement ; un titre montré entier n'a pas de bulle.
+TEST_F(NotesDuNouveauVenu, unTitreNeSeCoupeQueQuandLaRangeeEstTropEtroite) {
+    const struct {
+        const char* nom;
+        const char* debut;
+        int largeur;
+        bool coupe;
+    } cas[] = {
+        {"court dans la colonne étroite", "Budget ", 288, false},
+        {"long dans la colonne étroite", "Brasserie du Port : suivi hebdomadaire · semaine ", 288, true},
+        {"long dans la colonne large", "Brasserie du Port : suivi hebdomadaire · semaine ", 640, false},
+        {"très long dans la colonne large",
+         "Brasserie du Port : suivi hebdomadaire de la nouvelle carte et des commandes groupées · semaine ", 640, true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        serveur.deposer("/notes", notesDeLaBibliotheque(1, c.debut));
+        NotesView m(api1.get());
+        ListeSeule seule(m, c.largeur, 300);
+        auto* colonne = seule.colonne;
+        Tests::attendre(m.charger());
+        ASSERT_TRUE(Tests::attendreQue([&] { return colonne->montre() == 2; }));
+        QApplication::processEvents();
+        QListView* liste = colonne->liste();
+        int rang = -1;
+        for (int i = 0; i < liste->model()->rowCount(); ++i)
+            if (colonne->rangees()->rangee(i) &&
+                !liste->model()->index(i, 0).data(ModeleDeLaListe::RoleEntete).toBool())
+                rang = i;
+        ASSERT_GE(rang, 0);
+        const ModeleDeLaListe::Rangee* r = colonne->rangees()->rangee(rang);
+        ASSERT_TRUE(r);
+        const QString titre = QString::fromUtf8(c.debut) + u"1"_qs;
+        ASSERT_EQ(r->titre, titre);
+        const QRect cadre = liste->visualRect(liste->model()->index(rang, 0));
+        const QString montre = DelegueDeLaListe::titreMontre(cadre, *r);
+        EXPECT_EQ(montre != titre, c.coupe) << montre.toStdString();
+        if (c.coupe)
+            EXPECT_TRUE(montre.endsWith(u'…')) << montre.toStdString();
+        // Le nom lu par les aides techniques est toujours le titre entier.
+        EXPECT_EQ(liste->model()->index(rang, 0).data(Qt::AccessibleTextRole).toString(), titre);
+        // Le survol : la bulle du titre coupé, aucune pour un titre entier.
+        QToolTip::hideText();
+        QHelpEvent survol(QEvent::ToolTip, cadre.center(), liste->viewport()->mapToGlobal(cadre.center()));
+        QApplication::sendEvent(liste->viewport(), &survol);
+        QApplication::processEvents();
+        EXPECT_EQ(QToolTip::isVisible(), c.coupe);
+        if (c.coupe)
+            EXPECT_EQ(QToolTip::text(), titre);
+        QToolTip::hideText();
     }
 }
