@@ -227,8 +227,6 @@ double Enregistreur::dureeDeLaReunion() const {
 
 void Enregistreur::noterLeCompteServi(const QString& note, const NoteBarre::CompteDeReunion& servi) {
     const NoteBarre::CompteDeReunion avant = compteConnu(note);
-    if (const auto s = servis_.constFind(note); s != servis_.cend() && servi.seances < s->seances)
-        return;
     servis_.insert(note, servi);
     // Le service a compté la séance déposée d'ici : son compte fait foi.
     if (const auto d = deposes_.constFind(note); d != deposes_.cend() && servi.seances >= d->seances)

@@ -205,8 +205,8 @@ public:
     // barre des menus et le dock. 0 sans enregistrement.
     double dureeDeLaReunion() const;
     // Ce que le service compte de la réunion d'une note, tel que sa page vient
-    // de le lire ; une lecture qui tient moins de séances que la dernière notée
-    // (une page pas encore relue) ne la remplace pas.
+    // de le lire : la dernière lecture fait foi, et une séance déposée d'ici
+    // reste comptée tant qu'aucune lecture ne la tient.
     void noterLeCompteServi(const QString& note, const NoteBarre::CompteDeReunion& servi);
     // Le compte tenu pour vrai : `servi`, ou celui d'une séance déposée d'ici
     // qu'il ne compte pas encore ; sans `servi`, le dernier qu'une page a noté.

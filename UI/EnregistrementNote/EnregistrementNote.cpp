@@ -137,7 +137,7 @@ NoteBarre::EntreeDuDock EnregistrementNote::entreeDuDock() const {
     e.ailleurs = ailleurs();
     e.sessions = sessionsDe(d);
     e.aUneTranscription = d.aUneTranscription();
-    e.dureeServeur = enregistreur_.compteConnu(d.id).duree;
+    e.dureeServeur = enregistreur_.compteConnu(d.id, compteServi(d)).duree;
     e.dureeSeance = 0;
     if (d.actionSynthese) {
         e.actionSynthese = d.actionSynthese->action;

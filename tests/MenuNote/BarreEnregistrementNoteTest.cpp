@@ -761,8 +761,10 @@ TEST_F(BarreTest, lePiedSuitLaDureeDesSeancesDeposees) {
     auto* panneau = barre.panneauTranscription();
     ASSERT_TRUE(panneau && panneau->pied());
     EXPECT_EQ(panneau->pied()->texteDuTemps(), u"02:15"_qs);
-    // Le service l'a comptée, à sa mesure : le même pied la montre.
-    enregistreur.noterLeCompteServi(u"n1"_qs, {200, 2});
+    // La page relue, le service l'a comptée, à sa mesure : le même pied la montre.
+    n.layout->reunion->duree = 200;
+    n.layout->reunion->sessions = QList<SessionReunion>(2);
+    page->adopterPour(u"n1"_qs, n);
     QApplication::processEvents();
     ASSERT_EQ(barre.panneauTranscription(), panneau);
     EXPECT_EQ(panneau->pied()->texteDuTemps(), u"03:20"_qs);

@@ -165,6 +165,9 @@ TEST_F(Pastille_, uneReunionRepriseCompteSesSeancesDAvant) {
     EXPECT_EQ(pastille->etiquette()->accessibleName(), u"Enregistrement en cours, Point · 01:14"_qs);
     enregistreur.jauge().definirDuree(3545.2);
     EXPECT_EQ(pastille->minuteur(), u"Point · 60:20"_qs);
+    // La réunion détachée de la note : la dernière lecture fait foi, rien d'avant.
+    enregistreur.noterLeCompteServi(u"n1"_qs, {0, 0});
+    EXPECT_EQ(pastille->minuteur(), u"Point · 59:05"_qs);
     // Une autre note ne compte que ses propres séances.
     enregistreur.jauge().definirDuree(4);
     enregistreur.commencer(u"n2"_qs, u"Autre"_qs);
