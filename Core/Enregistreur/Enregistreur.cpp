@@ -560,6 +560,7 @@ QCoro::Task<IssueDepot> Enregistreur::arreterEtDeposer() {
     if (!depotEnEchec_) {
         arreterLeMinuteur();
         const double fin = tempsDeReunion();
+        dureeDeLaSeance_ = fin;
         chronologieDeLaSeance_ = services_.collecter ? services_.collecter(fin) : std::nullopt;
         titreLuDeLaSeance_ = services_.titreCollecte ? services_.titreCollecte() : std::nullopt;
         co_await captation_->arreter();
@@ -648,7 +649,9 @@ QCoro::Task<IssueDepot> Enregistreur::deposer() {
         QFile::remove(*fichierAudio_);
     }
     JournalEnregistrement::effacer(seanceJournal_);
+    const double duree = dureeDeLaSeance_;
     terminerLaSession();
+    emit seanceDeposee(note, duree);
     publier(derniereDeposee_, std::optional<QString>(note), &Enregistreur::derniereDeposeeChange);
     CentreNotifications::defaut().poster(QStringLiteral("quorel.noteModifiee"), {{QStringLiteral("objet"), note}});
     if (avecAudio && session) {
@@ -771,6 +774,7 @@ void Enregistreur::terminerLaSession() {
     ecrivain_.reset();
     fichierAudio_.reset();
     sessionDeposee_ = false;
+    dureeDeLaSeance_ = 0;
     chronologieDeLaSeance_.reset();
     titreLuDeLaSeance_.reset();
     publier(applicationsSuivies_, {}, &Enregistreur::applicationsSuiviesChange);

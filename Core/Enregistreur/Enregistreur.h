@@ -330,6 +330,8 @@ signals:
     void modeleAPreparerChange();
     void traitementChange();
     void derniereDeposeeChange();
+    // Une séance de la note est déposée : elle a duré `duree` secondes de réunion.
+    void seanceDeposee(const QString& note, double duree);
     void langueChange();
     void langueEnPreparationChange();
     void sourceChange();
@@ -454,6 +456,8 @@ private:
     bool interruptionSignalee_ = false;  // son écriture s'est interrompue
     std::optional<QString> fichierAudio_;
     bool sessionDeposee_ = false;
+    // Le temps de réunion de la séance à l'arrêt.
+    double dureeDeLaSeance_ = 0;
     QString seanceJournal_;
     QDateTime debut_;
     Captation::SourceCaptation sourceDeLaSeance_ = Captation::SourceCaptation::applications;

@@ -210,6 +210,11 @@ QList<NoteBarre::MorceauDeMeta> EnteteNoteModele::meta(const QDateTime& maintena
         duree = n.layout->reunion->duree;
         sessions = int(n.layout->reunion->sessions.value_or(QList<SessionReunion>()).size());
     }
+    if (compteConnu) {
+        const NoteBarre::CompteDeReunion c = compteConnu(n.id, {duree, sessions});
+        duree = c.duree;
+        sessions = c.seances;
+    }
     const bool enCours = (ceNoteEnregistree && ceNoteEnregistree(n.id)) || n.enregistrementAilleurs().has_value();
     return NoteBarre::metaDeNote(n.docDate, debut, duree, sessions, enCours, maintenant);
 }

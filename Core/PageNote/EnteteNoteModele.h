@@ -11,6 +11,7 @@
 #include "Core/Modeles/Notes/NoteDetail.h"
 #include "Core/Modeles/Notes/VueNotes.h"
 #include "Core/NoteBarre/DatesDeNote.h"
+#include "Core/NoteBarre/DureeDeReunion.h"
 #include "Core/NotesCollab/PoulsCollab.h"
 
 #include <QtCore/QDateTime>
@@ -125,6 +126,10 @@ public:
     // ---- Ce que l'hôte branche ----
     // Vrai quand l'enregistreur enregistre cette note ; son titre suit alors.
     std::function<bool(const QString&)> ceNoteEnregistree;
+    // Le compte tenu pour vrai de la réunion de la note, d'après celui que sert
+    // le service (une séance déposée d'ici pas encore comptée s'y ajoute) ;
+    // sans lui, le servi.
+    std::function<NoteBarre::CompteDeReunion(const QString&, const NoteBarre::CompteDeReunion&)> compteConnu;
     std::function<void(const QString&)> titreEnregistre;
     // Ouvre la fenêtre de la note (groupe "note").
     std::function<void(const QString&)> ouvrirFenetre;

@@ -702,7 +702,13 @@ void routesNotes(Routeur& r) {
         const Json c = a.corps();
         if (!c.contains("layout") || !c["layout"].is_object())
             return a.refuser(400, "La mise en page manque.");
-        (*n)["layout"] = c["layout"];
+        // La réunion (durée, séances, tours) est au service : le client envoie
+        // sa mise en page sans elle, et celle qu'il a ne se perd pas.
+        Json layout = c["layout"];
+        if (!layout.contains("reunion") && n->contains("layout") && (*n)["layout"].is_object() &&
+            (*n)["layout"].contains("reunion"))
+            layout["reunion"] = (*n)["layout"]["reunion"];
+        (*n)["layout"] = std::move(layout);
         a.ok();
     });
 

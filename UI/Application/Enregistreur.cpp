@@ -209,6 +209,47 @@ QList<Enregistreur::EntreeJournal> Enregistreur::Journal::sonsSansJournal(const 
     return sons;
 }
 
+Enregistreur::Enregistreur(QObject* parent) : QObject(parent) {
+    connect(&jauge_, &JaugeEnregistrement::dureeChange, this, &Enregistreur::dureeDeLaReunionChange);
+    connect(this, &Enregistreur::noteIdChange, this, &Enregistreur::dureeDeLaReunionChange);
+    connect(this, &Enregistreur::compteChange, this, [this](const QString& note) {
+        if (noteId() == note)
+            emit dureeDeLaReunionChange();
+    });
+}
+
+double Enregistreur::dureeDeLaReunion() const {
+    const auto note = noteId();
+    if (!note)
+        return 0;
+    return NoteBarre::dureeEnDirect(compteConnu(*note), jauge_.duree());
+}
+
+void Enregistreur::noterLeCompteServi(const QString& note, const NoteBarre::CompteDeReunion& servi) {
+    const NoteBarre::CompteDeReunion avant = compteConnu(note);
+    servis_.insert(note, servi);
+    // Le service a compté la séance déposée d'ici : son compte fait foi.
+    if (const auto d = deposes_.constFind(note); d != deposes_.cend() && servi.seances >= d->seances)
+        deposes_.erase(d);
+    if (compteConnu(note) != avant)
+        emit compteChange(note);
+}
+
+NoteBarre::CompteDeReunion Enregistreur::compteConnu(const QString& note,
+                                                     const NoteBarre::CompteDeReunion& servi) const {
+    const auto d = deposes_.constFind(note);
+    return NoteBarre::compteConnu(servi, d == deposes_.cend() ? std::nullopt : std::optional(*d));
+}
+
+NoteBarre::CompteDeReunion Enregistreur::compteConnu(const QString& note) const {
+    return compteConnu(note, servis_.value(note));
+}
+
+void Enregistreur::noterUneSeanceDeposee(const QString& note, double duree) {
+    deposes_.insert(note, NoteBarre::apresLaSeance(compteConnu(note), duree));
+    emit compteChange(note);
+}
+
 Enregistreur& Enregistreur::partage() {
     static EnregistreurInactif* inactif = new EnregistreurInactif;
     return installe() ? *installe() : *inactif;
@@ -218,7 +259,20 @@ void Enregistreur::installer(Enregistreur* enregistreur) {
     installe() = enregistreur;
 }
 
+namespace {
+std::function<bool(const QString&)>& noteALEcran() {
+    static std::function<bool(const QString&)> f;
+    return f;
+}
+}  // namespace
+
+void Enregistreur::definirNoteALEcran(std::function<bool(const QString&)> aLEcran) {
+    noteALEcran() = std::move(aLEcran);
+}
+
 void Enregistreur::ouvrirLaNoteDeposee(const QString& noteId) {
+    if (const auto& aLEcran = noteALEcran(); aLEcran && aLEcran(noteId))
+        return;
     // Le suivi du traitement peut finir bien après l'arrêt, une autre réunion déjà lancée.
     const std::optional<QString> enCours = partage().noteId();
     IntentionsMac::partagees().ouvrirDansLaPrincipale(noteId, !enCours || *enCours == noteId);
@@ -326,9 +380,12 @@ void EnregistreurDouble::terminerDepot(bool reussi) {
         noteEnEchec_ = noteId_;
     dernierReussi_ = reussi;
     const std::optional<QString> deposee = reussi ? noteId_ : derniereDeposee_;
+    const std::optional<QString> seance = reussi ? noteId_ : std::nullopt;
     noteId_.reset();
     enPause_ = false;
     emit noteIdChange();
+    if (seance)
+        noterUneSeanceDeposee(*seance, jauge().duree());
     emit depotEnEchecChange();
     emit depotEnCoursChange();
     if (deposee != derniereDeposee_) {

@@ -8,7 +8,9 @@
 
 #include "Core/Captation/Constat.h"
 #include "Core/Json/Json.h"
+#include "Core/NoteBarre/DureeDeReunion.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPair>
@@ -151,13 +153,16 @@ public:
         static bool jeterAudio(const QString& chemin);
     };
 
-    using QObject::QObject;
+    explicit Enregistreur(QObject* parent = nullptr);
     static Enregistreur& partage();
     static void installer(Enregistreur* enregistreur);
     // La note d'un enregistrement déposé s'ouvre dans la fenêtre principale ;
     // quand un autre enregistrement tourne déjà, la principale ne passe pas
-    // devant : la fenêtre de sa note garde le clavier.
+    // devant : la fenêtre de sa note garde le clavier. Une note déjà à l'écran
+    // reste où elle est : sa fenêtre ne se ferme pas sous les yeux de l'utilisateur.
     static void ouvrirLaNoteDeposee(const QString& noteId);
+    // Dit si une fenêtre montre la note à l'écran (l'application la pose).
+    static void definirNoteALEcran(std::function<bool(const QString& noteId)> aLEcran);
 
     virtual std::optional<QString> noteId() const = 0;
     virtual QString titreNote() const = 0;
@@ -195,6 +200,18 @@ public:
     // Les mêmes objets pour toute la vie de l'enregistreur.
     JaugeEnregistrement& jauge() { return jauge_; }
     ParoleEnDirect& parole() { return parole_; }
+    // La durée enregistrée de la réunion en main, ses séances d'avant
+    // comprises : celle que montrent la barre latérale, l'indicateur, la
+    // barre des menus et le dock. 0 sans enregistrement.
+    double dureeDeLaReunion() const;
+    // Ce que le service compte de la réunion d'une note, tel que sa page vient
+    // de le lire : la dernière lecture fait foi, et une séance déposée d'ici
+    // reste comptée tant qu'aucune lecture ne la tient.
+    void noterLeCompteServi(const QString& note, const NoteBarre::CompteDeReunion& servi);
+    // Le compte tenu pour vrai : `servi`, ou celui d'une séance déposée d'ici
+    // qu'il ne compte pas encore ; sans `servi`, le dernier qu'une page a noté.
+    NoteBarre::CompteDeReunion compteConnu(const QString& note, const NoteBarre::CompteDeReunion& servi) const;
+    NoteBarre::CompteDeReunion compteConnu(const QString& note) const;
 
     // Sans note, rend tout de suite ; pendant un dépôt, attend sa fin ; sinon
     // arrête l'enregistrement et le dépose. Ne lève jamais, quelle que soit l'issue.
@@ -240,10 +257,20 @@ signals:
     void langueChange();
     void microsChange();
     void microChoisiChange();
+    // Le compte tenu pour vrai d'une note a changé.
+    void compteChange(const QString& note);
+    // La durée de la réunion en main a changé : la jauge, la note ou son compte.
+    void dureeDeLaReunionChange();
+
+protected:
+    // Une séance de la note vient d'être déposée, longue de `duree` secondes.
+    void noterUneSeanceDeposee(const QString& note, double duree);
 
 private:
     JaugeEnregistrement jauge_;
     ParoleEnDirect parole_;
+    QHash<QString, NoteBarre::CompteDeReunion> servis_;
+    QHash<QString, NoteBarre::CompteDeReunion> deposes_;
 };
 
 class EnregistreurInactif final : public Enregistreur {

@@ -18,6 +18,7 @@ EnregistreurBranche::EnregistreurBranche(Enregistrement::Enregistreur& reel, QOb
     connect(&reel_, &R::langueChange, this, &Enregistreur::langueChange);
     connect(&reel_, &R::microsChange, this, &Enregistreur::microsChange);
     connect(&reel_, &R::microChoisiChange, this, &Enregistreur::microChoisiChange);
+    connect(&reel_, &R::seanceDeposee, this, &EnregistreurBranche::noterUneSeanceDeposee);
     // La jauge et la parole du vrai enregistreur, reprises telles qu'elles sont puis à chaque changement.
     connect(&reel_.jauge(), &Enregistrement::JaugeEnregistrement::dureeChange, this, &EnregistreurBranche::lireDuree);
     connect(&reel_.jauge(), &Enregistrement::JaugeEnregistrement::niveauxEnDirectChange, this,

@@ -137,7 +137,7 @@ void EtatBarreDesMenus::lireLEnregistrement() {
     if (const auto note = e.noteId()) {
         const QString titre = rogner(e.titreNote());
         nouveau = Enregistrement{*note, titre.isEmpty() ? QStringLiteral("Sans titre") : titre,
-                                 static_cast<qint64>(e.jauge().duree() / 60), e.enPause(), e.depotEnCours()};
+                                 static_cast<qint64>(e.dureeDeLaReunion() / 60), e.enPause(), e.depotEnCours()};
     }
     if (nouveau == enregistrement_)
         return;

@@ -1,5 +1,7 @@
 #include "FenetresDeNote.h"
 
+#include "UI/Application/SignauxDesFenetres.h"
+
 #include <QtCore/QEvent>
 
 FenetresDeNote& FenetresDeNote::partage() {
@@ -17,6 +19,13 @@ QList<QWidget*> FenetresDeNote::fenetres(const QString& noteId, bool aPart) cons
             liste.append(f);
     }
     return liste;
+}
+
+QWidget* FenetresDeNote::fenetreALEcran(const QString& noteId) const {
+    for (QWidget* f : fenetres(noteId, false))
+        if (f->isVisible() && !f->isMinimized() && SignauxDesFenetres::exposee(f))
+            return f;
+    return nullptr;
 }
 
 void FenetresDeNote::declarer(TemoinDeFenetreDeNote* temoin) {

@@ -18,6 +18,11 @@ public:
 
     // Les fenêtres qui montrent la note ; avec `aPart`, seules les fenêtres de note à part.
     QList<QWidget*> fenetres(const QString& noteId, bool aPart) const;
+    // La première fenêtre qui montre la note à l'écran : visible, pas réduite,
+    // pas toute couverte ; aucune sinon.
+    QWidget* fenetreALEcran(const QString& noteId) const;
+    // Le même, pour l'enregistreur : une note déposée ainsi montrée ne change pas de fenêtre.
+    static bool noteALEcran(const QString& noteId) { return partage().fenetreALEcran(noteId) != nullptr; }
 
 signals:
     void changement();

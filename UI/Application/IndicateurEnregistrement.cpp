@@ -122,16 +122,12 @@ void IndicateurEnregistrement::actualiser() {
         retirer();
         return;
     }
-    for (QWidget* f : FenetresDeNote::partage().fenetres(*note, false)) {
-        if (!f->isVisible() || f->isMinimized())
-            continue;
-        if (SignauxDesFenetres::exposee(f)) {
-            if (affiche && !depot && !estActive())
-                poser();
-            else
-                retirer();
-            return;
-        }
+    if (FenetresDeNote::partage().fenetreALEcran(*note)) {
+        if (affiche && !depot && !estActive())
+            poser();
+        else
+            retirer();
+        return;
     }
     if (affiche && !depot)
         poser();

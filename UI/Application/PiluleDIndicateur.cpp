@@ -248,13 +248,13 @@ PiluleDIndicateur::PiluleDIndicateur(Enregistreur& enregistreur, DessinDeLaPilul
     pile->setContentsMargins(0, 0, 0, 0);
     pile->addWidget(dessin_);
     connect(&enregistreur, &Enregistreur::enPauseChange, this, &PiluleDIndicateur::suivre);
-    connect(&enregistreur.jauge(), &JaugeEnregistrement::dureeChange, this, &PiluleDIndicateur::suivre);
+    connect(&enregistreur, &Enregistreur::dureeDeLaReunionChange, this, &PiluleDIndicateur::suivre);
     suivre();
 }
 
 void PiluleDIndicateur::suivre() {
     if (enregistreur_)
-        dessin_->definir(enregistreur_->enPause(), enregistreur_->jauge().duree(), &enregistreur_->jauge());
+        dessin_->definir(enregistreur_->enPause(), enregistreur_->dureeDeLaReunion(), &enregistreur_->jauge());
 }
 
 QSize PiluleDIndicateur::sizeHint() const {

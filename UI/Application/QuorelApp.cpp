@@ -342,6 +342,7 @@ QuorelApp::~QuorelApp() {
         FenetrePrincipale::ouvrir = nullptr;
     IntentionsMac::definirMontrer({});
     IntentionsMac::definirNoteHorsDeLaPrincipale({});
+    Enregistreur::definirNoteALEcran({});
     // Une tentative encore en file ne lit plus cette application.
     RelanceAuCalme::definirBureau({});
     for (FenetreDeNote* f : fenetresDeNote())
@@ -384,6 +385,8 @@ void QuorelApp::lancer() {
         ouvrir(QStringLiteral("note"), id);
         return true;
     });
+    // Une note déposée déjà à l'écran y reste : sa fenêtre ne se ferme pas à l'arrêt.
+    Enregistreur::definirNoteALEcran(&FenetresDeNote::noteALEcran);
     RelanceAuCalme::definirBureau({
         [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
         [this] { return masquee_; },

@@ -432,7 +432,15 @@ PiedDeTranscription::PiedDeTranscription(ModeleEnregistreur& modele, Entrees ent
 }
 
 QString PiedDeTranscription::texteDuTemps() const {
-    return NoteBarre::minuteur(entrees_.dureeServeur + (modele_ ? modele_->jauge().duree() : 0));
+    // Au repos, le temps déjà enregistré seul.
+    return NoteBarre::minuteur(entrees_.dureeServeur + (entrees_.enDirect && modele_ ? modele_->jauge().duree() : 0));
+}
+
+void PiedDeTranscription::definirDureeServeur(double secondes) {
+    if (secondes == entrees_.dureeServeur)
+        return;
+    entrees_.dureeServeur = secondes;
+    construire();
 }
 
 QAbstractButton* PiedDeTranscription::bouton(const QString& nom) const {
@@ -1022,6 +1030,12 @@ QString PanneauTranscriptionDeBarre::filtre() const {
 
 QString PanneauTranscriptionDeBarre::titre() const {
     return titre_->text() + suiteDuTitre_->text();
+}
+
+void PanneauTranscriptionDeBarre::definirDureeServeur(double secondes) {
+    entrees_.dureeServeur = secondes;
+    if (pied_)
+        pied_->definirDureeServeur(secondes);
 }
 
 void PanneauTranscriptionDeBarre::definirIntervenantsServis(qint64 n) {

@@ -113,6 +113,8 @@ public:
     QWidget* vueLangue() const { return menuLangue_; }
     VumetreEnDirect* vumetre() const { return vumetre_; }
     QString texteDuTemps() const;
+    // Le temps déjà enregistré de la réunion a changé (une séance déposée, puis comptée) : le pied le suit.
+    void definirDureeServeur(double secondes);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -225,6 +227,7 @@ public:
     BoutonIconeDePanneau* boutonCopie() const { return copie_; }
     BoutonIconeDePanneau* boutonRepli() const { return repli_; }
     PiedDeTranscription* pied() const { return pied_; }
+    void definirDureeServeur(double secondes);
     bool copieEnCours() const { return copieEnCours_; }
     void basculerRecherche();
     QCoro::Task<> copier();

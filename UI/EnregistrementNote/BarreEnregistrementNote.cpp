@@ -442,6 +442,9 @@ void BarreEnregistrementNote::reglerPanneaux() {
                         modele->definirFiltre(texte);
                 });
             pile_->insertWidget(pile_->indexOf(etats_) + 1, transcription_);
+        } else {
+            // Le panneau reste : son pied suit le temps déjà enregistré.
+            transcription_->definirDureeServeur(e.dureeServeur);
         }
         if (QLineEdit* champ = transcription_->champ(); champ && champ->text() != modele_.filtreTranscription())
             champ->setText(modele_.filtreTranscription());
@@ -477,7 +480,9 @@ void BarreEnregistrementNote::construireRangee() {
         choix = ChoixDeLaPilule{noteDesRecettes_, *vue, situation};
     }
     const bool visible = modele_.rangeeVisible();
+    // Le temps déjà enregistré en est : la pastille en direct le compte.
     const QString signature = QStringList{cle(etat.gauche),
+                                          QString::number(etat.gauche.temps.value_or(-1)),
                                           QString::number(modele_.pastilleActive()),
                                           modele_.aideEnregistrer(),
                                           modele_.ailleurs().value_or(QString()),

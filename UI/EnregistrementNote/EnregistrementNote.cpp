@@ -34,6 +34,11 @@ int sessionsDe(const NoteDetail& d) {
     return int(d.layout->reunion->sessions->size());
 }
 
+// Ce que le service compte de la réunion de la note.
+NoteBarre::CompteDeReunion compteServi(const NoteDetail& d) {
+    return {d.layout && d.layout->reunion ? d.layout->reunion->duree : 0, sessionsDe(d)};
+}
+
 }  // namespace
 
 EnregistrementNote::EnregistrementNote(PageNoteModele& page, BailNote* bail, Enregistreur& enregistreur,
@@ -45,7 +50,18 @@ EnregistrementNote::EnregistrementNote(PageNoteModele& page, BailNote* bail, Enr
           &Enregistreur::depotEnCoursChange, &Enregistreur::depotEnEchecChange, &Enregistreur::traitementChange})
         connect(&enregistreur_, signal, this, relayer);
     connect(&commandes_, &CommandesDEnregistrement::change, this, relayer);
+    // Toutes les vues de la durée lisent le même compte : celui que la page lit, tenu par l'enregistreur.
+    const auto noterLeCompte = [this] {
+        if (!page_.detail().id.isEmpty())
+            enregistreur_.noterLeCompteServi(page_.detail().id, compteServi(page_.detail()));
+    };
+    connect(&page_, &PageNoteModele::detailChange, this, noterLeCompte);
+    noterLeCompte();
     connect(&page_, &PageNoteModele::detailChange, this, relayer);
+    connect(&enregistreur_, &Enregistreur::compteChange, this, [this](const QString& note) {
+        if (note == page_.detail().id)
+            emit change();
+    });
     if (bail_) {
         connect(bail_, &QObject::destroyed, this, relayer);
         // La note tenue ailleurs ou reprise : « Enregistrer » s'éteint ou se rallume aussitôt.
@@ -121,7 +137,7 @@ NoteBarre::EntreeDuDock EnregistrementNote::entreeDuDock() const {
     e.ailleurs = ailleurs();
     e.sessions = sessionsDe(d);
     e.aUneTranscription = d.aUneTranscription();
-    e.dureeServeur = d.layout && d.layout->reunion ? d.layout->reunion->duree : 0;
+    e.dureeServeur = enregistreur_.compteConnu(d.id, compteServi(d)).duree;
     e.dureeSeance = 0;
     if (d.actionSynthese) {
         e.actionSynthese = d.actionSynthese->action;

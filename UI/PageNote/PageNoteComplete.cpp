@@ -201,6 +201,10 @@ void PageNoteComplete::brancherLEntete() {
         new EnteteNoteModele(modele, page_->bail(), qobject_cast<TransportCollabServi*>(page_->transport()), api, this);
     QPointer<Enregistreur> enr(services_.enregistreur);
     entete_->ceNoteEnregistree = [enr](const QString& id) { return enr && enr->noteId() == id; };
+    // La durée et les séances de l'en-tête sont celles du dock et de la barre latérale.
+    entete_->compteConnu = [enr](const QString& id, const NoteBarre::CompteDeReunion& servi) {
+        return enr ? enr->compteConnu(id, servi) : servi;
+    };
     // Le titre enregistré ou adopté de la note enregistrée va à l'enregistreur (le dock, la pastille, les menus).
     entete_->titreEnregistre = [enr](const QString& titre) {
         if (enr)
@@ -226,8 +230,10 @@ void PageNoteComplete::brancherLEntete() {
 
     tete_ = new TeteNote(entete_, suivi_);
     // La ligne de la date dit « en cours » quand l'enregistreur prend ou quitte cette note.
-    if (services_.enregistreur)
+    if (services_.enregistreur) {
         connect(services_.enregistreur, &Enregistreur::noteIdChange, tete_->entete(), &EnteteNote::suivre);
+        connect(services_.enregistreur, &Enregistreur::compteChange, tete_->entete(), &EnteteNote::suivre);
+    }
     tete_->choisirOnglet = [this](OngletNote o) { page_->modele()->choisirOnglet(o); };
     tete_->ouvrirFenetre = services_.ouvrirFenetre;
     tete_->poserSession(services_.session);

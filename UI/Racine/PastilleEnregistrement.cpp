@@ -142,7 +142,7 @@ PastilleEnregistrement::PastilleEnregistrement(Enregistreur& enregistreur, QWidg
                         &Enregistreur::depotEnCoursChange})
         connect(&enregistreur, signal, this, &PastilleEnregistrement::suivre);
     // Le minuteur se redessine à chaque pas de la durée ; son nom pour le bus d'accessibilité le suit.
-    connect(&enregistreur.jauge(), &JaugeEnregistrement::dureeChange, etiquette_, [this] {
+    connect(&enregistreur, &Enregistreur::dureeDeLaReunionChange, etiquette_, [this] {
         etiquette_->setAccessibleName(ligneDEtat() + QStringLiteral(", ") + minuteur());
         etiquette_->update();
     });
@@ -162,7 +162,8 @@ QString PastilleEnregistrement::ligneDEtat() const {
 QString PastilleEnregistrement::minuteur() const {
     if (!enregistreur_)
         return {};
-    return MinuteurCompact::texte(enregistreur_->titreNote(), enregistreur_->jauge().duree());
+    // Une réunion reprise compte ses séances d'avant, comme le dock.
+    return MinuteurCompact::texte(enregistreur_->titreNote(), enregistreur_->dureeDeLaReunion());
 }
 
 void PastilleEnregistrement::suivre() {

@@ -1,6 +1,8 @@
 // L'indicateur d'enregistrement flottant sur la doublure de l'enregistreur :
 // quand la pastille se montre, le clic et le glisser, le survol qui ouvre la
-// transcription, la taille qui change ; ses bulles et son minuteur ; ses rendus.
+// transcription, la taille qui change ; ses bulles et son minuteur, qui
+// compte les séances d'avant d'une réunion reprise ; la note déposée qui
+// reste où elle est à l'écran ; ses rendus.
 
 #include "Banc.h"
 
@@ -309,6 +311,47 @@ TEST_F(BancIndicateur, laPastilleSeMontreQuandLaNoteNEstPasSousLesYeux) {
     enregistreur.terminerDepot(false);
     tourDeBoucle();
     EXPECT_FALSE(montree());
+}
+
+TEST_F(BancIndicateur, leTempsDeLaPastilleCompteLesSeancesDAvant) {
+    enregistreur.noterLeCompteServi(u"n1"_qs, {3590, 2});
+    enregistreur.commencer(u"n1"_qs);
+    enregistreur.jauge().definirDuree(9.9);
+    tourDeBoucle();
+    ASSERT_TRUE(montree());
+    EXPECT_EQ(indicateur().vueDeLaPilule()->dessin()->temps(), u"59:59"_qs);
+    // À l'heure, le texte passe aux heures, comme le dock.
+    enregistreur.jauge().definirDuree(10);
+    EXPECT_EQ(indicateur().vueDeLaPilule()->dessin()->temps(), u"1:00:00"_qs);
+}
+
+// Après le dépôt, la note s'ouvre dans la principale, sauf quand une fenêtre
+// la montre à l'écran : elle reste alors où elle est, sa fenêtre ouverte.
+TEST_F(BancIndicateur, uneNoteDeposeeALEcranResteOuElleEst) {
+    Enregistreur::definirNoteALEcran(&FenetresDeNote::noteALEcran);
+    auto& intentions = IntentionsMac::partagees();
+    const auto demandes = [&] {
+        return intentions.noteDansLaPrincipale() ? intentions.noteDansLaPrincipale()->rang : 0;
+    };
+    const int avant = demandes();
+    auto f = fenetreDeNote(u"n1"_qs);
+    Enregistreur::ouvrirLaNoteDeposee(u"n1"_qs);
+    EXPECT_EQ(demandes(), avant);
+    // Réduite, ou cachée, la note n'est plus sous les yeux : la principale l'ouvre.
+    f->showMinimized();
+    tourDeBoucle();
+    Enregistreur::ouvrirLaNoteDeposee(u"n1"_qs);
+    EXPECT_EQ(demandes(), avant + 1);
+    EXPECT_EQ(intentions.noteDansLaPrincipale()->id, u"n1"_qs);
+    f->showNormal();
+    tourDeBoucle();
+    Enregistreur::ouvrirLaNoteDeposee(u"n2"_qs);
+    EXPECT_EQ(demandes(), avant + 2);
+    f->hide();
+    tourDeBoucle();
+    Enregistreur::ouvrirLaNoteDeposee(u"n1"_qs);
+    EXPECT_EQ(demandes(), avant + 3);
+    Enregistreur::definirNoteALEcran({});
 }
 
 TEST_F(BancIndicateur, unClicRameneALaNoteEtUnGlisserDeplaceEtRetientLaPlace) {

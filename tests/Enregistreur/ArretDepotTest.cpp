@@ -490,6 +490,22 @@ TEST_F(ArretDepot, UneTranscriptionRefuseeSeRenvoieEtQuatreMioPartentEnUnePartie
     EXPECT_FALSE(enregistreur->traitement());
 }
 
+// Une séance déposée se dit une fois, avec son temps de réunion à l'arrêt : un
+// dépôt refusé puis renvoyé ne la dit qu'à sa réussite, du même temps.
+TEST_F(ArretDepot, UneSeanceDeposeeSeDitUneFoisAvecSonTempsALArret) {
+    std::vector<std::pair<QString, double>> dites;
+    QObject::connect(enregistreur.get(), &Enregistreur::seanceDeposee,
+                     [&](const QString& note, double duree) { dites.emplace_back(note, duree); });
+    enregistrer(0.3f, 3000);
+    serveur.scripter("POST", kReunion, {500, R"({"error":"panne"})"});
+    EXPECT_EQ(mener(enregistreur->arreterEtDeposer()), IssueDepot::echec);
+    EXPECT_TRUE(dites.empty());
+    EXPECT_EQ(mener(enregistreur->arreterEtDeposer()), IssueDepot::depose);
+    ASSERT_EQ(dites.size(), 1u);
+    EXPECT_EQ(dites[0].first, u"n1"_qs);
+    EXPECT_NEAR(dites[0].second, 3.0, 0.25);
+}
+
 // La lecture des intervenants ramassée à l'arrêt ne part qu'avec l'option
 // allumée et disponible au dépôt : la chronologie et le titre lu, ensemble.
 TEST_F(ArretDepot, LaChronologieEtLeTitreLuNePartentQuAvecLOptionAllumeeEtDisponible) {

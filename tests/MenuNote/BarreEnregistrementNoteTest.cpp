@@ -726,3 +726,46 @@ TEST_F(BarreTest, laCarteDAlerteGlisseAuDemarrage) {
     EXPECT_FALSE(barre.etatsEnMouvement());
     EXPECT_EQ(etats->maximumHeight(), QWIDGETSIZE_MAX);
 }
+
+// Une réunion reprise : le dock et le pied de la transcription comptent les
+// séances d'avant ; après l'arrêt, le pied resté ouvert suit la séance
+// déposée puis le compte du service, sans que le panneau se refasse.
+TEST_F(BarreTest, lePiedSuitLaDureeDesSeancesDeposees) {
+    // Une réunion de 125 s, sa transcription faite.
+    NoteDetail n = noteEnEchec();
+    n.layout->reunion->etat = u"termine"_qs;
+    n.transcriptionRelancable = false;
+    n.annexes = QList<NoteAnnexe>{{u"transcription"_qs, 120}};
+    page->adopterPour(u"n1"_qs, n);
+    BarreEnregistrementNote::Entrees e;
+    e.api = api1.get();
+    e.hauteurPage = [] { return 720.0; };
+    BarreEnregistrementNote barre(*modele, dock, e);
+    barre.resize(900, barre.sizeHint().height());
+    enregistreur.commencer(u"n1"_qs, u"Point d'équipe"_qs);
+    enregistreur.jauge().definirDuree(10.4);
+    ASSERT_TRUE(Tests::attendreQue([&] { return qobject_cast<PastilleDirect*>(barre.pastilleGauche()); }));
+    EXPECT_EQ(qobject_cast<PastilleDirect*>(barre.pastilleGauche())->texteDuMinuteur(), u"02:15"_qs);
+    EXPECT_EQ(enregistreur.dureeDeLaReunion(), 125 + 10.4);
+    modele->basculerTranscription();
+    ASSERT_TRUE(barre.panneauTranscription() && barre.panneauTranscription()->pied());
+    EXPECT_EQ(barre.panneauTranscription()->pied()->texteDuTemps(), u"02:15"_qs);
+
+    // L'arrêt : la séance déposée compte aussitôt, le service encore à une séance.
+    modele->demanderArret();
+    ASSERT_TRUE(Tests::attendreQue([&] { return enregistreur.depotEnCours(); }));
+    enregistreur.terminerDepot(true);
+    ASSERT_TRUE(Tests::attendreQue([&] { return !enregistreur.noteId(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(modele->entreeDuDock().dureeServeur, 125 + 10.4);
+    auto* panneau = barre.panneauTranscription();
+    ASSERT_TRUE(panneau && panneau->pied());
+    EXPECT_EQ(panneau->pied()->texteDuTemps(), u"02:15"_qs);
+    // La page relue, le service l'a comptée, à sa mesure : le même pied la montre.
+    n.layout->reunion->duree = 200;
+    n.layout->reunion->sessions = QList<SessionReunion>(2);
+    page->adopterPour(u"n1"_qs, n);
+    QApplication::processEvents();
+    ASSERT_EQ(barre.panneauTranscription(), panneau);
+    EXPECT_EQ(panneau->pied()->texteDuTemps(), u"03:20"_qs);
+}

@@ -418,3 +418,35 @@ TEST_F(EnteteTest, lesDroitsDesProprietesEtLesBandeaux) {
     EnteteNoteModele autre(page.get(), &bail, &transport, api1.get());
     EXPECT_FALSE(autre.carteRepliee());
 }
+
+// La ligne des métadonnées dit la durée et les séances du compte tenu pour
+// vrai : une séance déposée d'ici, pas encore comptée par le service, en est.
+TEST_F(EnteteTest, laDureeDeLaReunionEstCelleDuCompteConnu) {
+    NoteDetail n = page->detail();
+    MiseEnPageNote l;
+    MiseEnPageReunion r;
+    r.etat = u"termine"_qs;
+    r.debut = u"2026-12-31T09:30:00Z"_qs;
+    r.duree = 36;
+    r.sessions = QList<SessionReunion>(1);
+    l.reunion = r;
+    n.layout = l;
+    page->adopterPour(u"n1"_qs, n);
+    const QDateTime maintenant = QDateTime::fromString(u"2027-01-02T10:00:00Z"_qs, Qt::ISODate);
+    const auto texte = [&] {
+        QStringList t;
+        for (const auto& m : entete->meta(maintenant))
+            t << m.texte;
+        return t.join(u" | "_qs);
+    };
+    const QString servi = texte();
+    EXPECT_TRUE(servi.contains(u"36 s"_qs)) << servi.toStdString();
+    NoteBarre::CompteDeReunion recu;
+    entete->compteConnu = [&](const QString& id, const NoteBarre::CompteDeReunion& s) {
+        recu = s;
+        return id == u"n1"_qs ? NoteBarre::CompteDeReunion{74, 2} : s;
+    };
+    const QString connu = texte();
+    EXPECT_EQ(recu, (NoteBarre::CompteDeReunion{36, 1}));
+    EXPECT_TRUE(connu.contains(u"1 min"_qs) && connu.contains(u"2 enregistrements"_qs)) << connu.toStdString();
+}

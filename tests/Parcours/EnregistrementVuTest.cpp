@@ -6,10 +6,14 @@
 // note rend le chemin vers ce qui a été enregistré. En direct (l'anglais), la
 // transcription reste à portée après l'arrêt ; « Source et langue… » offre la
 // langue ; le message d'une langue à télécharger ne couvre pas les commandes
-// du pied. Les captures vont dans build/rendus/enregistrement-vu-*.png.
+// du pied. Une réunion reprise montre la même durée partout, ses séances
+// additionnées, pendant l'enregistrement comme après l'arrêt, et l'indicateur
+// flottant ouvre sa note de la même façon à chaque clic. Les captures vont
+// dans build/rendus/enregistrement-vu-*.png.
 
 #include "Plateforme/StockageCookies.h"
 #include "tests/Son/BancSon.h"
+#include "tests/commun/LireFlac.h"
 #include "tests/commun/PortailDeTest.h"
 #include "tests/commun/ProgrammeReel.h"
 
@@ -18,10 +22,12 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSettings>
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 // Un espace à lui : les parcours se compilent ensemble.
 namespace EnregistrementVu {
@@ -108,6 +114,56 @@ QJsonObject reunions(const QTemporaryDir& dossier) {
         .toObject()
         .value(u"reunions"_qs)
         .toObject();
+}
+
+// Une durée écrite « mm:ss » ou « h:mm:ss » à la fin d'un texte (« 62:05 »
+// compte ses minutes), en secondes ; aucune sans elle.
+std::optional<int> dureeEcrite(const std::string& texte) {
+    static const QRegularExpression motif(u"(?:(\\d+):)?(\\d{1,3}):(\\d{2})$"_qs);
+    const auto m = motif.match(QString::fromStdString(texte));
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1).toInt() * 3600 + m.captured(2).toInt() * 60 + m.captured(3).toInt();
+}
+
+// Les durées d'une réunion que montre le programme, chacune avec le nom de
+// ce qui la montre : la pastille de la barre latérale (« … · 01:07 »), celle
+// du dock (« Enregistrement en cours, 01:07. Ouvrir la transcription ») et le
+// temps du pied de la transcription (« 01:07 »).
+std::vector<std::pair<std::string, int>> dureesMontrees(const Elements& elements) {
+    std::vector<std::pair<std::string, int>> durees;
+    static const QRegularExpression seule(u"^(\\d+:)?\\d{1,3}:\\d{2}$"_qs);
+    for (const Element& e : elements) {
+        std::string texte = e.nom;
+        if (const auto fin = texte.find(". Ouvrir la transcription"); fin != std::string::npos)
+            texte = texte.substr(0, fin);
+        // Une heure d'une bulle ou d'un en-tête n'est pas une durée : seules les pastilles et le temps du pied.
+        if (texte.rfind("Enregistrement ", 0) != 0 && !seule.match(QString::fromStdString(texte)).hasMatch())
+            continue;
+        if (const auto d = dureeEcrite(texte))
+            durees.emplace_back(e.nom, *d);
+    }
+    return durees;
+}
+
+std::string decrire(const std::vector<std::pair<std::string, int>>& durees) {
+    std::string s;
+    for (const auto& [nom, d] : durees)
+        s += "« " + nom + " » : " + std::to_string(d) + " s\n";
+    return s;
+}
+
+// Les fenêtres qui montrent une page de note, avec ou sans la barre latérale (la principale).
+std::vector<Accessibilite::Fenetre> fenetresDeNote(long pid) {
+    std::vector<Accessibilite::Fenetre> liste;
+    for (auto& f : Accessibilite::fenetres(pid))
+        if (f.cadre.nom != "Offscreen" && f.cadre.largeur > 0 && dans(f.elements, "Titre de la note"))
+            liste.push_back(f);
+    return liste;
+}
+
+bool principale(const Accessibilite::Fenetre& f) {
+    return dans(f.elements, "Nouvelle conversation").has_value();
 }
 
 class EnregistrementVu : public ::testing::Test {
@@ -466,6 +522,171 @@ TEST_F(EnregistrementVu, enDirectLaTranscriptionResteAPorteeEtLeMessageDUneLangu
     arreter(pid);
     rouvrirLaTranscription(pid, [](const Elements& e) { return montreUnMot(e); });
     capturerLesDeux(u"direct-apres"_qs);
+}
+
+}  // namespace EnregistrementVu
+
+namespace EnregistrementVu {
+
+constexpr const char* indicateur = "Enregistrement en cours. Cliquez pour revenir à la note.";
+
+// La réunion d'une note close chez la doublure, autre que `autre` : son identité.
+std::optional<QString> reunionClose(const QTemporaryDir& dossier, const QString& noteId, const QString& autre = {}) {
+    const QJsonObject r = reunions(dossier).value(noteId).toObject();
+    if (!r.value(u"close"_qs).toBool() || r.value(u"octets"_qs).toInt() <= 0 || r.value(u"id"_qs).toString() == autre)
+        return std::nullopt;
+    return r.value(u"id"_qs).toString();
+}
+
+// Les fenêtres à part du programme qui sont à l'écran, la principale exceptée : réduites.
+void reduireLesAutres(const QString& principale, long pid) {
+    QString ids;
+    xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(pid), u"."_qs}, &ids);
+    for (const QString& id : ids.split(u'\n', Qt::SkipEmptyParts))
+        if (id != principale)
+            xdotool({u"windowminimize"_qs, id});
+}
+
+// Une réunion enregistrée, arrêtée, reprise puis arrêtée : chaque vue de sa
+// durée montre le même temps, ses séances additionnées, à une seconde près
+// des secondes du son que la doublure a reçu ; l'indicateur flottant ouvre la
+// note dans sa fenêtre à part à chaque clic, et l'arrêt la laisse où elle est.
+TEST_F(EnregistrementVu, uneReunionRepriseMontreLaMemeDureePartoutEtLIndicateurOuvreToujoursSaFenetre) {
+    const QString audio = dossier.filePath(u"audio"_qs);
+    Doublure doublure({u"--magasin"_qs, dossier.filePath(u"magasin.json"_qs), u"--audio"_qs, audio});
+    ASSERT_FALSE(doublure.base().isEmpty());
+    const auto q = lancer(doublure.base());
+    const long pid = q->pid();
+    const auto recues = [&](const QString& noteId) {
+        return Tests::lireFlac(QDir(audio).filePath(noteId + u".flac"_qs));
+    };
+    // Au repos, toutes les durées montrées valent `attendu`, à une seconde et demie près.
+    const auto toutesValent = [&](double attendu, const char* quand) {
+        std::vector<std::pair<std::string, int>> durees;
+        const bool lues = attendre(
+            [&] {
+                const Elements tous = Accessibilite::elements(pid);
+                durees = dureesMontrees(tous);
+                return !enregistre(tous) && !durees.empty() &&
+                       std::all_of(durees.begin(), durees.end(),
+                                   [&](const auto& d) { return std::abs(d.second - attendu) <= 1.5; });
+            },
+            20000);
+        EXPECT_TRUE(lues) << quand << " : " << attendu << " s reçues, le programme montre\n"
+                          << decrire(durees) << decrire(Accessibilite::elements(pid));
+    };
+
+    // La première séance.
+    commencer(*q);
+    auto joueur = BancSon::jouerAuMicro(voix);
+    joueur->waitForFinished(20000);
+    patienter(2500);
+    arreter(pid);
+    QString noteId, premiereReunion;
+    ASSERT_TRUE(attendre(
+        [&] {
+            const QJsonObject toutes = reunions(dossier);
+            for (auto it = toutes.begin(); it != toutes.end(); ++it)
+                if (const auto r = reunionClose(dossier, it.key())) {
+                    noteId = it.key();
+                    premiereReunion = *r;
+                    return true;
+                }
+            return false;
+        },
+        30000))
+        << QJsonDocument(reunions(dossier)).toJson().toStdString() << q->journal().toStdString();
+    const auto premiere = recues(noteId);
+    ASSERT_TRUE(premiere.ouvert && premiere.secondes() > 3) << premiere.secondes();
+    // Aussitôt déposée, puis comptée par le service.
+    toutesValent(premiere.secondes(), "après le premier arrêt");
+    rouvrirLaTranscription(pid, [](const Elements& e) { return contenant(e, u"Son reçu ("_qs).has_value(); });
+    toutesValent(premiere.secondes(), "la première séance comptée");
+
+    // La reprise : la barre latérale, le dock et le pied disent le même temps, première séance comprise.
+    ASSERT_TRUE(Accessibilite::presser(pid, "Reprendre")) << Accessibilite::decrire(pid);
+    ASSERT_TRUE(attendre([&] { return enregistre(Accessibilite::elements(pid)); }, 20000))
+        << Accessibilite::decrire(pid);
+    joueur = BancSon::jouerAuMicro(voix);
+    joueur->waitForFinished(20000);
+    std::vector<std::pair<std::string, int>> enDirect;
+    const bool ensemble = attendre(
+        [&] {
+            enDirect = dureesMontrees(Accessibilite::elements(pid));
+            const bool laterale = std::any_of(enDirect.begin(), enDirect.end(),
+                                              [](const auto& d) { return d.first.find(" · ") != std::string::npos; });
+            const auto [min, max] = std::minmax_element(
+                enDirect.begin(), enDirect.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+            return laterale && enDirect.size() >= 2 && max->second - min->second <= 1 &&
+                   min->second > premiere.secondes();
+        },
+        10000);
+    EXPECT_TRUE(ensemble) << "pendant la reprise, après " << premiere.secondes() << " s reçues\n" << decrire(enDirect);
+    capturerLesDeux(u"reprise-pendant"_qs);
+
+    // La note hors de vue, l'indicateur la rouvre ; deux fois, de la même façon.
+    const auto ouvrirParLIndicateur = [&](const char* fois) -> std::optional<Accessibilite::Fenetre> {
+        EXPECT_TRUE(Accessibilite::presser(pid, "Nouvelle conversation")) << Accessibilite::decrire(pid);
+        const QString principaleId = q->fenetre(u"^Nouvelle conversation$"_qs);
+        EXPECT_FALSE(principaleId.isEmpty()) << Accessibilite::decrire(pid);
+        reduireLesAutres(principaleId, pid);
+        if (!q->montre(indicateur, 20000)) {
+            ADD_FAILURE() << fois << " : pas d'indicateur\n" << Accessibilite::decrire(pid);
+            return std::nullopt;
+        }
+        // La barre latérale et l'indicateur, côte à côte : le même temps.
+        if (std::string_view(fois) == "premier clic")
+            capturerLesDeux(u"reprise-hors-de-vue"_qs);
+        EXPECT_TRUE(Accessibilite::presser(pid, indicateur)) << fois;
+        std::optional<Accessibilite::Fenetre> montree;
+        attendre(
+            [&] {
+                for (auto& f : fenetresDeNote(pid))
+                    if (f.cadre.active || !principale(f))
+                        montree = f;
+                return montree && !Accessibilite::trouver(pid, indicateur);
+            },
+            20000);
+        EXPECT_TRUE(montree) << fois << " : la note ne revient pas\n" << Accessibilite::decrire(pid);
+        patienter(800);
+        return montree;
+    };
+    const auto premierClic = ouvrirParLIndicateur("premier clic");
+    const auto secondClic = ouvrirParLIndicateur("second clic");
+    ASSERT_TRUE(premierClic && secondClic);
+    EXPECT_FALSE(principale(*premierClic)) << "premier clic : la note dans la principale";
+    EXPECT_FALSE(principale(*secondClic)) << "second clic : la note dans la principale";
+    EXPECT_EQ(premierClic->cadre.largeur, secondClic->cadre.largeur);
+    capturerLesDeux(u"reprise-indicateur"_qs);
+
+    // L'arrêt dans cette fenêtre : elle reste, la note avec elle, et la durée est celle des deux séances.
+    arreter(pid);
+    std::optional<QString> seconde;
+    ASSERT_TRUE(attendre(
+        [&] {
+            seconde = reunionClose(dossier, noteId, premiereReunion);
+            return seconde.has_value();
+        },
+        30000))
+        << QJsonDocument(reunions(dossier)).toJson().toStdString();
+    const auto deuxieme = recues(noteId);
+    ASSERT_TRUE(deuxieme.ouvert) << noteId.toStdString();
+    const double total = premiere.secondes() + deuxieme.secondes();
+    toutesValent(total, "après le second arrêt");
+    // Le traitement fini, le service compte les deux séances.
+    ASSERT_TRUE(attendre(
+        [&] {
+            const auto r = reunions(dossier).value(noteId).toObject();
+            return r.value(u"versee"_qs).toBool();
+        },
+        30000));
+    patienter(2500);
+    toutesValent(total, "les deux séances comptées");
+    const auto restees = fenetresDeNote(pid);
+    EXPECT_TRUE(std::any_of(restees.begin(), restees.end(), [](const auto& f) { return !principale(f); }))
+        << "la fenêtre de la note s'est fermée à l'arrêt\n"
+        << Accessibilite::decrire(pid);
+    capturerLesDeux(u"reprise-apres"_qs);
 }
 
 }  // namespace EnregistrementVu

@@ -138,3 +138,38 @@ TEST_F(Pastille_, cinqSecondesArretentToutDeSuiteEtLeDepotDesactiveLArret) {
     enregistreur.terminerDepot(true);
     EXPECT_TRUE(pastille->arret()->isEnabled());
 }
+
+// Une réunion reprise : la pastille compte les séances d'avant, celles que le
+// service sert comme celle déposée d'ici qu'il ne compte pas encore.
+TEST_F(Pastille_, uneReunionRepriseCompteSesSeancesDAvant) {
+    enregistreur.noterLeCompteServi(u"n1"_qs, {36, 1});
+    enregistreur.commencer(u"n1"_qs, u"Point"_qs);
+    enregistreur.jauge().definirDuree(31.6);
+    EXPECT_EQ(pastille->minuteur(), u"Point · 01:07"_qs);
+    EXPECT_EQ(pastille->etiquette()->accessibleName(), u"Enregistrement en cours, Point · 01:07"_qs);
+
+    // L'arrêt : la séance de 38 s déposée ; une page encore à une séance ne la fait pas oublier.
+    enregistreur.jauge().definirDuree(38);
+    pastille->arret()->click();
+    enregistreur.terminerDepot(true);
+    EXPECT_EQ(enregistreur.compteConnu(u"n1"_qs), (NoteBarre::CompteDeReunion{74, 2}));
+    enregistreur.noterLeCompteServi(u"n1"_qs, {36, 1});
+    EXPECT_EQ(enregistreur.compteConnu(u"n1"_qs), (NoteBarre::CompteDeReunion{74, 2}));
+
+    // Reprise encore, avant que le service ne compte la deuxième : 74 s et la troisième.
+    enregistreur.jauge().definirDuree(0);
+    enregistreur.commencer(u"n1"_qs, u"Point"_qs);
+    EXPECT_EQ(pastille->minuteur(), u"Point · 01:14"_qs);
+    // Le service l'a comptée, à sa mesure : la sienne fait foi, aussitôt montrée.
+    enregistreur.noterLeCompteServi(u"n1"_qs, {74.9, 2});
+    EXPECT_EQ(pastille->etiquette()->accessibleName(), u"Enregistrement en cours, Point · 01:14"_qs);
+    enregistreur.jauge().definirDuree(3545.2);
+    EXPECT_EQ(pastille->minuteur(), u"Point · 60:20"_qs);
+    // La réunion détachée de la note : la dernière lecture fait foi, rien d'avant.
+    enregistreur.noterLeCompteServi(u"n1"_qs, {0, 0});
+    EXPECT_EQ(pastille->minuteur(), u"Point · 59:05"_qs);
+    // Une autre note ne compte que ses propres séances.
+    enregistreur.jauge().definirDuree(4);
+    enregistreur.commencer(u"n2"_qs, u"Autre"_qs);
+    EXPECT_EQ(pastille->minuteur(), u"Autre · 00:04"_qs);
+}

@@ -838,3 +838,28 @@ TEST_F(DemonstrationTest, LaDescriptionDesConnecteursSuitLesComptes) {
     EXPECT_EQ(entree(vue, "agenda")["description"], "Réunions, documents partagés et pièces jointes.");
     EXPECT_EQ(lireJson("/api/assistant/me/connecteurs/icones", s)["icones"].count("google"), 1u);
 }
+
+// Une réunion reprise : chaque séance déposée s'ajoute à la durée servie de la
+// note, même quand le client enregistre entre-temps sa mise en page, qu'il
+// envoie sans la réunion.
+TEST_F(DemonstrationTest, LesSeancesDUneReunionSAdditionnentMalgreLaMiseEnPage) {
+    serveur.demontrer(ana, {});
+    const std::string s = sessionDe(ana, motAna);
+    const std::string id = posterJson("/api/assistant/notes", json{{"title", "Point"}}, s)["id"];
+    const auto seance = [&](double t1) {
+        posterJson(
+            "/api/assistant/notes/reunions",
+            json{{"debut", "2026-12-31T10:00:00+01:00"},
+                 {"noteId", id},
+                 {"segments", json::array({{{"t0", 0.0}, {"t1", t1}, {"locuteur", "Moi"}, {"texte", "Bonjour"}}})}},
+            s);
+    };
+    seance(36);
+    auto res = client->Put(("/api/assistant/notes/" + id + "/mise-en-page").c_str(), {{"Cookie", s}},
+                           json{{"layout", {{"version", 1}, {"tableaux", json::array()}}}}.dump(), "application/json");
+    ASSERT_TRUE(res && res->status == 200);
+    seance(38);
+    const json reunion = lireJson("/api/assistant/notes/" + id, s)["layout"]["reunion"];
+    EXPECT_EQ(reunion["duree"], 74.0);
+    EXPECT_EQ(reunion["sessions"].size(), 2u);
+}
