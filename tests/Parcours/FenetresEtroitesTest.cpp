@@ -230,10 +230,8 @@ protected:
 
     // La note à titres, trouvée par « Rechercher » et ouverte dans sa fenêtre.
     void ouvrirLaNoteATitres(std::optional<Accessibilite::Fenetre>& fenetre) {
-        std::optional<Element> rechercher;
-        for (const Element& e : Accessibilite::elements(pid()))
-            if (e.role == "push button" && e.nom == "Rechercher" && (!rechercher || e.x < rechercher->x))
-                rechercher = e;
+        // La rangée de la barre, amenée à la vue : la barre a pu défiler avant.
+        const auto rechercher = barreALaVue("Rechercher");
         ASSERT_TRUE(rechercher) << Accessibilite::decrire(pid());
         FE::cliquerAuCentre(*rechercher);
         ASSERT_TRUE(q->focalise("Discussions, notes, documents, fichiers")) << Accessibilite::decrire(pid());
