@@ -181,6 +181,8 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
     options.transport = transport_;
     // Dans une fenêtre, la bande de l'éditeur garde le retrait de la barre : ses boutons ne touchent pas le bord.
     options.retraitDeLaBande = enFenetre ? retraitEnFenetre : 0;
+    // À droite, la bande laisse la voie du rail du sommaire : son « Plus d'actions » n'est jamais dessous.
+    options.retraitADroite = RailSommaire::kLargeur + retraitDuRail + 8;
     options.surRecherche = [this](int total, int courant) { modele_->recevoirResultat(total, courant); };
     options.curseurServi = [this](int numero) { curseurServi_ = numero; };
     options.rangCourant = [this](int rang) {
@@ -218,6 +220,8 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
     // La zone défilante laisse voir le fond de la page (setWidget l'avait rendue opaque).
     colonne_->setAutoFillBackground(false);
     connect(defilement_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { majRail(); });
+    // La barre qui paraît ou part change la largeur de la vue (voir eventFilter).
+    defilement_->viewport()->installEventFilter(this);
 
     recherche_ = new BarreDeRechercheDeNote(modele_, zone);
     recherche_->hide();
@@ -553,8 +557,10 @@ void PageNote::majRail() {
     if (!montre)
         return;
     rail_->poser(sommaire_, rangCourant_);
+    // Contre le bord droit de la vue qui défile, à gauche de sa barre quand elle est montrée.
     const QSize t = rail_->sizeHint();
-    rail_->setGeometry(defilement_->width() - t.width() - 6, defilement_->y() + int(*y), t.width(), t.height());
+    const QRect vue = defilement_->viewport()->geometry().translated(defilement_->pos());
+    rail_->setGeometry(vue.right() + 1 - t.width() - retraitDuRail, defilement_->y() + int(*y), t.width(), t.height());
     rail_->raise();
 }
 
@@ -623,6 +629,10 @@ bool PageNote::eventFilter(QObject* objet, QEvent* evenement) {
     // La zone change de taille, l'en-tête de hauteur (un bandeau paraît) : la géométrie suit.
     if (construite_ && (objet == defilement_->parentWidget() || objet == placeTete_) &&
         evenement->type() == QEvent::Resize)
+        majGeometrie();
+    // La barre de défilement paraît ou part : la vue change de largeur, l'en-tête (de largeur
+    // fixée) et le rail la suivent ; sans quoi la page déborderait sous la barre.
+    if (construite_ && objet == defilement_->viewport() && evenement->type() == QEvent::Resize)
         majGeometrie();
     // Le dock change de hauteur : la place laissée sous la note suit.
     if (construite_ && objet == barreBasse_.data() && evenement->type() == QEvent::LayoutRequest)
