@@ -689,6 +689,68 @@ TEST_F(VuesDuDock, LePiedDansChaqueEtatDeLEnregistreur) {
         rendre(&repos, u"pied-repos"_qs, a, QSize(680, 88));
 }
 
+// Les menus du pied gardent leurs libellés entiers : à côté des commandes
+// quand ils y tiennent (le vumètre cédant d'abord), sinon sur une seconde
+// rangée ; là seulement, trop serrés, ils s'abrègent, la langue d'abord.
+TEST_F(VuesDuDock, LesMenusDuPiedGardentLeursLibellesEntiers) {
+    ModeleEnregistreur modele;
+    modele.modifier([](ValeursEnregistreur& v) {
+        v.noteId = u"n1"_qs;
+        v.source = Captation::SourceCaptation::applications;
+        v.langues = {{u"fr-FR"_qs, u"Français (France)"_qs, true}, {u"en-US"_qs, u"Anglais (États-Unis)"_qs, true}};
+        v.nomDeLaLangue = u"Anglais (États-Unis)"_qs;
+    });
+    modele.jauge().definirDuree(7);
+    PiedDeTranscription::Entrees e;
+    e.enDirect = true;
+    PiedDeTranscription pied(modele, e);
+    pied.show();
+    ASSERT_TRUE(pied.vueSource() && pied.vueLangue());
+    const int naturelle = pied.sizeHint().width();
+    const int source = pied.vueSource()->sizeHint().width();
+    const int langue = pied.vueLangue()->sizeHint().width();
+    const int souple = pied.vumetre()->maximumWidth() - pied.vumetre()->minimumWidth();
+    struct Cas {
+        const char* nom;
+        int largeur;
+        bool deuxRangees;
+        bool entiers;
+    };
+    for (const Cas& c : {Cas{"naturelle", naturelle, false, true},
+                         // Le vumètre cède tout ce qu'il peut : une rangée encore.
+                         Cas{"vumetre-serre", naturelle - souple, false, true},
+                         Cas{"un-point-de-moins", naturelle - souple - 1, true, true},
+                         // La fenêtre d'une note, 500 points.
+                         Cas{"fenetre-de-note", 440, true, true},
+                         Cas{"etroite", 2 * PiedDeTranscription::kMarge + source + 8 + langue - 20, true, false}}) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(pied.surDeuxRangees(c.largeur), c.deuxRangees);
+        const int hauteur = pied.heightForWidth(c.largeur);
+        EXPECT_EQ(hauteur, c.deuxRangees ? PiedDeTranscription::kHauteur + PiedDeTranscription::kHauteurDesMenus
+                                         : PiedDeTranscription::kHauteur);
+        pied.resize(c.largeur, hauteur);
+        const QRect s(pied.vueSource()->mapTo(&pied, QPoint(0, 0)), pied.vueSource()->size());
+        const QRect l(pied.vueLangue()->mapTo(&pied, QPoint(0, 0)), pied.vueLangue()->size());
+        EXPECT_EQ(s.width() == source && l.width() == langue, c.entiers) << s.width() << " " << l.width();
+        // Ni coupés par le bord, ni l'un sur l'autre, ni sur les commandes.
+        EXPECT_TRUE(pied.rect().contains(s) && pied.rect().contains(l));
+        EXPECT_FALSE(s.intersects(l));
+        for (const char* nom : {"Pause", "Arrêter l'enregistrement", "Replier la transcription"}) {
+            QAbstractButton* b = pied.bouton(QString::fromUtf8(nom));
+            ASSERT_TRUE(b) << nom;
+            const QRect r(b->mapTo(&pied, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(pied.rect().contains(r)) << nom;
+            EXPECT_FALSE(r.intersects(s) || r.intersects(l)) << nom;
+        }
+        if (!c.entiers)
+            // Trop serrés, la langue cède d'abord, la source reste entière tant qu'elle le peut.
+            EXPECT_EQ(s.width(), source);
+    }
+    pied.resize(440, pied.heightForWidth(440));
+    for (Aspect a : {Aspect::clair, Aspect::sombre})
+        rendre(&pied, u"pied-deux-rangees"_qs, a, QSize(472, 124));
+}
+
 TEST_F(VuesDuDock, LePanneauDeLaTranscriptionEnDirect) {
     ModeleEnregistreur modele;
     modele.modifier([](ValeursEnregistreur& v) {
