@@ -17,6 +17,7 @@
 #include "UI/Typographie.h"
 #include "tests/BarreBasseNote/HoteDeDock.h"
 #include "tests/UI/Rendus.h"
+#include "tests/commun/Attendre.h"
 
 #include <QtCore/QScopeGuard>
 #include <QtGui/QAccessible>
@@ -26,6 +27,9 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyleOption>
 #include <QtWidgets/QVBoxLayout>
 #include <memory>
 #include <optional>
@@ -749,6 +753,45 @@ TEST_F(VuesDuDock, LesMenusDuPiedGardentLeursLibellesEntiers) {
     pied.resize(440, pied.heightForWidth(440));
     for (Aspect a : {Aspect::clair, Aspect::sombre})
         rendre(&pied, u"pied-deux-rangees"_qs, a, QSize(472, 124));
+}
+
+// Un long direct défile dans la barre du programme : ni flèche à un bout ni à
+// l'autre, la poignée sur toute la course.
+TEST_F(VuesDuDock, LaTranscriptionDefileDansLaBarreDuProgramme) {
+    ModeleEnregistreur modele;
+    modele.modifier([](ValeursEnregistreur& v) {
+        v.noteId = u"n1"_qs;
+        v.sourceDeLaSeance = u"applications"_qs;
+        v.debut = QDateTime(QDate(2025, 3, 12), QTime(10, 30));
+        for (int i = 0; i < 14; ++i)
+            v.tours.append({QUuid::createUuid(), i % 2 ? u"Moi"_qs : u"Eux"_qs,
+                            u"Passage %1 : on reprend le budget du trimestre, poste par poste."_qs.arg(i),
+                            i % 2 ? std::optional<QString>(u"micro"_qs) : std::nullopt});
+    });
+    PanneauTranscriptionDeBarre::Entrees e;
+    e.noteId = u"n1"_qs;
+    e.enDirect = true;
+    e.avecPied = true;
+    PanneauTranscriptionDeBarre p(modele, e);
+    p.resize(460, 420);
+    p.show();
+    QApplication::processEvents();
+    QScrollBar* barre = p.defilement()->verticalScrollBar();
+    ASSERT_TRUE(Tests::attendreQue([&] { return barre->isVisible() && barre->maximum() > 0; }));
+    QStyleOptionSlider o;
+    o.initFrom(barre);
+    o.orientation = Qt::Vertical;
+    o.minimum = barre->minimum();
+    o.maximum = barre->maximum();
+    o.pageStep = barre->pageStep();
+    o.sliderPosition = o.sliderValue = barre->value();
+    o.subControls = QStyle::SC_All;
+    for (const auto partie : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine})
+        EXPECT_TRUE(barre->style()->subControlRect(QStyle::CC_ScrollBar, &o, partie, barre).isEmpty()) << partie;
+    const QRect course = barre->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarGroove, barre);
+    EXPECT_GE(course.height(), barre->height() - 8);
+    for (Aspect a : {Aspect::clair, Aspect::sombre})
+        rendre(&p, u"transcription-longue"_qs, a, QSize(500, 460));
 }
 
 TEST_F(VuesDuDock, LePanneauDeLaTranscriptionEnDirect) {
