@@ -12,6 +12,9 @@
 #include "tests/commun/PortailDeTest.h"
 #include "tests/commun/ProgrammeReel.h"
 
+#include <QtCore/QScopeGuard>
+#include <QtCore/QStandardPaths>
+
 // Un espace à lui : les parcours se compilent ensemble.
 namespace MenusALaPlace {
 
@@ -236,6 +239,57 @@ TEST_F(MenusALaPlace, lesMenusDuClicDroitSontCeuxDuProgramme) {
     const Elements duDossier = ouvrirEtVerifier(pid, *clients, 3, u"clic-droit-dossier"_qs);
     for (const char* nom : {"Nouvelle note ici", "Renommer"})
         EXPECT_TRUE(contient(duDossier, nom)) << nom << "\n" << decrire(duDossier);
+}
+
+// Sous un compositeur, le menu du clic droit d'une rangée est le panneau du
+// programme avec son ombre et ses coins arrondis.
+TEST_F(MenusALaPlace, sousUnCompositeurLeMenuDuClicDroitALOmbreDuProgramme) {
+    if (QStandardPaths::findExecutable(u"picom"_qs).isEmpty())
+        GTEST_SKIP() << "pas de compositeur (picom)";
+    QProcess compositeur;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"DISPLAY"_qs, ecran());
+    compositeur.setProcessEnvironment(env);
+    compositeur.start(u"picom"_qs, {u"--backend"_qs, u"xrender"_qs});
+    ASSERT_TRUE(compositeur.waitForStarted(10000));
+    patienter(1500);
+    if (compositeur.state() != QProcess::Running)
+        GTEST_SKIP() << "picom ne tient pas sur cet écran";
+    const auto fin = qScopeGuard([&] {
+        compositeur.terminate();
+        compositeur.waitForFinished(5000);
+    });
+    Quorel q(base(), dossier);
+    ouvrirLaNote(q, note);
+    ASSERT_FALSE(HasFatalFailure());
+    const long pid = q.pid();
+    std::optional<Element> rangee;
+    for (const auto& e : Accessibilite::elements(pid))
+        if (!rangee && e.nom.rfind("Point d'avancement", 0) == 0 && e.visible)
+            rangee = e;
+    ASSERT_TRUE(rangee) << Accessibilite::decrire(pid);
+    xdotool({u"mousemove"_qs, u"--sync"_qs, QString::number(rangee->x + rangee->largeur / 2),
+             QString::number(rangee->y + rangee->hauteur / 2), u"click"_qs, u"3"_qs});
+    std::optional<Accessibilite::Fenetre> menu;
+    ASSERT_TRUE(attendre([&] { return (menu = menuOuvert(pid)).has_value(); }, 10000)) << Accessibilite::decrire(pid);
+    patienter(600);
+    menu = menuOuvert(pid);
+    ASSERT_TRUE(menu);
+    std::optional<Element> panneau, premiere;
+    for (const Element& e : menu->elements) {
+        if (!panneau && e.role == "popup menu")
+            panneau = e;
+        if (!premiere && e.role == "menu item")
+            premiere = e;
+    }
+    ASSERT_TRUE(panneau && premiere) << decrire(menu->elements);
+    // L'ombre autour de la surface, puis son retrait de 6 points.
+    EXPECT_GT(premiere->x - panneau->x, 6) << decrire(menu->elements);
+    capturer(u"menus-clic-droit-compositeur-clair.png"_qs);
+    portail.definirSchema(1);
+    patienter(900);
+    capturer(u"menus-clic-droit-compositeur-sombre.png"_qs);
+    touche(u"Escape"_qs);
 }
 
 // Dans une fenêtre de note, son menu finit par « Ouvrir en grand », montré.
