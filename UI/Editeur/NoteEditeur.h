@@ -62,7 +62,7 @@ public:
         QPointer<TransportCollab> transport;
         // Le retrait de la bande de chaque côté (celui de la barre d'une fenêtre de note).
         int retraitDeLaBande = 0;
-        // Son retrait à droite, quand il est plus grand : la place du rail que la page pose par-dessus.
+        // Son retrait à droite, quand il est plus grand.
         int retraitADroite = 0;
     };
 

@@ -104,7 +104,7 @@ void RailSommaire::poser(QList<EntreeSommaire> entrees, qint64 rangCourant) {
 
 QSize RailSommaire::sizeHint() const {
     const double hauteur = barres_.isEmpty() ? 0 : 2 + ecart * double(barres_.size() - 1) + 2;
-    return {std::max(kLargeur, int(16 + 2 * margeLaterale)), std::max(32, int(hauteur + 2 * margeVerticale))};
+    return {std::max(24, int(16 + 2 * margeLaterale)), std::max(32, int(hauteur + 2 * margeVerticale))};
 }
 
 void RailSommaire::paintEvent(QPaintEvent*) {

@@ -44,8 +44,6 @@ public:
     static constexpr qint64 delaiDeFermetureMs = 180;
     static constexpr int dureeDuFonduMs = 120;
     static constexpr double ecart = 7;
-    // Sa largeur : les traits les plus longs et leurs 4 points de chaque côté, 24 au moins.
-    static constexpr int kLargeur = 24;
     static double largeurDuTrait(qint64 profondeur);
 
     RailSommaire(QList<EntreeSommaire> entrees, qint64 rangCourant, std::function<void(qint64)> allerA,

@@ -181,8 +181,9 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
     options.transport = transport_;
     // Dans une fenêtre, la bande de l'éditeur garde le retrait de la barre : ses boutons ne touchent pas le bord.
     options.retraitDeLaBande = enFenetre ? retraitEnFenetre : 0;
-    // À droite, la bande laisse la voie du rail du sommaire : son « Plus d'actions » n'est jamais dessous.
-    options.retraitADroite = RailSommaire::kLargeur + retraitDuRail + 8;
+    // À droite, même dans la colonne, la bande garde le retrait d'une fenêtre : son « Plus d'actions »
+    // ne touche ni le bord ni la barre de défilement.
+    options.retraitADroite = retraitEnFenetre;
     options.surRecherche = [this](int total, int courant) { modele_->recevoirResultat(total, courant); };
     options.curseurServi = [this](int numero) { curseurServi_ = numero; };
     options.rangCourant = [this](int rang) {
@@ -548,7 +549,9 @@ void PageNote::majRail() {
     const QWidget* contenu = editeur_->parentWidget();
     const QPoint haut = contenu->mapTo(defilement_, QPoint(0, 0));
     const bool mesure = contenu->height() > 0;
-    const std::optional<double> y = PageNoteModele::hautDuRail(haut.y(), haut.y() + contenu->height(), mesure);
+    // Le rail commence au corps, sous la bande de l'éditeur : il ne couvre jamais son « Plus d'actions ».
+    const int corps = haut.y() + editeur_->mapTo(contenu, QPoint(0, 0)).y() + editeur_->hauteurAuDessusDuCorps();
+    const std::optional<double> y = PageNoteModele::hautDuRail(corps, haut.y() + contenu->height(), mesure);
     const std::optional<PanneauDeNote>& panneau = modele_->panneau();
     const bool montre = modele_->onglet() == OngletNote::notes && panneau != PanneauDeNote::assistant &&
                         (!panneau || !modele_->peutDeplier()) && !sommaire_.isEmpty() && !modele_->modeLecture() &&
