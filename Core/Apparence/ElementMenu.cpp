@@ -58,6 +58,12 @@ std::optional<double> Menus::hauteurVoulue(double hauteurLignes, double hauteurM
     return std::min(hauteurLignes, hauteurMax - (recherche ? 36 : 0) - (pied ? 30 : 0) - 12);
 }
 
+double Menus::hauteurMaxDansLaPlace(double hauteurMax, double place, bool recherche) {
+    if (place <= 0)
+        return hauteurMax;
+    return recherche ? std::min(hauteurMax, place) : place;
+}
+
 ElementsMenu ConstructeurDeMenu::tableau(const QList<ElementsMenu>& listes) {
     ElementsMenu resultat;
     for (const ElementsMenu& l : listes)

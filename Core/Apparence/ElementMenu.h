@@ -77,5 +77,9 @@ std::optional<int> prochainChoix(const ElementsMenu& nettoyes, std::optional<int
 bool choisir(const ElementsMenu& nettoyes, std::optional<int> selection, const std::function<void()>& fermer);
 // La hauteur de la zone des rangées, absente avant la première mesure.
 std::optional<double> hauteurVoulue(double hauteurLignes, double hauteurMax, bool recherche, bool pied);
+// La hauteur la plus grande d'un menu surgissant dans `place`, la hauteur que
+// l'écran lui laisse : sans champ de recherche, toute cette place (il ne défile
+// que quand ses rangées n'y tiennent pas) ; avec, sa borne, dans cette place.
+double hauteurMaxDansLaPlace(double hauteurMax, double place, bool recherche);
 
 }  // namespace Menus

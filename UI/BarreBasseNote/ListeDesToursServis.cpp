@@ -14,7 +14,6 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QAccessibleWidget>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QToolTip>
 
 #include <algorithm>
@@ -378,13 +377,12 @@ void ListeDesToursServis::contextMenuEvent(QContextMenuEvent* e) {
     const Ligne& l = lignes_[montrees_[size_t(rang)]];
     if (l.repere || !l.entree)
         return;
-    MenuContextuel::ouvrir(this, e->globalPos(), [&](QMenu& menu) {
-        QAction* action = menu.addAction(*l.entree);
-        connect(action, &QAction::triggered, this, [this, copie = l] {
-            if (surEntree)
-                surEntree(copie);
-        });
-    });
+    ElementMenu entree{ElementMenu::Genre::action, *l.entree};
+    entree.action = [this, copie = l] {
+        if (surEntree)
+            surEntree(copie);
+    };
+    MenuContextuel::ouvrir(this, e->globalPos(), QString(), {entree});
 }
 
 std::optional<QString> ListeDesToursServis::aideEn(QPoint point) const {

@@ -419,7 +419,12 @@ void FantomeBulles::paintEvent(QPaintEvent*) {
 
 PiedDeTranscription::PiedDeTranscription(ModeleEnregistreur& modele, Entrees entrees, QWidget* parent)
     : QWidget(parent), modele_(&modele), entrees_(std::move(entrees)) {
-    setFixedHeight(56);
+    // Sa hauteur suit sa largeur : une rangée, ou deux quand les menus passent dessous
+    // (une hauteur fixe la bornerait à celle d'une rangée).
+    QSizePolicy politique(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    politique.setHeightForWidth(true);
+    setSizePolicy(politique);
+    setMaximumHeight(kHauteur + kHauteurDesMenus);
     BandeauToast::garderDegage(this);
     construire();
     connect(&modele, &ModeleEnregistreur::change, this, &PiedDeTranscription::construire);
@@ -550,6 +555,7 @@ void PiedDeTranscription::construire() {
     vues_.append(menus_);
     menus_->show();
     disposer();
+    updateGeometry();
 }
 
 namespace {
@@ -558,10 +564,9 @@ int largeurVoulue(const QWidget* w) {
     return std::clamp(w->sizeHint().width(), w->minimumWidth(), w->maximumWidth());
 }
 
-// Centre la vue sur la hauteur de sa mère, à `x`, sur `l` points.
-void placerDansLePied(QWidget* w, int x, int l) {
+// Centre la vue sur une rangée de `haut` points de sa mère, à `x`, sur `l` points.
+void placerDansLePied(QWidget* w, int x, int l, int haut) {
     const int h = std::clamp(w->sizeHint().height(), w->minimumHeight(), w->maximumHeight());
-    const int haut = w->parentWidget()->height();
     w->setGeometry(x, (haut - std::min(h, haut)) / 2, l, std::min(h, haut));
 }
 
@@ -578,61 +583,97 @@ QList<int> retraits(int manque, const QList<int>& souplesses) {
 
 }  // namespace
 
+QList<QWidget*> PiedDeTranscription::commandes() const {
+    QList<QWidget*> gauche = vues_;
+    gauche.removeAll(menus_);
+    return gauche;
+}
+
+int PiedDeTranscription::largeurDesCommandes() const {
+    int l = 0;
+    for (QWidget* w : commandes())
+        l += largeurVoulue(w) + kEspace;
+    return l;
+}
+
+int PiedDeTranscription::largeurDesMenus() const {
+    int l = menuSource_ ? largeurVoulue(menuSource_) : 0;
+    if (menuLangue_)
+        l += kEspaceMenus + largeurVoulue(menuLangue_);
+    return l;
+}
+
+int PiedDeTranscription::soupleDuVumetre() const {
+    return vumetre_ ? vumetre_->maximumWidth() - vumetre_->minimumWidth() : 0;
+}
+
+bool PiedDeTranscription::surDeuxRangees(int largeur) const {
+    if (!menus_)
+        return false;
+    return largeur < 2 * kMarge + largeurDesCommandes() + largeurDesMenus() - soupleDuVumetre();
+}
+
+int PiedDeTranscription::heightForWidth(int largeur) const {
+    return surDeuxRangees(largeur) ? kHauteur + kHauteurDesMenus : kHauteur;
+}
+
 void PiedDeTranscription::disposer() {
     if (!menus_)
         return;
     // Les commandes de gauche, dans leur ordre ; les menus en dernier.
-    QList<QWidget*> gauche = vues_;
-    gauche.removeAll(menus_);
+    const QList<QWidget*> gauche = commandes();
     QList<int> largeurs;
-    int voulue = 2 * kMarge;
-    for (QWidget* w : gauche) {
+    for (QWidget* w : gauche)
         largeurs.append(largeurVoulue(w));
-        voulue += largeurs.last() + kEspace;
-    }
     int source = largeurVoulue(menuSource_);
     int langue = menuLangue_ ? largeurVoulue(menuLangue_) : 0;
-    voulue += source + (menuLangue_ ? kEspaceMenus + langue : 0);
-    // Ce qui manque se prend d'abord au vumètre, puis à la langue, puis à la source.
-    const int vumetre = vumetre_ ? vumetre_->maximumWidth() - vumetre_->minimumWidth() : 0;
-    const auto pris = retraits(voulue - width(), {vumetre, langue - kLangueMin, source - kSourceMin});
+    const bool deux = surDeuxRangees(width());
+    // Ce qui manque se prend d'abord au vumètre ; sur deux rangées, ce qui
+    // manque encore aux menus seuls se prend à la langue, puis à la source.
+    const int voulue = 2 * kMarge + largeurDesCommandes() + (deux ? 0 : largeurDesMenus());
+    const int cede = retraits(voulue - width(), {soupleDuVumetre()})[0];
     if (vumetre_)
-        largeurs[gauche.indexOf(repli_)] -= pris[0];
-    langue -= pris[1];
-    source -= pris[2];
+        largeurs[gauche.indexOf(repli_)] -= cede;
+    const int place = deux ? width() - 2 * kMarge : width() - voulue + cede + largeurDesMenus();
+    const auto pris = retraits(largeurDesMenus() - place, {langue - kLangueMin, source - kSourceMin});
+    langue -= pris[0];
+    source -= pris[1];
     int x = kMarge;
     for (qsizetype i = 0; i < gauche.size(); ++i) {
-        placerDansLePied(gauche[i], x, largeurs[i]);
+        placerDansLePied(gauche[i], x, largeurs[i], kHauteur);
         x += largeurs[i] + kEspace;
     }
     const int lesMenus = source + (menuLangue_ ? kEspaceMenus + langue : 0);
-    menus_->setGeometry(std::max(x, width() - kMarge - lesMenus), 0, lesMenus, height());
-    placerDansLePied(menuSource_, 0, source);
+    if (deux)
+        menus_->setGeometry(std::max(kMarge, width() - kMarge - lesMenus), kHauteur - 8, lesMenus, kHauteurDesMenus);
+    else
+        menus_->setGeometry(std::max(x, width() - kMarge - lesMenus), 0, lesMenus, kHauteur);
+    placerDansLePied(menuSource_, 0, source, menus_->height());
     if (menuLangue_)
-        placerDansLePied(menuLangue_, source + kEspaceMenus, langue);
+        placerDansLePied(menuLangue_, source + kEspaceMenus, langue, menus_->height());
 }
 
 QSize PiedDeTranscription::sizeHint() const {
-    int l = 2 * kMarge;
-    for (QWidget* w : vues_)
-        l += (w == menus_ ? 0 : largeurVoulue(w) + kEspace);
-    if (menuSource_)
-        l += largeurVoulue(menuSource_);
-    if (menuLangue_)
-        l += kEspaceMenus + largeurVoulue(menuLangue_);
-    return {l, 56};
+    return {2 * kMarge + largeurDesCommandes() + largeurDesMenus(), kHauteur};
 }
 
 QSize PiedDeTranscription::minimumSizeHint() const {
-    const int vumetre = vumetre_ ? vumetre_->maximumWidth() - vumetre_->minimumWidth() : 0;
-    const int source = menuSource_ ? largeurVoulue(menuSource_) - kSourceMin : 0;
-    const int langue = menuLangue_ ? largeurVoulue(menuLangue_) - kLangueMin : 0;
-    return {sizeHint().width() - vumetre - std::max(0, source) - std::max(0, langue), 56};
+    // Au plus serré : le vumètre à son plus petit, les menus sous les commandes, à leurs plus petits.
+    int menus = 0;
+    if (menuSource_)
+        menus += std::min(kSourceMin, largeurVoulue(menuSource_));
+    if (menuLangue_)
+        menus += kEspaceMenus + std::min(kLangueMin, largeurVoulue(menuLangue_));
+    const int gauche = largeurDesCommandes() - (commandes().isEmpty() ? 0 : kEspace) - soupleDuVumetre();
+    return {2 * kMarge + std::max(gauche, menus), kHauteur};
 }
 
 void PiedDeTranscription::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     disposer();
+    // Une rangée de plus ou de moins : la disposition du panneau relit la hauteur.
+    if (heightForWidth(width()) != height())
+        updateGeometry();
 }
 
 void PiedDeTranscription::paintEvent(QPaintEvent*) {
@@ -698,7 +739,10 @@ PanneauTranscriptionDeBarre::PanneauTranscriptionDeBarre(ModeleEnregistreur& mod
     defilement_->setWidgetResizable(true);
     defilement_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     defilement_->setFrameShape(QFrame::NoFrame);
-    defilement_->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_qs);
+    // Le fond reste celui de la carte : ni la zone ni le fil ne se remplissent (une feuille
+    // de style sur la zone donnerait à sa barre les flèches carrées du style de base).
+    defilement_->viewport()->setAutoFillBackground(false);
+    Theme::poserFilDeDefilement(defilement_->verticalScrollBar());
     // Le fil est au moins aussi haut que la vue, son contenu posé en bas.
     liste_ = new QWidget(defilement_);
     pileListe_ = new QVBoxLayout(liste_);
@@ -733,6 +777,7 @@ PanneauTranscriptionDeBarre::PanneauTranscriptionDeBarre(ModeleEnregistreur& mod
     fin->setFixedHeight(1);
     pileListe_->addWidget(fin);
     defilement_->setWidget(liste_);
+    liste_->setAutoFillBackground(false);  // setWidget l'avait rallumé
     pile->addWidget(defilement_, 1);
     liste_->installEventFilter(this);
     defilement_->viewport()->installEventFilter(this);

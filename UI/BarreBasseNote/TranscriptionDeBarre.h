@@ -117,10 +117,18 @@ public:
     void definirDureeServeur(double secondes);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largeur) const override;
+    // Les menus ne tiennent pas entiers à côté des commandes : ils passent sur
+    // une seconde rangée, sous elles.
+    bool surDeuxRangees(int largeur) const;
 
     // Une rangée, 14 points de marge, 10 entre les commandes, 8 entre les
     // menus ; quand la place manque, le vumètre cède jusqu'à 48 points, puis
-    // le libellé de la langue jusqu'à 76, puis celui de la source.
+    // les menus passent sous les commandes ; là, s'ils manquent encore de
+    // place, le libellé de la langue cède jusqu'à 76, puis celui de la source.
+    static constexpr int kHauteur = 56;
+    static constexpr int kHauteurDesMenus = 34;
     static constexpr int kMarge = 14;
     static constexpr int kEspace = 10;
     static constexpr int kEspaceMenus = 8;
@@ -134,6 +142,12 @@ protected:
 private:
     void construire();
     void disposer();
+    // Les largeurs voulues des commandes de gauche, dans leur ordre, et la
+    // largeur que le vumètre peut céder.
+    QList<QWidget*> commandes() const;
+    int largeurDesCommandes() const;
+    int largeurDesMenus() const;
+    int soupleDuVumetre() const;
     QPointer<ModeleEnregistreur> modele_;
     Entrees entrees_;
     QList<QWidget*> vues_;

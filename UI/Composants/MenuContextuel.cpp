@@ -1,13 +1,28 @@
 #include "UI/Composants/MenuContextuel.h"
 
-#include <QtCore/QPointer>
-#include <QtWidgets/QMenu>
+#include "UI/Composants/Surgissants.h"
 
-bool MenuContextuel::ouvrir(QWidget* hote, QPoint ou, const std::function<void(QMenu&)>& remplir) {
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+QWidget* MenuContextuel::ouvrir(QWidget* hote, QPoint ou, const QString& nom, const ElementsMenu& elements) {
+    if (!hote || Menus::nettoye(elements).isEmpty())
+        return nullptr;
+    // Chaque entrée ne part que si l'hôte est encore là quand on la choisit.
     QPointer<QWidget> garde(hote);
-    QPointer<QMenu> menu = new QMenu(hote);
-    remplir(*menu);
-    menu->exec(ou);
-    delete menu.data();
-    return !garde.isNull();
+    ElementsMenu gardees = elements;
+    for (ElementMenu& e : gardees)
+        if (e.action)
+            e.action = [garde, faire = e.action] {
+                if (garde)
+                    faire();
+            };
+    QWidget* fenetre = Surgissants::menuAuPoint(hote, nom.isEmpty() ? hote->accessibleName() : nom, ou, {},
+                                                [&gardees](const Surgissants::Fermer&) { return gardees; });
+    QPointer<QWidget> f(fenetre);
+    QObject::connect(hote, &QObject::destroyed, fenetre, [f] {
+        if (f)
+            f->close();
+    });
+    return fenetre;
 }

@@ -1,20 +1,21 @@
 #pragma once
-// Un menu de clic droit, ouvert et attendu (QMenu::exec). Il est fait sur le
-// tas, enfant de son hôte : si l'hôte part pendant que le menu est ouvert (la
-// fenêtre retaillée refait sa barre latérale), le menu part avec lui. Un menu
-// sur la pile, enfant de l'hôte, serait libéré par l'hôte puis par la pile.
+// Un menu de clic droit : le panneau des menus de l'application, en un point
+// de l'écran. Il ne bloque pas ; sa fenêtre, portée par celle de l'hôte, se
+// ferme si l'hôte part pendant qu'il est ouvert (la fenêtre retaillée refait
+// sa barre latérale), et ses entrées ne visent alors plus rien.
+
+#include "Core/Apparence/ElementMenu.h"
 
 #include <QtCore/QPoint>
+#include <QtCore/QString>
 
-#include <functional>
-
-class QMenu;
 class QWidget;
 
 namespace MenuContextuel {
 
-// Remplit le menu, l'ouvre en `ou` (coordonnées de l'écran) et attend qu'il
-// se ferme ; vrai quand l'hôte est encore là ensuite.
-bool ouvrir(QWidget* hote, QPoint ou, const std::function<void(QMenu&)>& remplir);
+// Ouvre le menu de ces entrées en `ou` (coordonnées de l'écran), nommé `nom`
+// (celui de l'hôte quand il est vide) ; rend sa fenêtre, détruite à sa
+// fermeture, ou nul quand aucune entrée ne reste.
+QWidget* ouvrir(QWidget* hote, QPoint ou, const QString& nom, const ElementsMenu& elements);
 
 }  // namespace MenuContextuel

@@ -351,6 +351,13 @@ std::optional<double> PanneauDeMenu::hauteurVoulue() const {
                                 options_.recherche, options_.pied.has_value());
 }
 
+void PanneauDeMenu::tenirDans(double place) {
+    options_.hauteurMax = Menus::hauteurMaxDansLaPlace(options_.hauteurMax, place, options_.recherche);
+    if (const auto h = hauteurVoulue())
+        defilement_->setFixedHeight(int(std::lround(*h)));
+    updateGeometry();
+}
+
 QList<LigneDeMenu*> PanneauDeMenu::lignes() const {
     return rangees_->findChildren<LigneDeMenu*>();
 }

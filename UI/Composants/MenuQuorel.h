@@ -72,6 +72,9 @@ public:
     QList<LigneDeMenu*> lignes() const;
     // La hauteur de la zone des rangées (absente avant la mesure).
     std::optional<double> hauteurVoulue() const;
+    // Surgissant, le panneau se borne à la hauteur que l'écran lui laisse
+    // (`Menus::hauteurMaxDansLaPlace`).
+    void tenirDans(double place);
 
     // Déplace la sélection ; faux quand aucune rangée n'est choisissable.
     bool deplacer(int pas);

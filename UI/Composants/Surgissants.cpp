@@ -111,6 +111,29 @@ QRect zoneDe(const QRect& ancre, const QWidget* repli) {
     return ecran ? ecran->availableGeometry() : QRect();
 }
 
+int placeALEcran(const QRect& ancre, const QWidget* repli, QMargins marges) {
+    return std::max(0, zoneDePose(ancre, repli).height() - marges.top() - marges.bottom());
+}
+
+void tenirALEcran(QWidget* contenu, const QRect& ancre, const QWidget* repli) {
+    auto* panneau = qobject_cast<PanneauDeMenu*>(contenu);
+    if (!panneau)
+        return;
+    panneau->tenirDans(placeALEcran(ancre, repli, margesDe(panneau)()));
+}
+
+void ajuster(QWidget* fenetre) {
+    // Pas `adjustSize` : une fenêtre y prend au moins 100 points de haut dès
+    // que son contenu peut grandir, et un menu d'une entrée s'y perdait au milieu.
+    fenetre->resize(fenetre->sizeHint().expandedTo(fenetre->minimumSizeHint()));
+}
+
+QRect zoneDePose(const QRect& ancre, const QWidget* repli) {
+    const QRect zone = zoneDe(ancre, repli);
+    // Ce qui se pose contre le bord ne s'y colle pas : rien ne paraît coupé par lui.
+    return zone.width() > 4 * kBord && zone.height() > 4 * kBord ? zone.adjusted(kBord, kBord, -kBord, -kBord) : zone;
+}
+
 QWidget* creer(QWidget* source, const QString& nom) {
     auto* fenetre = new QWidget(source ? source->window() : nullptr,
                                 Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
@@ -132,7 +155,7 @@ public:
     static QString nom() { return QStringLiteral("quorel.pose"); }
     Pose pose;
     void placer() {
-        const QRect c = cadre(fenetre_->size(), pose.marges(), pose, zoneDe(pose.ancre, fenetre_->parentWidget()));
+        const QRect c = cadre(fenetre_->size(), pose.marges(), pose, zoneDePose(pose.ancre, fenetre_->parentWidget()));
         fenetre_->move(c.topLeft());
     }
 
@@ -141,7 +164,7 @@ private:
         // Le contenu a déjà pris ses marges : la fenêtre reprend sa taille voulue.
         if (fenetre_->layout())
             fenetre_->layout()->activate();
-        fenetre_->adjustSize();
+        ajuster(fenetre_);
         placer();
     }
     QWidget* fenetre_;
@@ -161,7 +184,7 @@ void poser(QWidget* fenetre, const Pose& pose) {
     }
     if (garde)
         garde->deleteLater();
-    const QRect c = cadre(fenetre->size(), QMargins(), pose, zoneDe(pose.ancre, fenetre->parentWidget()));
+    const QRect c = cadre(fenetre->size(), QMargins(), pose, zoneDePose(pose.ancre, fenetre->parentWidget()));
     fenetre->move(c.topLeft());
 }
 
@@ -190,7 +213,8 @@ QWidget* menuAuPoint(QWidget* source, const QString& nom, QPoint point, PanneauD
     auto* panneau = new PanneauDeMenu(elements(fermer), options, fenetre);
     panneau->setAccessibleName(nom);
     pile->addWidget(panneau);
-    fenetre->adjustSize();
+    tenirALEcran(panneau, QRect(point, QSize(0, 0)), source);
+    ajuster(fenetre);
     Pose pose;
     pose.ancre = QRect(point, QSize(0, 0));
     pose.alignement = Alignement::debut;

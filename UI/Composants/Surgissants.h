@@ -48,6 +48,18 @@ QRect ancreDe(const QWidget* vue);
 // le premier, quand aucun écran ne la porte).
 QRect zoneDe(const QRect& ancre, const QWidget* repli = nullptr);
 
+// Donne à la fenêtre la taille que son contenu demande.
+void ajuster(QWidget* fenetre);
+
+// La zone où se posent les fenêtres surgissantes : celle de l'écran de
+// l'ancre, `kBord` points en deçà de ses bords.
+inline constexpr int kBord = 8;
+QRect zoneDePose(const QRect& ancre, const QWidget* repli = nullptr);
+// La hauteur que cette zone laisse à ce que montre une fenêtre entourée de `marges`.
+int placeALEcran(const QRect& ancre, const QWidget* repli, QMargins marges);
+// Un menu surgissant prend la hauteur de ses rangées tant que l'écran de l'ancre la lui laisse.
+void tenirALEcran(QWidget* contenu, const QRect& ancre, const QWidget* repli);
+
 // Une fenêtre surgissante sans cadre, transparente autour de ce qu'elle
 // montre, à l'aspect de `source` (sa fenêtre en est la mère), nommée pour
 // l'accessibilité.

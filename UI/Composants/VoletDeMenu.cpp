@@ -95,7 +95,8 @@ void VoletDeMenu::ouvrir() {
     pile->addWidget(contenu);
     fenetre->installEventFilter(this);
     volet_ = fenetre;
-    fenetre->adjustSize();
+    Surgissants::tenirALEcran(contenu, Surgissants::ancreDe(this), this);
+    Surgissants::ajuster(fenetre);
     Surgissants::Pose pose;
     pose.ancre = Surgissants::ancreDe(this);
     pose.cote = dessus_ ? Surgissants::Cote::dessus : Surgissants::Cote::dessous;

@@ -45,7 +45,8 @@ NoteEditeur::NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options
     auto* bande = new QHBoxLayout;
     bande_ = bande;
     bande->setSpacing(8);
-    bande->setContentsMargins(options_.retraitDeLaBande, options_.enColonne ? 10 : 0, options_.retraitDeLaBande,
+    bande->setContentsMargins(options_.retraitDeLaBande, options_.enColonne ? 10 : 0,
+                              std::max(options_.retraitDeLaBande, options_.retraitADroite),
                               options_.enColonne ? 28 : 12);
     // L'espace souple garde au moins 8 points, plus l'écart de 8 que la rangée
     // ne pose que d'un côté d'un espace.

@@ -62,6 +62,8 @@ public:
         QPointer<TransportCollab> transport;
         // Le retrait de la bande de chaque côté (celui de la barre d'une fenêtre de note).
         int retraitDeLaBande = 0;
+        // Son retrait à droite, quand il est plus grand.
+        int retraitADroite = 0;
     };
 
     NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options options, QWidget* parent = nullptr);

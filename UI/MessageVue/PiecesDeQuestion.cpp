@@ -15,7 +15,6 @@
 #include <QtGui/QPainterPath>
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QMenu>
 
 #include <algorithm>
 #include <cmath>
@@ -307,10 +306,8 @@ void BulleQuestion::copier() {
 }
 
 void BulleQuestion::contextMenuEvent(QContextMenuEvent* e) {
-    MenuContextuel::ouvrir(this, e->globalPos(), [this](QMenu& menu) {
-        menu.addAction(BoutonMenu::creer(
-            QStringLiteral("Copier"), Picto::copier, false, [this] { copier(); }, &menu));
-    });
+    MenuContextuel::ouvrir(this, e->globalPos(), QStringLiteral("Question"),
+                           {ElementMenu::actionPicto(QStringLiteral("Copier"), Picto::copier, [this] { copier(); })});
 }
 
 void BulleQuestion::changeEvent(QEvent* e) {

@@ -23,7 +23,6 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QListView>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
@@ -473,19 +472,28 @@ void ColonneDesDossiers::ouvrirLeMenu(int i, QPoint global) {
     const QList<Action> actions = actionsDe(r.dossier);
     menuDe_ = r.identite();
     liste_->viewport()->update();
-    const bool reste = MenuContextuel::ouvrir(this, global, [&](QMenu& menu) {
-        menu.setAccessibleName(nomDuMenu(r));
-        for (const Action& a : actions) {
-            if (a.separateurAvant)
-                menu.addSeparator();
-            menu.addAction(a.titre, this, a.faire);
-        }
-        menuOuvert_ = &menu;
-    });
-    if (!reste)
+    // Le clic droit : les mêmes actions, sans pictogrammes.
+    ElementsMenu elements;
+    for (const Action& a : actions) {
+        if (a.separateurAvant)
+            elements << ElementMenu::separateur();
+        ElementMenu e{ElementMenu::Genre::action, a.titre};
+        e.action = a.faire;
+        e.destructif = a.destructif;
+        elements << e;
+    }
+    menuOuvert_ = MenuContextuel::ouvrir(this, global, nomDuMenu(r), elements);
+    if (!menuOuvert_) {
+        menuDe_.clear();
         return;
-    menuDe_.clear();
-    liste_->viewport()->update();
+    }
+    QPointer<ColonneDesDossiers> moi(this);
+    connect(menuOuvert_, &QObject::destroyed, this, [moi] {
+        if (!moi)
+            return;
+        moi->menuDe_.clear();
+        moi->liste_->viewport()->update();
+    });
 }
 
 QWidget* ColonneDesDossiers::ouvrirLeMenuDuBouton(int i) {

@@ -15,7 +15,6 @@
 #include <QtWidgets/QWidget>
 
 class QListView;
-class QMenu;
 class ColonneDesDossiers;
 class DefilementDeListe;
 class SurvolDesRangees;
@@ -87,7 +86,7 @@ public:
     void suivreLePointeur(std::optional<QPoint> point);
     // Le menu du clic droit, sans pictogrammes.
     void ouvrirLeMenu(int i, QPoint global);
-    QMenu* menuOuvert() const { return menuOuvert_; }
+    QWidget* menuOuvert() const { return menuOuvert_; }
     // Le menu du bouton « … », avec les pictogrammes ; rien pour un dossier fermé.
     QWidget* ouvrirLeMenuDuBouton(int i);
     QWidget* menuDuBouton() const { return menuDuBouton_; }
@@ -110,7 +109,7 @@ private:
     QPointer<NotesView> modele_;
     QListView* liste_;
     ModeleDesDossiers* rangees_;
-    QPointer<QMenu> menuOuvert_;
+    QPointer<QWidget> menuOuvert_;
     QPointer<QWidget> menuDuBouton_;
     std::optional<QPoint> pointeur_;
     QString menuDe_;

@@ -30,10 +30,9 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QListView>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
-#include <QtWidgets/QToolTip>
 #include <QtWidgets/QStackedLayout>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
@@ -1052,40 +1051,9 @@ bool ColonneDesNotes::eventFilter(QObject* objet, QEvent* evenement) {
         const ResumeNote note = r->ligne.note;
         QPointer<NotesView> m(modele_);
         const auto ouvrirNote = Chrome::valeurs(this).ouvrirNote;
-        MenuContextuel::ouvrir(this, e->globalPos(), [&](QMenu& menu) {
-            menu.addAction(QStringLiteral("Ouvrir dans une fenêtre"), this, [ouvrirNote, note] {
-                if (ouvrirNote)
-                    ouvrirNote(note.id);
-            });
-            if (!note.partage) {
-                menu.addSeparator();
-                menu.addAction(QStringLiteral("Renommer"), this, [m, note] {
-                    if (m)
-                        m->demanderLeRenommage(note);
-                });
-                menu.addSeparator();
-                if (note.folderId)
-                    menu.addAction(QStringLiteral("Sortir du dossier"), this, [m, note] {
-                        if (m)
-                            lancerEnFond(m->deplacer(note.id, std::nullopt));
-                    });
-                const QList<CheminDossier> cibles = ciblesDe(note);
-                if (!cibles.isEmpty()) {
-                    QMenu* vers = menu.addMenu(QStringLiteral("Déplacer vers…"));
-                    for (const auto& c : cibles)
-                        vers->addAction(Rangement::libelleDeCible(c), this, [m, note, id = c.id] {
-                            if (m)
-                                lancerEnFond(m->deplacer(note.id, id));
-                        });
-                }
-                menu.addSeparator();
-                menu.addAction(QStringLiteral("Supprimer"), this, [m, note] {
-                    if (m)
-                        m->poserASupprimer(note);
-                });
-            }
-            menuOuvert_ = &menu;
-        });
+        menuOuvert_ = MenuContextuel::ouvrir(this, e->globalPos(),
+                                             QStringLiteral("Actions de la note ") + texteMontre(note.title),
+                                             elementsDuClicDroit(note, ouvrirNote));
         return true;
     }
     if (objet == liste_ && evenement->type() == QEvent::KeyPress && modele_) {
@@ -1122,6 +1090,54 @@ bool ColonneDesNotes::eventFilter(QObject* objet, QEvent* evenement) {
             return true;
     }
     return QWidget::eventFilter(objet, evenement);
+}
+
+ElementsMenu ColonneDesNotes::elementsDuClicDroit(const ResumeNote& note,
+                                                  const std::function<void(const QString&)>& ouvrirNote) const {
+    QPointer<NotesView> m(modele_);
+    const auto entree = [](const QString& titre, std::function<void()> faire, bool destructif = false) {
+        ElementMenu e{ElementMenu::Genre::action, titre};
+        e.action = std::move(faire);
+        e.destructif = destructif;
+        return e;
+    };
+    ElementsMenu e;
+    e << entree(QStringLiteral("Ouvrir dans une fenêtre"), [ouvrirNote, id = note.id] {
+        if (ouvrirNote)
+            ouvrirNote(id);
+    });
+    if (note.partage)
+        return e;
+    e << ElementMenu::separateur();
+    e << entree(QStringLiteral("Renommer"), [m, note] {
+        if (m)
+            m->demanderLeRenommage(note);
+    });
+    e << ElementMenu::separateur();
+    if (note.folderId)
+        e << entree(QStringLiteral("Sortir du dossier"), [m, id = note.id] {
+            if (m)
+                lancerEnFond(m->deplacer(id, std::nullopt));
+        });
+    // Les cibles sous leur en-tête, dans le même panneau.
+    const QList<CheminDossier> cibles = ciblesDe(note);
+    if (!cibles.isEmpty()) {
+        e << ElementMenu::groupe(QStringLiteral("Déplacer vers…"));
+        for (const auto& c : cibles)
+            e << entree(Rangement::libelleDeCible(c), [m, id = note.id, cible = c.id] {
+                if (m)
+                    lancerEnFond(m->deplacer(id, cible));
+            });
+    }
+    e << ElementMenu::separateur();
+    e << entree(
+        QStringLiteral("Supprimer"),
+        [m, note] {
+            if (m)
+                m->poserASupprimer(note);
+        },
+        true);
+    return e;
 }
 
 QList<CheminDossier> ColonneDesNotes::ciblesDe(const ResumeNote& note) const {

@@ -13,7 +13,6 @@
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QWidget>
 
@@ -140,8 +139,8 @@ public:
     ModeleDeLaListe* rangees() const { return rangees_; }
     // Un clic en ce point de la rangée : le triangle déplie, le reste ouvre la note.
     void cliquer(const QModelIndex& i, QPoint point);
-    // Le menu de rangée ouvert en ce moment (pendant son exécution) ; aucun sinon.
-    QMenu* menuOuvert() const { return menuOuvert_; }
+    // La fenêtre du menu de clic droit d'une rangée, tant qu'il est ouvert ; nulle sinon.
+    QWidget* menuOuvert() const { return menuOuvert_; }
     // Le menu « … » d'une rangée de note, ouvert sous son bouton ; la fenêtre du menu.
     QWidget* ouvrirLeMenuDeLaNote(const QModelIndex& i);
     QWidget* menuDeLaNote() const { return menuDeLaNote_; }
@@ -151,6 +150,11 @@ public:
     std::optional<QPoint> pointeur() const { return pointeur_; }
     // Les entrées du menu d'une note : renommer, sortir du dossier, déplacer, supprimer.
     ElementsMenu elementsDuMenu(const ResumeNote& note) const;
+    // Celles de son clic droit : l'ouvrir dans sa fenêtre, puis, pour une note
+    // qui n'est pas partagée avec moi, les mêmes sans pictogrammes, les cibles
+    // sous l'en-tête « Déplacer vers… ».
+    ElementsMenu elementsDuClicDroit(const ResumeNote& note,
+                                     const std::function<void(const QString&)>& ouvrirNote) const;
     // Ce que montre la colonne : 0 le squelette, 1 l'échec, 2 la liste, 3 la liste vide.
     int montre() const;
 
@@ -174,7 +178,7 @@ private:
     SurvolDesRangees* survol_;
     ModeleDeLaListe* rangees_;
     QWidget* cadreVide_;
-    QPointer<QMenu> menuOuvert_;
+    QPointer<QWidget> menuOuvert_;
     QPointer<QWidget> menuDeLaNote_;
     QString menuDe_;
     std::optional<QPoint> pointeur_;

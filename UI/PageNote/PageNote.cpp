@@ -181,6 +181,9 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
     options.transport = transport_;
     // Dans une fenêtre, la bande de l'éditeur garde le retrait de la barre : ses boutons ne touchent pas le bord.
     options.retraitDeLaBande = enFenetre ? retraitEnFenetre : 0;
+    // À droite, même dans la colonne, la bande garde le retrait d'une fenêtre : son « Plus d'actions »
+    // ne touche ni le bord ni la barre de défilement.
+    options.retraitADroite = retraitEnFenetre;
     options.surRecherche = [this](int total, int courant) { modele_->recevoirResultat(total, courant); };
     options.curseurServi = [this](int numero) { curseurServi_ = numero; };
     options.rangCourant = [this](int rang) {
@@ -218,6 +221,8 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
     // La zone défilante laisse voir le fond de la page (setWidget l'avait rendue opaque).
     colonne_->setAutoFillBackground(false);
     connect(defilement_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { majRail(); });
+    // La barre qui paraît ou part change la largeur de la vue (voir eventFilter).
+    defilement_->viewport()->installEventFilter(this);
 
     recherche_ = new BarreDeRechercheDeNote(modele_, zone);
     recherche_->hide();
@@ -545,7 +550,9 @@ void PageNote::majRail() {
     const QWidget* contenu = editeur_->parentWidget();
     const QPoint haut = contenu->mapTo(defilement_, QPoint(0, 0));
     const bool mesure = contenu->height() > 0;
-    const std::optional<double> y = PageNoteModele::hautDuRail(haut.y(), haut.y() + contenu->height(), mesure);
+    // Le rail commence au corps, sous la bande de l'éditeur : il ne couvre jamais son « Plus d'actions ».
+    const int corps = haut.y() + editeur_->mapTo(contenu, QPoint(0, 0)).y() + editeur_->hauteurAuDessusDuCorps();
+    const std::optional<double> y = PageNoteModele::hautDuRail(corps, haut.y() + contenu->height(), mesure);
     const std::optional<PanneauDeNote>& panneau = modele_->panneau();
     const bool montre = modele_->onglet() == OngletNote::notes && panneau != PanneauDeNote::assistant &&
                         (!panneau || !modele_->peutDeplier()) && !sommaire_.isEmpty() && !modele_->modeLecture() &&
@@ -554,8 +561,10 @@ void PageNote::majRail() {
     if (!montre)
         return;
     rail_->poser(sommaire_, rangCourant_);
+    // Contre le bord droit de la vue qui défile, à gauche de sa barre quand elle est montrée.
     const QSize t = rail_->sizeHint();
-    rail_->setGeometry(defilement_->width() - t.width() - 6, defilement_->y() + int(*y), t.width(), t.height());
+    const QRect vue = defilement_->viewport()->geometry().translated(defilement_->pos());
+    rail_->setGeometry(vue.right() + 1 - t.width() - retraitDuRail, defilement_->y() + int(*y), t.width(), t.height());
     rail_->raise();
 }
 
@@ -624,6 +633,10 @@ bool PageNote::eventFilter(QObject* objet, QEvent* evenement) {
     // La zone change de taille, l'en-tête de hauteur (un bandeau paraît) : la géométrie suit.
     if (construite_ && (objet == defilement_->parentWidget() || objet == placeTete_) &&
         evenement->type() == QEvent::Resize)
+        majGeometrie();
+    // La barre de défilement paraît ou part : la vue change de largeur, l'en-tête (de largeur
+    // fixée) et le rail la suivent ; sans quoi la page déborderait sous la barre.
+    if (construite_ && objet == defilement_->viewport() && evenement->type() == QEvent::Resize)
         majGeometrie();
     // Le dock change de hauteur : la place laissée sous la note suit.
     if (construite_ && objet == barreBasse_.data() && evenement->type() == QEvent::LayoutRequest)

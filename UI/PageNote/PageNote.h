@@ -48,6 +48,8 @@ public:
     static inline const QString invite = QStringLiteral("Écrivez, ou tapez / pour un titre, une liste ou une tâche.");
     // Le retrait de chaque côté de la barre d'une fenêtre de note, et de la bande de l'éditeur sous elle.
     static constexpr int retraitEnFenetre = 14;
+    // Le retrait du rail du sommaire depuis le bord droit de la vue qui défile.
+    static constexpr int retraitDuRail = 6;
 
     // Ce que l'hôte donne à la page (la colonne des notes, ou une fenêtre de note).
     struct Parametres {

@@ -26,7 +26,6 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
 
 using Cas = DestinationLaterale::Cas;
@@ -207,16 +206,7 @@ void LigneDeFil::leaveEvent(QEvent* e) {
 }
 
 void LigneDeFil::contextMenuEvent(QContextMenuEvent* e) {
-    MenuContextuel::ouvrir(this, e->globalPos(), [this](QMenu& menu) {
-        for (const ElementMenu& m : elements()) {
-            if (m.genre == ElementMenu::Genre::separateur) {
-                menu.addSeparator();
-                continue;
-            }
-            QAction* a = menu.addAction(PictoImage::gabarit(*m.picto, 16, 2), m.titre);
-            connect(a, &QAction::triggered, this, m.action);
-        }
-    });
+    MenuContextuel::ouvrir(this, e->globalPos(), QStringLiteral("Options de la conversation"), elements());
 }
 
 // ---- RangeeDeProjet ----

@@ -84,6 +84,25 @@ TEST(ElementMenu, hauteur) {
     EXPECT_EQ(Menus::hauteurVoulue(1000, 420, false, false), 408);
 }
 
+// Surgissant, un menu sans recherche prend toute la place que l'écran lui
+// laisse, au-delà de sa borne ; un menu à recherche garde la sienne, dans cette place.
+TEST(ElementMenu, hauteurDansLaPlaceDeLEcran) {
+    struct Cas {
+        double hauteurMax, place;
+        bool recherche;
+        double attendue;
+    };
+    for (const Cas& c : {Cas{420, 868, false, 868}, Cas{420, 300, false, 300}, Cas{420, 868, true, 420},
+                         Cas{420, 300, true, 300}, Cas{420, 0, false, 420}}) {
+        SCOPED_TRACE(c.place);
+        EXPECT_EQ(Menus::hauteurMaxDansLaPlace(c.hauteurMax, c.place, c.recherche), c.attendue);
+    }
+    // Dix-sept rangées (544 points) tiennent entières dans 868 points ; dans
+    // 420, la zone défile à 408.
+    EXPECT_EQ(Menus::hauteurVoulue(17 * 32, Menus::hauteurMaxDansLaPlace(420, 868, false), false, false), 544);
+    EXPECT_EQ(Menus::hauteurVoulue(17 * 32, Menus::hauteurMaxDansLaPlace(420, 420, false), false, false), 408);
+}
+
 TEST(ElementMenu, constructeurMetLesListesBoutABout) {
     const bool avecAide = false;
     QList<ElementsMenu> parRangee;

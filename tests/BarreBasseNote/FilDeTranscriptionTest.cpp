@@ -22,11 +22,11 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
+#include "UI/Composants/MenuQuorel.h"
 
 #include <gtest/gtest.h>
 
@@ -406,18 +406,19 @@ TEST_F(FilDeTranscription, LesToursServisDessinesSePlacentSAffichentEtSeLisent) 
     QToolTip::hideText();
 
     // Le menu d'une bulle renomme son locuteur ; un repère n'en a pas.
+    // Le menu est le panneau des menus du programme ; sa première entrée choisie.
     const auto menuEn = [&](QPoint point) {
         QString entree;
-        QTimer::singleShot(0, [&] {
-            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                entree = menu->actions().value(0)->text();
-                menu->actions().value(0)->trigger();
-                menu->close();
-            }
-        });
         QContextMenuEvent e(QContextMenuEvent::Mouse, point, liste->mapToGlobal(point));
         QApplication::sendEvent(liste, &e);
+        if (QWidget* fenetre = QApplication::activePopupWidget())
+            if (auto* panneau = fenetre->findChild<PanneauDeMenu*>(); panneau && !panneau->lignes().isEmpty()) {
+                entree = panneau->lignes().value(0)->element().titre;
+                panneau->lignes().value(0)->click();
+            }
         QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         return entree;
     };
     EXPECT_EQ(menuEn(alice.center()), u"Renommer « Alice Martin » (lu à l'écran)\u2026"_qs);

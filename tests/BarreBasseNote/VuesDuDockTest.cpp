@@ -17,6 +17,7 @@
 #include "UI/Typographie.h"
 #include "tests/BarreBasseNote/HoteDeDock.h"
 #include "tests/UI/Rendus.h"
+#include "tests/commun/Attendre.h"
 
 #include <QtCore/QScopeGuard>
 #include <QtGui/QAccessible>
@@ -26,6 +27,9 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyleOption>
 #include <QtWidgets/QVBoxLayout>
 #include <memory>
 #include <optional>
@@ -687,6 +691,107 @@ TEST_F(VuesDuDock, LePiedDansChaqueEtatDeLEnregistreur) {
     EXPECT_TRUE(repos.vueSource()->parentWidget()->isEnabled());
     for (Aspect a : {Aspect::clair, Aspect::sombre})
         rendre(&repos, u"pied-repos"_qs, a, QSize(680, 88));
+}
+
+// Les menus du pied gardent leurs libellés entiers : à côté des commandes
+// quand ils y tiennent (le vumètre cédant d'abord), sinon sur une seconde
+// rangée ; là seulement, trop serrés, ils s'abrègent, la langue d'abord.
+TEST_F(VuesDuDock, LesMenusDuPiedGardentLeursLibellesEntiers) {
+    ModeleEnregistreur modele;
+    modele.modifier([](ValeursEnregistreur& v) {
+        v.noteId = u"n1"_qs;
+        v.source = Captation::SourceCaptation::applications;
+        v.langues = {{u"fr-FR"_qs, u"Français (France)"_qs, true}, {u"en-US"_qs, u"Anglais (États-Unis)"_qs, true}};
+        v.nomDeLaLangue = u"Anglais (États-Unis)"_qs;
+    });
+    modele.jauge().definirDuree(7);
+    PiedDeTranscription::Entrees e;
+    e.enDirect = true;
+    PiedDeTranscription pied(modele, e);
+    pied.show();
+    ASSERT_TRUE(pied.vueSource() && pied.vueLangue());
+    const int naturelle = pied.sizeHint().width();
+    const int source = pied.vueSource()->sizeHint().width();
+    const int langue = pied.vueLangue()->sizeHint().width();
+    const int souple = pied.vumetre()->maximumWidth() - pied.vumetre()->minimumWidth();
+    struct Cas {
+        const char* nom;
+        int largeur;
+        bool deuxRangees;
+        bool entiers;
+    };
+    for (const Cas& c : {Cas{"naturelle", naturelle, false, true},
+                         // Le vumètre cède tout ce qu'il peut : une rangée encore.
+                         Cas{"vumetre-serre", naturelle - souple, false, true},
+                         Cas{"un-point-de-moins", naturelle - souple - 1, true, true},
+                         // La fenêtre d'une note, 500 points.
+                         Cas{"fenetre-de-note", 440, true, true},
+                         Cas{"etroite", 2 * PiedDeTranscription::kMarge + source + 8 + langue - 20, true, false}}) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(pied.surDeuxRangees(c.largeur), c.deuxRangees);
+        const int hauteur = pied.heightForWidth(c.largeur);
+        EXPECT_EQ(hauteur, c.deuxRangees ? PiedDeTranscription::kHauteur + PiedDeTranscription::kHauteurDesMenus
+                                         : PiedDeTranscription::kHauteur);
+        pied.resize(c.largeur, hauteur);
+        const QRect s(pied.vueSource()->mapTo(&pied, QPoint(0, 0)), pied.vueSource()->size());
+        const QRect l(pied.vueLangue()->mapTo(&pied, QPoint(0, 0)), pied.vueLangue()->size());
+        EXPECT_EQ(s.width() == source && l.width() == langue, c.entiers) << s.width() << " " << l.width();
+        // Ni coupés par le bord, ni l'un sur l'autre, ni sur les commandes.
+        EXPECT_TRUE(pied.rect().contains(s) && pied.rect().contains(l));
+        EXPECT_FALSE(s.intersects(l));
+        for (const char* nom : {"Pause", "Arrêter l'enregistrement", "Replier la transcription"}) {
+            QAbstractButton* b = pied.bouton(QString::fromUtf8(nom));
+            ASSERT_TRUE(b) << nom;
+            const QRect r(b->mapTo(&pied, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(pied.rect().contains(r)) << nom;
+            EXPECT_FALSE(r.intersects(s) || r.intersects(l)) << nom;
+        }
+        if (!c.entiers)
+            // Trop serrés, la langue cède d'abord, la source reste entière tant qu'elle le peut.
+            EXPECT_EQ(s.width(), source);
+    }
+    pied.resize(440, pied.heightForWidth(440));
+    for (Aspect a : {Aspect::clair, Aspect::sombre})
+        rendre(&pied, u"pied-deux-rangees"_qs, a, QSize(472, 124));
+}
+
+// Un long direct défile dans la barre du programme : ni flèche à un bout ni à
+// l'autre, la poignée sur toute la course.
+TEST_F(VuesDuDock, LaTranscriptionDefileDansLaBarreDuProgramme) {
+    ModeleEnregistreur modele;
+    modele.modifier([](ValeursEnregistreur& v) {
+        v.noteId = u"n1"_qs;
+        v.sourceDeLaSeance = u"applications"_qs;
+        v.debut = QDateTime(QDate(2025, 3, 12), QTime(10, 30));
+        for (int i = 0; i < 14; ++i)
+            v.tours.append({QUuid::createUuid(), i % 2 ? u"Moi"_qs : u"Eux"_qs,
+                            u"Passage %1 : on reprend le budget du trimestre, poste par poste."_qs.arg(i),
+                            i % 2 ? std::optional<QString>(u"micro"_qs) : std::nullopt});
+    });
+    PanneauTranscriptionDeBarre::Entrees e;
+    e.noteId = u"n1"_qs;
+    e.enDirect = true;
+    e.avecPied = true;
+    PanneauTranscriptionDeBarre p(modele, e);
+    p.resize(460, 420);
+    p.show();
+    QApplication::processEvents();
+    QScrollBar* barre = p.defilement()->verticalScrollBar();
+    ASSERT_TRUE(Tests::attendreQue([&] { return barre->isVisible() && barre->maximum() > 0; }));
+    QStyleOptionSlider o;
+    o.initFrom(barre);
+    o.orientation = Qt::Vertical;
+    o.minimum = barre->minimum();
+    o.maximum = barre->maximum();
+    o.pageStep = barre->pageStep();
+    o.sliderPosition = o.sliderValue = barre->value();
+    o.subControls = QStyle::SC_All;
+    for (const auto partie : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine})
+        EXPECT_TRUE(barre->style()->subControlRect(QStyle::CC_ScrollBar, &o, partie, barre).isEmpty()) << partie;
+    const QRect course = barre->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarGroove, barre);
+    EXPECT_GE(course.height(), barre->height() - 8);
+    for (Aspect a : {Aspect::clair, Aspect::sombre})
+        rendre(&p, u"transcription-longue"_qs, a, QSize(500, 460));
 }
 
 TEST_F(VuesDuDock, LePanneauDeLaTranscriptionEnDirect) {

@@ -399,6 +399,20 @@ TEST_F(EnregistrementVu, laSourceEtLaLangueDUneNoteNeuveSeMontrentEntieres) {
         },
         5000))
         << Accessibilite::decrire(pid);
+    // Le menu d'une entrée, celui du programme : l'entrée à son haut, sous le seul retrait du panneau.
+    patienter(300);
+    bool vu = false;
+    for (auto& f : Accessibilite::fenetres(pid))
+        if (const auto menu = commencantPar(f.elements, "", "popup menu");
+            menu && dans(f.elements, "Source et langue…")) {
+            vu = true;
+            entree = dans(f.elements, "Source et langue…", "menu item");
+            // 6 points de retrait, et la marge de l'ombre quand un compositeur la dessine.
+            EXPECT_LE(entree->y - menu->y, 6 + 6) << decrire(f.elements);
+            EXPECT_LE(menu->y + menu->hauteur - (entree->y + entree->hauteur), 6 + 30) << decrire(f.elements);
+        }
+    EXPECT_TRUE(vu) << Accessibilite::decrire(pid);
+    capturerLesDeux(u"menu-source-et-langue"_qs);
     cliquerSur(*entree);
     std::optional<Accessibilite::Fenetre> volet;
     ASSERT_TRUE(attendre(

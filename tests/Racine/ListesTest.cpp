@@ -1,7 +1,8 @@
 #include "Banc.h"
 
-#include "UI/Racine/ListesLaterales.h"
+#include "UI/Composants/MenuQuorel.h"
 #include "UI/Racine/GroupesLateraux.h"
+#include "UI/Racine/ListesLaterales.h"
 #include "UI/Racine/NavigationLaterale.h"
 #include "UI/Racine/RepereDOrigine.h"
 
@@ -325,14 +326,15 @@ TEST_F(Listes_, laRangeeQuiPartMenuOuvertLEmporteSansPlanter) {
     ligne->definir(s);
     hote->show();
     QPointer<QWidget> garde(hote);
-    bool menuOuvert = false;
-    QTimer::singleShot(0, [&] {
-        menuOuvert = QApplication::activePopupWidget() != nullptr;
-        delete hote;
-    });
     QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(4, 4), ligne->mapToGlobal(QPoint(4, 4)));
     QApplication::sendEvent(ligne, &e);
-    EXPECT_TRUE(menuOuvert);
+    // Le menu du programme, ouvert sans bloquer ; puis la rangée part.
+    QPointer<QWidget> menu = QApplication::activePopupWidget();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->findChild<PanneauDeMenu*>());
+    delete hote;
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(garde.isNull());
+    EXPECT_TRUE(menu.isNull());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }

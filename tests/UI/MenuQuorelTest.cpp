@@ -1,5 +1,7 @@
 #include "Rendus.h"
 #include "UI/Composants/MenuQuorel.h"
+#include "UI/Composants/Surgissants.h"
+#include "UI/Composants/VoletDeMenu.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
@@ -166,6 +168,63 @@ TEST_F(MenuFixture, hauteursEtCouleurs) {
     EXPECT_EQ(l1.sizeHint().height(), 38);
     EXPECT_EQ(l2.sizeHint().height(), 32);
     EXPECT_EQ(l3.couleurTitre(), QColor(0x95, 0x90, 0x8C));
+}
+
+// Surgissant, le panneau tient dans la place de l'écran : ses rangées entières
+// tant qu'elles y tiennent, défilant au-delà ; la borne d'un panneau à recherche reste.
+TEST_F(MenuFixture, tenirDansLaPlaceDeLEcran) {
+    ElementsMenu dixSept;
+    for (int i = 0; i < 17; ++i)
+        dixSept.push_back(action(QString("Rangée %1").arg(i)));
+    struct Cas {
+        double place;
+        bool recherche;
+        int zone;
+    };
+    for (const Cas& c : {Cas{868, false, 17 * 32}, Cas{17 * 32 + 12, false, 17 * 32},
+                         Cas{17 * 32 + 11, false, 17 * 32 - 1}, Cas{868, true, 420 - 36 - 12}}) {
+        SCOPED_TRACE(c.place);
+        PanneauDeMenu::Options o;
+        o.recherche = c.recherche;
+        PanneauDeMenu panneau(dixSept, o);
+        EXPECT_EQ(panneau.defilement()->height(), c.recherche ? 420 - 36 - 12 : 420 - 12);
+        panneau.tenirDans(c.place);
+        EXPECT_EQ(panneau.hauteurVoulue(), c.zone);
+        EXPECT_EQ(panneau.defilement()->height(), c.zone);
+    }
+}
+
+// Surgissant, au point d'un clic droit ou sous un bouton, un menu n'a que la
+// hauteur de ses rangées et de son retrait, même d'une seule rangée (la taille
+// « ajustée » d'une fenêtre la porterait à 100 points, la rangée au milieu).
+TEST_F(MenuFixture, unMenuSurgissantALaHauteurDeSesRangees) {
+    Rendus::Feuille f(Aspect::clair);
+    f.resize(400, 300);
+    f.show();
+    for (int n : {1, 2, 6}) {
+        SCOPED_TRACE(n);
+        ElementsMenu e;
+        for (int i = 0; i < n; ++i)
+            e.push_back(action(QString("Entrée %1").arg(i)));
+        QPointer<QWidget> auPoint =
+            Surgissants::menuAuPoint(&f, "Menu", f.mapToGlobal(QPoint(20, 20)), {}, [&](const auto&) { return e; });
+        auto* bouton = MenuQuorel::creer(
+            std::nullopt, QString("Plus"), nullptr, false, false, [](QPainter&, const QRectF&, bool) {}, QSize(24, 24),
+            [&] { return e; }, &f);
+        bouton->ouvrir();
+        for (QWidget* fenetre : {auPoint.data(), bouton->volet()}) {
+            ASSERT_TRUE(fenetre);
+            auto* panneau = fenetre->findChild<PanneauDeMenu*>();
+            ASSERT_TRUE(panneau);
+            const QMargins m = Surgissants::margesDe(panneau)();
+            EXPECT_EQ(fenetre->height(), n * 32 + 12 + m.top() + m.bottom());
+            EXPECT_EQ(panneau->lignes().value(0)->mapTo(fenetre, QPoint(0, 0)).y(), m.top() + 6);
+        }
+        bouton->fermer();
+        if (auPoint)
+            auPoint->close();
+        delete bouton;
+    }
 }
 
 // Le filet de la recherche se pose sur le bord bas de sa rangée de 32 points,

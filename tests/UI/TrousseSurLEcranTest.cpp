@@ -157,11 +157,14 @@ protected:
 TEST_F(SurLEcran, lesMenusDuPiedSePartagentLaPlaceEtChaqueClicOuvreLeSien) {
     ModeleEnregistreur modele;
     remplir(modele);
+    // Trop serrés à côté des commandes, les menus passent dessous, entiers tant
+    // que la largeur leur suffit, abrégés au-delà.
     struct Cas {
         int largeur;
+        bool deuxRangees;
         bool abrege;
     };
-    for (const Cas c : {Cas{460, true}, Cas{760, false}}) {
+    for (const Cas c : {Cas{340, true, true}, Cas{460, true, false}, Cas{760, false, false}}) {
         FenetreAuFond fenetre;
         auto* pile = new QVBoxLayout(&fenetre);
         pile->setContentsMargins(0, 0, 0, 0);
@@ -169,11 +172,13 @@ TEST_F(SurLEcran, lesMenusDuPiedSePartagentLaPlaceEtChaqueClicOuvreLeSien) {
         e.enDirect = true;
         auto* pied = new PiedDeTranscription(modele, e, &fenetre);
         pile->addWidget(pied);
+        EXPECT_EQ(pied->surDeuxRangees(c.largeur), c.deuxRangees) << c.largeur;
+        const int h = pied->heightForWidth(c.largeur);
         // Contre le bas de l'écran : le menu de la source n'a pas la place dessous.
-        fenetre.setGeometry(zone().x() + 40, zone().bottom() - 56 - 10, c.largeur, 56);
+        fenetre.setGeometry(zone().x() + 40, zone().bottom() - h - 10, c.largeur, h);
         fenetre.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
-        fenetre.move(zone().x() + 40, zone().bottom() - 56 - 10);
+        fenetre.move(zone().x() + 40, zone().bottom() - h - 10);
         ASSERT_TRUE(attendre([&] { return globalDe(pied).bottom() > zone().bottom() - 80; }));
         auto* source = static_cast<VoletDeMenu*>(pied->vueSource());
         auto* langue = static_cast<VoletDeMenu*>(pied->vueLangue());

@@ -46,10 +46,10 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
+#include "UI/Composants/MenuQuorel.h"
 
 #include <cmath>
 
@@ -142,6 +142,30 @@ protected:
         EcranDesNotes* ecran;
     };
 };
+
+// Les titres du menu ouvert dans cette fenêtre (un séparateur « — », un
+// en-tête entre crochets), puis l'entrée `choix` cliquée ; sans elle, le menu
+// se ferme. Rien sans menu ouvert.
+QStringList lireEtChoisir(QWidget* fenetre, const QString& choix) {
+    auto* panneau = fenetre ? fenetre->findChild<PanneauDeMenu*>() : nullptr;
+    if (!panneau)
+        return {};
+    QStringList titres;
+    for (const ElementMenu& e : panneau->nettoyes())
+        titres.append(e.genre == ElementMenu::Genre::separateur ? u"—"_qs
+                      : e.genre == ElementMenu::Genre::groupe   ? u'[' + e.titre + u']'
+                                                                : e.titre);
+    LigneDeMenu* choisie = nullptr;
+    for (LigneDeMenu* l : panneau->lignes())
+        if (!choix.isEmpty() && l->element().titre == choix)
+            choisie = l;
+    if (choisie)
+        choisie->click();
+    else
+        fenetre->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return titres;
+}
 
 }  // namespace
 
@@ -611,29 +635,18 @@ TEST_F(EcranDesNotesTest, leMenuDUneRangeeRenommeLaNote) {
     Ecran e(api1.get(), intentions, Aspect::clair, 1100);
     ASSERT_TRUE(Tests::attendreQue([&] { return e.ecran->liste()->montre() == 2; }));
     ColonneDesNotes* liste = e.ecran->liste();
-    // Le menu de la rangée, lu pendant qu'il est ouvert, puis une de ses entrées choisie.
+    // Le menu de la rangée, le panneau des menus du programme, lu pendant qu'il
+    // est ouvert, puis une de ses entrées choisie (aucune : il se ferme).
     const auto menuDe = [&](const QString& id, const QString& choix) {
-        QStringList entrees;
         const QRect r = liste->liste()->visualRect(liste->rangees()->index(liste->rangees()->rangDe(id)));
-        QTimer::singleShot(50, [&] {
-            QMenu* menu = liste->menuOuvert();
-            if (!menu)
-                return;
-            for (QAction* a : menu->actions())
-                entrees.append(a->isSeparator() ? u"—"_qs : a->text());
-            for (QAction* a : menu->actions())
-                if (a->text() == choix)
-                    a->trigger();
-            menu->close();
-        });
         QContextMenuEvent clic(QContextMenuEvent::Mouse, r.center(), liste->liste()->viewport()->mapToGlobal(r.center()));
         QApplication::sendEvent(liste->liste()->viewport(), &clic);
-        return entrees;
+        return lireEtChoisir(liste->menuOuvert(), choix);
     };
     EXPECT_EQ(menuDe(u"p1"_qs, {}), QStringList{u"Ouvrir dans une fenêtre"_qs});
     EXPECT_EQ(menuDe(u"n003"_qs, u"Renommer"_qs),
               (QStringList{u"Ouvrir dans une fenêtre"_qs, u"—"_qs, u"Renommer"_qs, u"—"_qs, u"Sortir du dossier"_qs,
-                           u"Déplacer vers…"_qs, u"—"_qs, u"Supprimer"_qs}));
+                           u"[Déplacer vers…]"_qs, u"Interne"_qs, u"—"_qs, u"Supprimer"_qs}));
     SaisieQuorel* saisie = nullptr;
     ASSERT_TRUE(Tests::attendreQue([&] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -654,6 +667,11 @@ TEST_F(EcranDesNotesTest, leMenuDUneRangeeRenommeLaNote) {
     ASSERT_TRUE(Tests::attendreQue([&] { return !requetesSur("/api/assistant/notes/n004").empty(); }));
     EXPECT_EQ(corpsDe(requetesSur("/api/assistant/notes/n004").front()),
               nlohmann::ordered_json::parse(R"({"folderId":null})"));
+    // Une cible sous « Déplacer vers… » : le PATCH part avec son dossier.
+    menuDe(u"n005"_qs, u"Interne"_qs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return !requetesSur("/api/assistant/notes/n005").empty(); }));
+    EXPECT_EQ(corpsDe(requetesSur("/api/assistant/notes/n005").back()),
+              nlohmann::ordered_json::parse(R"({"folderId":"f2"})"));
     // « Supprimer » ouvre la confirmation de la note.
     menuDe(u"n005"_qs, u"Supprimer"_qs);
     ASSERT_TRUE(e.m().aSupprimer());
@@ -708,28 +726,17 @@ TEST_F(EcranDesNotesTest, lesRangeesDeDossiersSelonLeurGenre) {
     ASSERT_TRUE(Tests::attendreQue([&] { return e.ecran->liste()->montre() == 2; }));
     ColonneDesDossiers* colonne = e.ecran->dossiers();
     auto* dossiers = colonne->rangees();
-    // Le menu d'une rangée, lu pendant qu'il est ouvert, puis une de ses entrées choisie.
+    // Le menu d'une rangée, lu pendant qu'il est ouvert (son nom d'abord), puis une de ses entrées choisie.
     const auto menuDe = [&](const QString& identite, const QString& choix) {
-        QStringList entrees;
         const QRect r = colonne->liste()->visualRect(dossiers->index(dossiers->rangDe(identite)));
-        QTimer lecture;
-        lecture.setSingleShot(true);
-        QObject::connect(&lecture, &QTimer::timeout, [&] {
-            QMenu* menu = colonne->menuOuvert();
-            if (!menu)
-                return;
-            entrees.append(menu->accessibleName());
-            for (QAction* a : menu->actions())
-                entrees.append(a->isSeparator() ? u"—"_qs : a->text());
-            EXPECT_EQ(colonne->menuDe(), identite);
-            for (QAction* a : menu->actions())
-                if (a->text() == choix)
-                    a->trigger();
-            menu->close();
-        });
-        lecture.start(50);
         QContextMenuEvent clic(QContextMenuEvent::Mouse, r.center(), colonne->liste()->viewport()->mapToGlobal(r.center()));
         QApplication::sendEvent(colonne->liste()->viewport(), &clic);
+        QStringList entrees;
+        if (QWidget* menu = colonne->menuOuvert()) {
+            EXPECT_EQ(colonne->menuDe(), identite);
+            entrees.append(menu->accessibleName());
+            entrees.append(lireEtChoisir(menu, choix));
+        }
         EXPECT_TRUE(colonne->menuDe().isEmpty());
         return entrees;
     };
