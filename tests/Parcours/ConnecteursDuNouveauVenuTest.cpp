@@ -4,8 +4,10 @@
 // les outils lus avec cet en-tête, l'ajout ; puis, sur l'écran du serveur, ses
 // outils tous bloqués l'éteignent et un outil permis le rallume. La valeur de
 // l'en-tête ne se lit nulle part : ni au bus d'accessibilité, ni dans ce que
-// le programme écrit, ni dans ses dossiers. Les captures vont dans
-// build/rendus/connecteurs-nouveau-venu-*.png.
+// le programme écrit, ni dans ses dossiers. Les serveurs de la démonstration
+// ont chacun la rangée de leur état, et le menu de leur carte agit contre la
+// doublure ; ceux que l'organisation a retirés vont sous « Connecteurs
+// inactifs ». Les captures vont dans build/rendus/connecteurs-*.png.
 
 #include "Plateforme/StockageCookies.h"
 #include "ServeurLocal/ServeurLocal.h"

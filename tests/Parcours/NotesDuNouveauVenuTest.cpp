@@ -5,7 +5,8 @@
 // bouton du dossier nomme celui de la note, et le suit quand on la range ;
 // après la déconnexion, la fenêtre reprend le titre de l'écran de connexion ;
 // une discussion renommée depuis sa rangée donne aussitôt son nouveau nom à la
-// fenêtre et au fil d'Ariane.
+// fenêtre et au fil d'Ariane ; le dossier verrouillé n'a pas de menu, et une
+// note partagée dit en tête par qui ou avec qui.
 
 #include "Plateforme/StockageCookies.h"
 #include "ServeurLocal/ServeurLocal.h"
@@ -44,8 +45,8 @@ protected:
         return titre.trimmed();
     }
 
-    // Connecté, la carte d'annonce reportée, sur l'écran des notes avec la première note ouverte.
-    void ouvrirUneNote(Quorel& q) {
+    // Connecté, la carte d'annonce reportée, sur l'écran des notes.
+    void allerAuxNotes(Quorel& q) {
         ASSERT_FALSE(q.fenetre().isEmpty()) << q.journal().toStdString();
         q.seConnecter();
         ASSERT_FALSE(HasFatalFailure());
@@ -53,6 +54,12 @@ protected:
         if (q.montre("Plus tard", 5000))
             Accessibilite::presser(q.pid(), "Plus tard");
         ASSERT_TRUE(Accessibilite::presser(q.pid(), "Notes")) << Accessibilite::decrire(q.pid());
+    }
+
+    // Sur l'écran des notes avec la première note ouverte.
+    void ouvrirUneNote(Quorel& q) {
+        allerAuxNotes(q);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(q.montre(premiere, 20000)) << Accessibilite::decrire(q.pid());
         // La liste se refait un instant après s'être montrée : une pression
         // tombée sur la rangée d'avant se refait sur la nouvelle.
@@ -232,13 +239,8 @@ TEST_F(NotesDuNouveauVenu, laDiscussionRenommeeDepuisSaRangeeChangeLaFenetreEtLe
 // peut faire, sans bouton de partage ; celle que l'on partage dit avec qui.
 TEST_F(NotesDuNouveauVenu, leDossierVerrouilleEtLesNotesPartageesLeDisent) {
     Quorel q(base(), dossier);
-    ASSERT_FALSE(q.fenetre().isEmpty()) << q.journal().toStdString();
-    q.seConnecter();
+    allerAuxNotes(q);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(q.montre("Notes", 30000)) << q.journal().toStdString();
-    if (q.montre("Plus tard", 5000))
-        Accessibilite::presser(q.pid(), "Plus tard");
-    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Notes")) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.montre("Dossier Interne", 20000)) << Accessibilite::decrire(q.pid());
 
     // Le triangle de « Interne » déplie ses sous-dossiers.
