@@ -139,10 +139,15 @@ Json vuePartage(Appel& a, const std::string& id) {
     // Les phrases que le lien gardé remplace (un test y pose un libellé long).
     if (lien.contains("phrases") && lien["phrases"].is_object())
         acces["phrases"].update(lien["phrases"]);
-    const std::string nom = a.utilisateur != nullptr ? a.utilisateur->nom : std::string();
+    // Le propriétaire : celui que garde le partage, sinon qui a partagé la note reçue, sinon soi.
+    std::string nom = a.utilisateur != nullptr ? a.utilisateur->nom : std::string();
+    if (const auto recu = note.find("partage");
+        recu != note.end() && recu->is_object() && !recu->value("par", "").empty())
+        nom = recu->value("par", "");
+    nom = p.value("proprietaireNom", nom);
     Json v = {
         {"note", {{"id", id}, {"titre", note.value("title", "")}}},
-        {"proprietaire", {{"nom", p.value("proprietaireNom", nom)}, {"initiales", initiales(nom)}, {"couleur", 1}}},
+        {"proprietaire", {{"nom", nom}, {"initiales", initiales(nom)}, {"couleur", 1}}},
         {"personnes", p["personnes"]},
         {"reglages", p["reglages"]},
         {"externeAutorise", true},
@@ -182,6 +187,17 @@ Traitement gestionDuPartage(F f) {
     });
 }
 
+// Une invitation : pour qui peut modifier la note (son propriétaire, un éditeur).
+template <typename F>
+Traitement invitationAuPartage(F f) {
+    return surNotePartage([f](Appel& a, const std::string& id) {
+        if (!droitsSurLaNote(a, id).modifier) {
+            return a.refuser(403, "Seuls le propriétaire et les éditeurs invitent à cette note.");
+        }
+        f(a, id);
+    });
+}
+
 Json* personnePartage(Json& p, const std::string& acces) {
     for (auto& x : p["personnes"]) {
         if (x["id"] == acces) {
@@ -201,13 +217,13 @@ void refuserLien(Appel& a, const std::string& code, const std::string& message) 
 }
 
 // Les droits d'un rôle, tels que le service les donne : tout au propriétaire ;
-// l'éditeur change le contenu sans gérer ni ranger ni supprimer la note ; le
+// l'éditeur change le contenu et invite, sans ranger ni supprimer la note ; le
 // commentateur commente ; le lecteur lit, interroge l'assistant, exporte et duplique.
 Json droitsDuRole(const std::string& role) {
     const bool tout = role == "proprietaire";
     const bool modifier = tout || role == "edition";
     const bool commenter = modifier || role == "commentaire";
-    return {{"ecrire", modifier},       {"commenter", commenter},     {"partager", tout},
+    return {{"ecrire", modifier},       {"commenter", commenter},     {"partager", modifier},
             {"ranger", tout},           {"supprimer", tout},          {"proprietes", modifier},
             {"synthese", modifier},     {"transcription", true},      {"reunion", modifier},
             {"assistant", true},        {"assistantEcrit", modifier}, {"versions", modifier},
@@ -275,7 +291,7 @@ void routesPartage(Routeur& r) {
     r.ajouter("GET", "/api/assistant/notes/{id}/partages",
               surNotePartage([](Appel& a, const std::string& id) { a.repondre(200, vuePartage(a, id)); }));
 
-    r.ajouter("POST", "/api/assistant/notes/{id}/partages", gestionDuPartage([](Appel& a, const std::string& id) {
+    r.ajouter("POST", "/api/assistant/notes/{id}/partages", invitationAuPartage([](Appel& a, const std::string& id) {
                   if (bailRefuse(a, id)) {
                       return;
                   }

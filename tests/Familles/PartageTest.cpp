@@ -344,7 +344,7 @@ TEST_F(Partage, laNoteServieDitSonPartageAuLecteur) {
          "Léa Dubois a partagé cette note avec vous : vous pouvez la modifier.",
          ModeDeNote::ecriture,
          true,
-         false},
+         true},
         {"invitée à commenter par le partage d'un autre",
          nullptr,
          {{"proprietaire", "usr_lea"}, {"proprietaireNom", "Léa Dubois"}, {"personnes", J::array({moiInvitee})}},
@@ -379,6 +379,21 @@ TEST_F(Partage, laNoteServieDitSonPartageAuLecteur) {
             EXPECT_EQ(lue.acces->proprietaire->nom, u"Léa Dubois");
         }
     }
+
+    // Reçue en lecture, on n'y invite pas ; en édition, si, et la vue nomme qui l'a partagée.
+    serveur.deposer("/partage", "{}");
+    serveur.deposer("/notes/n1",
+                    R"({"id":"n1","title":"T","text":"","version":1,"partage":{"par":"Léa Dubois","role":"lecture"}})");
+    const auto inviter = [&] {
+        return attendre(api->partagerNote(&proprietaire, QStringLiteral("n1"),
+                                          {CibleDePartage::adresse(QStringLiteral("bob@dehors.fr"))},
+                                          QStringLiteral("lecture"), std::nullopt));
+    };
+    EXPECT_EQ(erreurDe([&] { inviter(); }).statut(), 403);
+    serveur.deposer("/notes/n1/partage/role", R"("edition")");
+    const auto vue = inviter();
+    EXPECT_EQ(vue.personnes.size(), 1);
+    EXPECT_EQ(vue.proprietaire.nom, u"Léa Dubois");
 
     // Une note reçue d'un autre se quitte ; la sienne, non.
     serveur.deposer("/partage", "{}");
