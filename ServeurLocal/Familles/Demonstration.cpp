@@ -98,39 +98,45 @@ bool connecteursDeDemonstration(Appel& a, Json& vue) {
                 l["action"] = {{"libelle", "Connecter"}};
             lignes.push_back(std::move(l));
         }
-    int enPause = 0;
-    if (serveurs.contains("vue") && serveurs["vue"].contains("serveurs"))
-        for (const auto& s : serveurs["vue"]["serveurs"]) {
-            const std::string id = texteDe(s, "id");
-            const std::string etat = texteDe(s, "etat");
-            // Les serveurs arrêtés ne font qu'une rangée, qui mène à l'écran de tous.
-            if (etat != "actif" && etat != "a_connecter") {
-                ++enPause;
-                continue;
-            }
-            Json l = {{"cle", "serveur:" + id},
-                      {"nom", texteDe(s, "nom")},
-                      {"initiale", initiale(texteDe(s, "nom"))},
-                      {"origine", "personnel"},
-                      {"origineLibelle", "Serveur MCP"},
-                      {"detail", texteDe(s, "hote")},
-                      {"etat", etat == "actif" ? "connecte" : etat},
-                      {"etatLibelle", texteDe(s, "etatLibelle").empty() ? etat : texteDe(s, "etatLibelle")},
-                      {"cible", {{"nature", "serveur"}, {"id", id}}}};
-            if (etat == "a_connecter")
-                l["action"] = {{"libelle", "Connecter"}};
-            lignes.push_back(std::move(l));
-        }
-    if (enPause > 0)
-        lignes.push_back({{"cle", "inerte:serveurs"},
-                          {"nom", "Serveurs en pause"},
-                          {"initiale", "S"},
+    // Chaque serveur à soi a sa rangée, dans l'état qu'il a. Seuls les serveurs que
+    // l'organisation a retirés (qu'on ne peut plus que retirer) vont ensemble sous
+    // une rangée inerte, qui mène à l'écran des connecteurs inactifs.
+    if (serveurs.contains("vue") && serveurs["vue"].is_object()) {
+        const Json& vueServeurs = serveurs["vue"];
+        if (vrai(vueServeurs, "autorise") && vueServeurs.contains("serveurs"))
+            for (const auto& s : vueServeurs["serveurs"]) {
+                const std::string id = texteDe(s, "id");
+                const std::string etat = texteDe(s, "etat");
+                Json l = {{"cle", "serveur:" + id},
+                          {"nom", texteDe(s, "nom")},
+                          {"initiale", initiale(texteDe(s, "nom"))},
                           {"origine", "personnel"},
                           {"origineLibelle", "Serveur MCP"},
-                          {"detail", std::to_string(enPause) + (enPause > 1 ? " serveurs arrêtés" : " serveur arrêté")},
-                          {"etat", "inactif"},
-                          {"etatLibelle", "En pause"},
-                          {"cible", {{"nature", "inerte"}, {"id", ""}}}});
+                          {"detail", texteDe(s, "hote")},
+                          {"etat", etat == "actif" ? "connecte" : etat},
+                          {"etatLibelle", texteDe(s, "etatLibelle").empty() ? etat : texteDe(s, "etatLibelle")},
+                          {"cible", {{"nature", "serveur"}, {"id", id}}}};
+                if (etat == "a_connecter")
+                    l["action"] = {{"libelle", "Connecter"}};
+                lignes.push_back(std::move(l));
+            }
+        const size_t inertes = !vrai(vueServeurs, "autorise") && vueServeurs.contains("inertes") &&
+                                       vueServeurs["inertes"].contains("serveurs") &&
+                                       vueServeurs["inertes"]["serveurs"].is_array()
+                                   ? vueServeurs["inertes"]["serveurs"].size()
+                                   : 0;
+        if (inertes > 0)
+            lignes.push_back(
+                {{"cle", "inerte:serveurs"},
+                 {"nom", "Serveurs retirés"},
+                 {"initiale", "S"},
+                 {"origine", "personnel"},
+                 {"origineLibelle", "Serveur MCP"},
+                 {"detail", std::to_string(inertes) + (inertes > 1 ? " serveurs inactifs" : " serveur inactif")},
+                 {"etat", "inactif"},
+                 {"etatLibelle", "Inactif"},
+                 {"cible", {{"nature", "inerte"}, {"id", ""}}}});
+    }
     lignes.push_back({{"cle", "organisation:documentation"},
                       {"nom", "Documentation de l'équipe"},
                       {"initiale", "D"},
@@ -277,7 +283,7 @@ const Json& iconesDeDemonstration() {
     return i;
 }
 
-// Deux serveurs à soi : l'un attend sa connexion, l'autre est arrêté.
+// Trois serveurs à soi : l'un attend sa connexion, l'un est actif, le dernier est arrêté.
 Json serveursDeDemonstration() {
     const auto serveur = [](const char* id, const char* nom, const char* hote, const char* mode, const char* etat,
                             const char* libelle) {
@@ -338,11 +344,12 @@ Json serveursDeDemonstration() {
     arrete["message"] = "Ce serveur ne répondait plus. « Actualiser les outils » le relance.";
     arrete["outils"] = Json::array({outil("lire_page", "Lit une page du wiki.", "lecture", true, "lecture_seule")});
     arrete["resume"] = "1 outil";
+    Json carnets =
+        serveur("srv_demo_carnets", "Carnets de l'équipe", "mcp.carnets.test", "oauth", "a_connecter", "À connecter");
+    serveur::offrirLaConnexionMcp(carnets);
     return {{"autorise", true},
             {"avertissement", "Un serveur MCP voit ce que l'assistant lui transmet."},
-            {"serveurs", Json::array({serveur("srv_demo_carnets", "Carnets de l'équipe", "mcp.carnets.test", "oauth",
-                                              "a_connecter", "À connecter"),
-                                      tickets, arrete})},
+            {"serveurs", Json::array({carnets, tickets, arrete})},
             {"modes", Json::array({{{"mode", "oauth"}, {"libelle", "Connexion OAuth"}},
                                    {{"mode", "cle"},
                                     {"libelle", "Clé d'accès"},

@@ -130,6 +130,9 @@ bool connecteursDeDemonstration(Appel& a, Json& vue);
 // Le mode de connexion des serveurs MCP par un en-tête personnalisé (son nom,
 // sa valeur secrète), que servent la doublure et sa démonstration.
 Json modeDEnTeteMcp();
+// L'action de connexion d'un serveur MCP qui attend la sienne ("a_connecter") :
+// le bouton principal de sa carte ; un serveur dans un autre état n'en a pas.
+void offrirLaConnexionMcp(Json& serveur);
 // Une question posée à l'assistant par le compte : sa consommation la compte
 // (Familles/Compte.cpp).
 void compterUneQuestion(Appel& a);

@@ -72,6 +72,7 @@ Json servieNotes(const Json& n) {
 Json servieNotes(const Appel& a, const Json& n) {
     Json s = servieNotes(n);
     poserLeCheminDuDossier(a, s);
+    poserLAccesDuLecteur(a, s);
     return s;
 }
 

@@ -39,6 +39,11 @@ Json comptesDesNotes(Appel& a);
 // Le chemin du dossier de la note servie ("folderPath"), lu dans l'arbre du
 // moment quand il y tient son dossier. Ne touche pas au magasin.
 void poserLeCheminDuDossier(const Appel& a, Json& note);
+// L'accès du lecteur que porte la note servie ("acces") quand elle est
+// partagée : reçue d'un autre, son rôle, ses droits, son propriétaire et la
+// phrase de son bandeau ; partagée par soi, la phrase qui nomme avec qui. Une
+// note qui n'est pas partagée n'en porte pas (Partage.cpp).
+void poserLAccesDuLecteur(const Appel& a, Json& note);
 
 inline Json* noteDuMagasin(Appel& a, const std::string& id) {
     auto& notes = a.donnees["notes"];
@@ -53,6 +58,7 @@ inline Json* noteDuMagasin(Appel& a, const std::string& id) {
 inline Json noteServie(const Appel& a, const Json& note) {
     Json n = note;
     poserLeCheminDuDossier(a, n);
+    poserLAccesDuLecteur(a, n);
     if (n.contains("version") && n["version"].is_number()) {
         n["version"] = std::to_string(n["version"].get<long long>());
     }
@@ -65,9 +71,36 @@ inline Json noteServie(const Appel& a, const Json& note) {
     return n;
 }
 
-// Ce que l'appelant peut faire d'une note, d'après son rôle : propriétaire
-// quand le partage de la note n'en nomme pas d'autre, sinon le rôle de son
-// invitation ("lecture", "commentaire", "edition"), sinon rien.
+// Le rôle de l'appelant sur une note : celui de son invitation quand le partage
+// de la note nomme un autre propriétaire, sinon celui de la note reçue d'un
+// autre ("partage" de la note, "lecture" par défaut), sinon propriétaire ; ""
+// sans session, ou invité sans (ou plus d') invitation.
+inline std::string roleSurLaNote(const Appel& a, const std::string& noteId) {
+    if (a.utilisateur == nullptr)
+        return {};
+    const Json& donnees = a.donnees;
+    const std::string moi = a.utilisateur->id;
+    if (const auto partages = donnees.find("partage"); partages != donnees.end() && partages->is_object())
+        if (const auto p = partages->find(noteId);
+            p != partages->end() && p->is_object() && p->value("proprietaire", moi) != moi) {
+            std::string role;
+            const std::string email = minuscules(a.utilisateur->email);
+            if (const auto personnes = p->find("personnes"); personnes != p->end() && personnes->is_array())
+                for (const auto& x : *personnes)
+                    if (x.is_object() && minuscules(x.value("adresse", "")) == email &&
+                        x.value("statut", "") != "retiree")
+                        role = x.value("role", "");
+            return role;
+        }
+    if (const auto notes = donnees.find("notes"); notes != donnees.end() && notes->is_object())
+        if (const auto n = notes->find(noteId); n != notes->end() && n->is_object())
+            if (const auto recu = n->find("partage"); recu != n->end() && recu->is_object())
+                return recu->value("role", std::string("lecture"));
+    return "proprietaire";
+}
+
+// Ce que l'appelant peut faire d'une note, d'après son rôle
+// ("proprietaire", "lecture", "commentaire", "edition", ou rien).
 struct DroitsSurLaNote {
     std::string role;
     bool commenter = false;
@@ -77,22 +110,7 @@ struct DroitsSurLaNote {
 
 inline DroitsSurLaNote droitsSurLaNote(Appel& a, const std::string& noteId) {
     DroitsSurLaNote d;
-    if (a.utilisateur == nullptr) {
-        return d;
-    }
-    const Json& partages = a.donnees["partage"];
-    const Json* p = partages.is_object() && partages.contains(noteId) ? &partages[noteId] : nullptr;
-    const std::string moi = a.utilisateur->id;
-    if (p == nullptr || !p->is_object() || p->value("proprietaire", moi) == moi) {
-        d.role = "proprietaire";
-    } else if (p->contains("personnes") && (*p)["personnes"].is_array()) {
-        const std::string email = minuscules(a.utilisateur->email);
-        for (const auto& x : (*p)["personnes"]) {
-            if (x.is_object() && minuscules(x.value("adresse", "")) == email && x.value("statut", "") != "retiree") {
-                d.role = x.value("role", "");
-            }
-        }
-    }
+    d.role = roleSurLaNote(a, noteId);
     d.gerer = d.role == "proprietaire";
     d.modifier = d.gerer || d.role == "edition";
     d.commenter = d.modifier || d.role == "commentaire";

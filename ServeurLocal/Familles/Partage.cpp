@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace serveur {
 
@@ -138,10 +139,15 @@ Json vuePartage(Appel& a, const std::string& id) {
     // Les phrases que le lien gardé remplace (un test y pose un libellé long).
     if (lien.contains("phrases") && lien["phrases"].is_object())
         acces["phrases"].update(lien["phrases"]);
-    const std::string nom = a.utilisateur != nullptr ? a.utilisateur->nom : std::string();
+    // Le propriétaire : celui que garde le partage, sinon qui a partagé la note reçue, sinon soi.
+    std::string nom = a.utilisateur != nullptr ? a.utilisateur->nom : std::string();
+    if (const auto recu = note.find("partage");
+        recu != note.end() && recu->is_object() && !recu->value("par", "").empty())
+        nom = recu->value("par", "");
+    nom = p.value("proprietaireNom", nom);
     Json v = {
         {"note", {{"id", id}, {"titre", note.value("title", "")}}},
-        {"proprietaire", {{"nom", p.value("proprietaireNom", nom)}, {"initiales", initiales(nom)}, {"couleur", 1}}},
+        {"proprietaire", {{"nom", nom}, {"initiales", initiales(nom)}, {"couleur", 1}}},
         {"personnes", p["personnes"]},
         {"reglages", p["reglages"]},
         {"externeAutorise", true},
@@ -181,6 +187,17 @@ Traitement gestionDuPartage(F f) {
     });
 }
 
+// Une invitation : pour qui peut modifier la note (son propriétaire, un éditeur).
+template <typename F>
+Traitement invitationAuPartage(F f) {
+    return surNotePartage([f](Appel& a, const std::string& id) {
+        if (!droitsSurLaNote(a, id).modifier) {
+            return a.refuser(403, "Seuls le propriétaire et les éditeurs invitent à cette note.");
+        }
+        f(a, id);
+    });
+}
+
 Json* personnePartage(Json& p, const std::string& acces) {
     for (auto& x : p["personnes"]) {
         if (x["id"] == acces) {
@@ -199,14 +216,82 @@ void refuserLien(Appel& a, const std::string& code, const std::string& message) 
     a.repondre(409, {{"message", message}, {"code", code}});
 }
 
+// Les droits d'un rôle, tels que le service les donne : tout au propriétaire ;
+// l'éditeur change le contenu et invite, sans ranger ni supprimer la note ; le
+// commentateur commente ; le lecteur lit, interroge l'assistant, exporte et duplique.
+Json droitsDuRole(const std::string& role) {
+    const bool tout = role == "proprietaire";
+    const bool modifier = tout || role == "edition";
+    const bool commenter = modifier || role == "commentaire";
+    return {{"ecrire", modifier},       {"commenter", commenter},     {"partager", modifier},
+            {"ranger", tout},           {"supprimer", tout},          {"proprietes", modifier},
+            {"synthese", modifier},     {"transcription", true},      {"reunion", modifier},
+            {"assistant", true},        {"assistantEcrit", modifier}, {"versions", modifier},
+            {"activiteExtraits", true}, {"dupliquer", true},          {"exporter", true}};
+}
+
+std::string modeDuRole(const std::string& role) {
+    if (role == "proprietaire" || role == "edition")
+        return "ecriture";
+    return role == "commentaire" ? "commentaire" : "lecture";
+}
+
+// « Ana Martin », « Ana Martin et Léo Petit », « 3 personnes ».
+std::string avecQui(const std::vector<std::string>& noms) {
+    if (noms.size() == 1)
+        return noms[0];
+    if (noms.size() == 2)
+        return noms[0] + " et " + noms[1];
+    return std::to_string(noms.size()) + " personnes";
+}
+
 }  // namespace
+
+void poserLAccesDuLecteur(const Appel& a, Json& note) {
+    const std::string id = note.value("id", "");
+    const std::string role = roleSurLaNote(a, id);
+    if (role.empty())
+        return;
+    const Json& donnees = a.donnees;
+    const Json* p = nullptr;
+    if (const auto partages = donnees.find("partage"); partages != donnees.end() && partages->is_object())
+        if (const auto x = partages->find(id); x != partages->end() && x->is_object())
+            p = &*x;
+    Json acces = {{"role", role}, {"via", "personne"}, {"droits", droitsDuRole(role)}, {"mode", modeDuRole(role)}};
+    if (role == "proprietaire") {
+        std::vector<std::string> noms;
+        if (p && p->contains("personnes") && (*p)["personnes"].is_array())
+            for (const auto& x : (*p)["personnes"])
+                if (x.is_object() && x.value("statut", "") != "retiree" && !x.value("nom", "").empty())
+                    noms.push_back(x.value("nom", ""));
+        if (noms.empty())
+            return;
+        acces["bandeau"] = "Vous partagez cette note avec " + avecQui(noms) + ".";
+    } else {
+        const auto recu = note.find("partage");
+        std::string par = recu != note.end() && recu->is_object() ? recu->value("par", "") : std::string();
+        if (par.empty() && p)
+            par = p->value("proprietaireNom", "");
+        if (!par.empty())
+            acces["proprietaire"] = {{"nom", par}};
+        if (recu != note.end() && recu->is_object() && recu->value("externe", false))
+            acces["externe"] = true;
+        const std::string ce = role == "edition"       ? "la modifier"
+                               : role == "commentaire" ? "la lire et la commenter"
+                                                       : "la lire";
+        acces["bandeau"] =
+            (par.empty() ? std::string("Cette note est partagée avec vous") : par + " a partagé cette note avec vous") +
+            " : vous pouvez " + ce + ".";
+    }
+    note["acces"] = std::move(acces);
+}
 
 void routesPartage(Routeur& r) {
     r.magasin("partage", {"partage", "partageMembres"});
     r.ajouter("GET", "/api/assistant/notes/{id}/partages",
               surNotePartage([](Appel& a, const std::string& id) { a.repondre(200, vuePartage(a, id)); }));
 
-    r.ajouter("POST", "/api/assistant/notes/{id}/partages", gestionDuPartage([](Appel& a, const std::string& id) {
+    r.ajouter("POST", "/api/assistant/notes/{id}/partages", invitationAuPartage([](Appel& a, const std::string& id) {
                   if (bailRefuse(a, id)) {
                       return;
                   }
@@ -425,12 +510,10 @@ void routesPartage(Routeur& r) {
               }));
 
     r.ajouter("DELETE", "/api/assistant/notes/{id}/acces", surNotePartage([](Appel& a, const std::string& id) {
-                  Json& p = partage(a, id);
-                  const std::string moi = a.utilisateur->id;
-                  if (p.value("proprietaire", moi) == moi) {
+                  if (droitsSurLaNote(a, id).role == "proprietaire") {
                       return a.refuser(403, "Vous êtes propriétaire de cette note : vous ne pouvez pas la quitter.");
                   }
-                  auto& personnes = p["personnes"];
+                  auto& personnes = partage(a, id)["personnes"];
                   const std::string email = a.utilisateur->email;
                   personnes.erase(
                       std::remove_if(personnes.begin(), personnes.end(),

@@ -34,6 +34,15 @@ Json modeDEnTeteMcp() {
             {"sansOutils", "Lisez les outils avec cet en-tête avant d'enregistrer."}};
 }
 
+void offrirLaConnexionMcp(Json& s) {
+    if (texteDe(s, "etat") == "a_connecter")
+        s["connexion"] = {{"libelle", "Connecter"},
+                          {"principal", true},
+                          {"chez", "Vous autorisez l'accès sur " + texteDe(s, "hote") + "."}};
+    else
+        s.erase("connexion");
+}
+
 namespace {
 
 // Les en-têtes que la connexion au serveur pose elle-même : aucun ne se remplace.
@@ -282,6 +291,7 @@ void routesServeursMcp(Routeur& r) {
                   {"outils", outils},
                   {"description", texteServeursMcp(corps, "description")}};
         accorderLAllumage(s);
+        offrirLaConnexionMcp(s);
         e["vue"]["serveurs"].push_back(std::move(s));
         a.repondre(200, e["vue"]);
     });
@@ -418,6 +428,7 @@ void routesServeursMcp(Routeur& r) {
             if (s.value("id", "") == id) {
                 s["etat"] = "actif";
                 s["etatLibelle"] = "Actif";
+                offrirLaConnexionMcp(s);
             }
         a.repondre(200, {{"etat", "connecte"}, {"vue", e["vue"]}});
     });

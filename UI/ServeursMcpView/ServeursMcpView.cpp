@@ -28,6 +28,13 @@ Texte* texte(const QString& t, double taille, QFont::Weight poids, Role role) {
     return w;
 }
 
+// Le contenu d'une carte se pose à gauche, à sa largeur voulue : un texte qui
+// s'y replie prend toute la largeur de la carte.
+QWidget* pleineLargeur(QWidget* w) {
+    w->setSizePolicy(QSizePolicy::Expanding, w->sizePolicy().verticalPolicy());
+    return w;
+}
+
 QVBoxLayout* pile(QWidget* w, int espace) {
     auto* l = new QVBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
@@ -122,7 +129,7 @@ QWidget* ServeursMcpView::contenu(const VueMesServeurs& vue) {
         refus->setObjectName(QStringLiteral("refus"));
         auto* t = texte(EcranServeursMcp::motif(vue), 14, QFont::Normal, &Palette::encreAttenuee);
         t->definirInterligne(3);
-        refus->contenu()->addWidget(t);
+        refus->contenu()->addWidget(pleineLargeur(t));
         l->addWidget(refus);
         if (vue.inertes) {
             auto* phrase = texte(vue.inertes->phrase, 14, QFont::Normal, &Palette::encreAttenuee);
@@ -139,7 +146,8 @@ QWidget* ServeursMcpView::contenu(const VueMesServeurs& vue) {
     if (serveurs.isEmpty()) {
         auto* vide = new Carte(14.0, false, w);
         vide->setObjectName(QStringLiteral("vide"));
-        vide->contenu()->addWidget(texte(ecran_->texteSansServeur(), 14, QFont::Normal, &Palette::encreAttenuee));
+        vide->contenu()->addWidget(
+            pleineLargeur(texte(ecran_->texteSansServeur(), 14, QFont::Normal, &Palette::encreAttenuee)));
         l->addWidget(vide);
     }
     for (const VueMonServeur& s : serveurs)
@@ -222,7 +230,7 @@ QWidget* ServeursMcpView::carteInerte(const VueServeurInerte& s) {
     carte->setObjectName(QStringLiteral("inerte:") + s.id);
     QVBoxLayout* l = carte->contenu();
     l->setSpacing(10);
-    auto* tete = new QWidget(carte);
+    auto* tete = pleineLargeur(new QWidget(carte));
     QVBoxLayout* lt = pile(tete, 3);
     lt->addWidget(ligneDeTitre(s.nom, s.etatLibelle.isEmpty()
                                           ? nullptr

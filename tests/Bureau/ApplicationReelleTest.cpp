@@ -688,7 +688,8 @@ TEST_F(ApplicationReelle, lesConnecteursServisPuisLEcranDUnCompteEnClairEtEnSomb
         "Agenda et Drive, Compte",
         "Messagerie et calendrier, Compte",
         "Carnets de l'équipe, mcp.carnets.test, Serveur MCP",
-        "Serveurs en pause, 1 serveur arrêté, Serveur MCP",
+        "Tickets du support, tickets.quorel.test, Serveur MCP",
+        "Ancien wiki, wiki.quorel.test, Serveur MCP",
         "Documentation de l'équipe, Base de connaissances partagée, Organisation",
     };
     for (const auto& nom : servis)
@@ -1401,25 +1402,27 @@ TEST_F(ApplicationReelle, unServeurMcpSesOutilsPuisSaFeuilleDeModificationEnClai
         << Accessibilite::decrire(q.pid());
 }
 
-TEST_F(ApplicationReelle, lesServeursEnPauseSousLeTitreDesConnecteursInactifs) {
+// Un serveur arrêté a sa rangée, qui dit son état, et pousse l'écran de ce seul
+// serveur : sa carte, sans les autres ni l'ajout.
+TEST_F(ApplicationReelle, unServeurArreteSousSaRangeeEtSonEcran) {
     Doublure doublure;
     ASSERT_FALSE(doublure.base().isEmpty());
     Quorel q(doublure.base(), dossier);
     seConnecter(q);
     ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Connecteurs")) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(q.montre("Serveurs en pause, 1 serveur arrêté, Serveur MCP", 10000))
+    ASSERT_TRUE(q.montre("Ancien wiki, wiki.quorel.test, Serveur MCP", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Arrêté", 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Ancien wiki, wiki.quorel.test, Serveur MCP"));
+    ASSERT_TRUE(q.montre("wiki.quorel.test · Sans identification", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "tickets.quorel.test · Clé d'accès"))
         << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Serveurs en pause, 1 serveur arrêté, Serveur MCP"));
-    // Tous les serveurs, et l'ajout, sous « Connecteurs inactifs ».
-    ASSERT_TRUE(q.montre("Connecteurs inactifs", 10000)) << Accessibilite::decrire(q.pid());
-    EXPECT_TRUE(q.montre("wiki.quorel.test · Sans identification", 5000)) << Accessibilite::decrire(q.pid());
-    EXPECT_TRUE(q.montre("tickets.quorel.test · Clé d'accès", 5000)) << Accessibilite::decrire(q.pid());
-    EXPECT_TRUE(q.montre("Ajouter un connecteur", 5000)) << Accessibilite::decrire(q.pid());
-    capturer(u"application-serveurs-inactifs-clair.png"_qs);
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Ajouter un connecteur")) << Accessibilite::decrire(q.pid());
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Connecteurs inactifs")) << Accessibilite::decrire(q.pid());
+    capturer(u"application-serveur-arrete-clair.png"_qs);
     portail.definirSchema(1);
     ProgrammeReel::attendre([] { return false; }, 800);
-    capturer(u"application-serveurs-inactifs-sombre.png"_qs);
+    capturer(u"application-serveur-arrete-sombre.png"_qs);
 }
 
 TEST_F(ApplicationReelle, laPageDUnProjetPuisSonVoletAuClavierEnClairEtEnSombre) {

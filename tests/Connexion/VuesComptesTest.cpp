@@ -277,15 +277,29 @@ TEST_F(VuesComptesTest, lesRangeesPoussentLeurEcranEtEnReviennent) {
         QString cle;
         QString titre;
         bool comptes;
+        bool retires;  // l'organisation a retiré les serveurs personnels : la liste relue avant
     } cas[] = {
-        {"un compte : son écran, pour lui seul", u"compte:google"_qs, v->lignes[indice(u"compte:google"_qs)].nom, true},
-        {"un serveur : l'écran des serveurs, pour lui seul", u"serveur:srv_demo_carnets"_qs,
-         u"Carnets de l'équipe"_qs, false},
-        {"une rangée inerte : l'écran des serveurs inactifs", u"inerte:serveurs"_qs, u"Connecteurs inactifs"_qs,
+        {"un compte : son écran, pour lui seul", u"compte:google"_qs, v->lignes[indice(u"compte:google"_qs)].nom, true,
          false},
+        {"un serveur : l'écran des serveurs, pour lui seul", u"serveur:srv_demo_carnets"_qs, u"Carnets de l'équipe"_qs,
+         false, false},
+        {"un serveur arrêté : le sien aussi", u"serveur:srv_demo_wiki"_qs, u"Ancien wiki"_qs, false, false},
+        {"une rangée inerte : l'écran des serveurs inactifs", u"inerte:serveurs"_qs, u"Connecteurs inactifs"_qs, false,
+         true},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
+        if (c.retires) {
+            serveur.deposer("/serveursMcp/vue/autorise", "false");
+            serveur.deposer("/serveursMcp/vue/inertes",
+                            R"({"phrase":"Ces serveurs ne servent plus.","serveurs":[{"id":"srv_demo_wiki",)"
+                            R"("nom":"Ancien wiki","hote":"wiki.quorel.test"}]})");
+            attendre(vue->modele().charger());
+            tours();
+            v = vue->modele().etat().valeur();
+            ASSERT_TRUE(v);
+            EXPECT_EQ(indice(u"serveur:srv_demo_wiki"_qs), -1);
+        }
         const qsizetype i = indice(c.cle);
         ASSERT_GE(i, 0);
         serveur.oublierRequetes();

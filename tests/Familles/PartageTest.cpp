@@ -284,6 +284,127 @@ TEST_F(Partage, dupliquerEtQuitter) {
     EXPECT_TRUE(magasin("/notes/n1").is_null());
 }
 
+// La note servie dit au lecteur comment elle est partagée : partagée par soi,
+// avec qui ; reçue d'un autre, par qui et ce qu'il peut en faire, ses droits
+// et son mode selon son rôle. Une note qui n'est pas partagée n'en dit rien.
+TEST_F(Partage, laNoteServieDitSonPartageAuLecteur) {
+    const J ana = {{"id", "acc_1"}, {"nom", "Ana Martin"}, {"adresse", "ana@example.org"}, {"role", "edition"}};
+    const J leo = {{"id", "acc_2"}, {"nom", "Léo Petit"}, {"adresse", "leo@example.org"}, {"role", "lecture"}};
+    const J retiree = {{"id", "acc_3"}, {"nom", "Bob"}, {"adresse", "bob@example.org"}, {"statut", "retiree"}};
+    const J marc = {{"id", "acc_5"}, {"nom", "Marc Roux"}, {"adresse", "marc@example.org"}, {"role", "lecture"}};
+    const J moiInvitee = {{"id", "acc_4"}, {"nom", "Zoé"}, {"adresse", "ZOE@example.org"}, {"role", "commentaire"}};
+    struct Cas {
+        const char* nom;
+        J recu;            // "partage" de la note : reçue d'un autre
+        J partage;         // le partage gardé de la note
+        const char* role;  // nullptr : pas d'accès servi
+        const char* bandeau;
+        ModeDeNote mode;
+        bool ecrire;
+        bool partager;
+    };
+    const Cas cas[] = {
+        {"la note de soi, partagée avec personne", nullptr, nullptr, nullptr, "", ModeDeNote::lecture, false, false},
+        {"partagée par soi avec une personne",
+         nullptr,
+         {{"personnes", J::array({ana})}},
+         "proprietaire",
+         "Vous partagez cette note avec Ana Martin.",
+         ModeDeNote::ecriture,
+         true,
+         true},
+        {"partagée par soi avec deux personnes, une retirée de plus",
+         nullptr,
+         {{"personnes", J::array({ana, retiree, leo})}},
+         "proprietaire",
+         "Vous partagez cette note avec Ana Martin et Léo Petit.",
+         ModeDeNote::ecriture,
+         true,
+         true},
+        {"partagée par soi avec trois personnes",
+         nullptr,
+         {{"personnes", J::array({ana, leo, marc})}},
+         "proprietaire",
+         "Vous partagez cette note avec 3 personnes.",
+         ModeDeNote::ecriture,
+         true,
+         true},
+        {"reçue en lecture",
+         {{"par", "Léa Dubois"}, {"role", "lecture"}},
+         nullptr,
+         "lecture",
+         "Léa Dubois a partagé cette note avec vous : vous pouvez la lire.",
+         ModeDeNote::lecture,
+         false,
+         false},
+        {"reçue en édition",
+         {{"par", "Léa Dubois"}, {"role", "edition"}},
+         nullptr,
+         "edition",
+         "Léa Dubois a partagé cette note avec vous : vous pouvez la modifier.",
+         ModeDeNote::ecriture,
+         true,
+         true},
+        {"invitée à commenter par le partage d'un autre",
+         nullptr,
+         {{"proprietaire", "usr_lea"}, {"proprietaireNom", "Léa Dubois"}, {"personnes", J::array({moiInvitee})}},
+         "commentaire",
+         "Léa Dubois a partagé cette note avec vous : vous pouvez la lire et la commenter.",
+         ModeDeNote::commentaire,
+         false,
+         false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        J note = {{"id", "n1"}, {"title", "T"}, {"text", ""}, {"version", 1}};
+        if (!c.recu.is_null())
+            note["partage"] = c.recu;
+        serveur.deposer("/notes/n1", note.dump());
+        serveur.deposer("/partage", c.partage.is_null() ? "{}" : J{{"n1", c.partage}}.dump());
+        const NoteDetail lue = attendre(api->note(&proprietaire, QStringLiteral("n1"), std::nullopt));
+        if (!c.role) {
+            // Ni accès ni bandeau : le programme la traite comme la sienne.
+            EXPECT_FALSE(lue.acces);
+            continue;
+        }
+        ASSERT_TRUE(lue.acces);
+        EXPECT_EQ(lue.acces->role, QString::fromUtf8(c.role));
+        EXPECT_EQ(lue.acces->bandeau, QString::fromUtf8(c.bandeau));
+        EXPECT_EQ(lue.acces->mode, c.mode);
+        EXPECT_EQ(lue.acces->droits.ecrire, c.ecrire);
+        EXPECT_EQ(lue.acces->droits.partager, c.partager);
+        EXPECT_EQ(lue.acces->permetDEcrire(), c.ecrire);
+        if (lue.acces->role != u"proprietaire") {
+            ASSERT_TRUE(lue.acces->proprietaire);
+            EXPECT_EQ(lue.acces->proprietaire->nom, u"Léa Dubois");
+        }
+    }
+
+    // Reçue en lecture, on n'y invite pas ; en édition, si, et la vue nomme qui l'a partagée.
+    serveur.deposer("/partage", "{}");
+    serveur.deposer("/notes/n1",
+                    R"({"id":"n1","title":"T","text":"","version":1,"partage":{"par":"Léa Dubois","role":"lecture"}})");
+    const auto inviter = [&] {
+        return attendre(api->partagerNote(&proprietaire, QStringLiteral("n1"),
+                                          {CibleDePartage::adresse(QStringLiteral("bob@dehors.fr"))},
+                                          QStringLiteral("lecture"), std::nullopt));
+    };
+    EXPECT_EQ(erreurDe([&] { inviter(); }).statut(), 403);
+    serveur.deposer("/notes/n1/partage/role", R"("edition")");
+    const auto vue = inviter();
+    EXPECT_EQ(vue.personnes.size(), 1);
+    EXPECT_EQ(vue.proprietaire.nom, u"Léa Dubois");
+
+    // Une note reçue d'un autre se quitte ; la sienne, non.
+    serveur.deposer("/partage", "{}");
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"T","text":"","version":1})");
+    EXPECT_EQ(erreurDe([&] { attendre(api->quitterLePartage(&proprietaire, QStringLiteral("n1"))); }).statut(), 403);
+    serveur.deposer("/notes/n1",
+                    R"({"id":"n1","title":"T","text":"","version":1,"partage":{"par":"Léa Dubois","role":"lecture"}})");
+    attendre(api->quitterLePartage(&proprietaire, QStringLiteral("n1")));
+    EXPECT_TRUE(magasin("/notes/n1").is_null());
+}
+
 TEST_F(Partage, uneAnnulationArriveTelleQuelle) {
     EXPECT_TRUE(annuleeEnVol("GET", "/api/assistant/notes/n1/partages",
                              [&](QObject* p) { return api->partageDeNote(p, QStringLiteral("n1")); }));

@@ -80,6 +80,10 @@ TEST_F(ServeursMcp_, outilsConnexionEtRetrait) {
     EXPECT_EQ(lu->code, u"outils"_qs);
     EXPECT_EQ(lu->message, u"La liste des outils a changé."_qs);
 
+    // À connecter : la connexion est son action principale, jusqu'à ce qu'il soit connecté.
+    ASSERT_TRUE(actualisee.serveur(id)->connexion);
+    EXPECT_TRUE(actualisee.serveur(id)->connexion->principal);
+    EXPECT_EQ(actualisee.serveur(id)->connexion->libelle, u"Connecter"_qs);
     const QUrl url = attendre(api->adresseConnexionServeur(&proprietaire, id));
     EXPECT_TRUE(url.isValid());
     EXPECT_EQ(corpsDe(derniere("/api/assistant/me/serveurs/" + id.toStdString() + "/connexion")),
@@ -95,6 +99,7 @@ TEST_F(ServeursMcp_, outilsConnexionEtRetrait) {
     const auto fin = attendre(api->terminerServeur(&proprietaire, *suite->fin));
     EXPECT_EQ(fin.etat, u"connecte"_qs);
     EXPECT_EQ(fin.vue.serveur(id)->etat, u"actif"_qs);
+    EXPECT_FALSE(fin.vue.serveur(id)->connexion);
     EXPECT_EQ(corpsDe(derniere("/api/assistant/me/serveurs/terminer")), (nlohmann::ordered_json{{"fin", sceau}}));
 
     const auto retiree = attendre(api->retirerServeur(&proprietaire, id));

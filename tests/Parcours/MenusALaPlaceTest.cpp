@@ -9,7 +9,7 @@
 
 #include "Plateforme/StockageCookies.h"
 #include "ServeurLocal/ServeurLocal.h"
-#include "tests/commun/PortailDeTest.h"
+#include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
 
 #include <QtCore/QScopeGuard>
@@ -50,15 +50,12 @@ Element ecranEntier() {
     return e;
 }
 
-class MenusALaPlace : public ::testing::Test {
+class MenusALaPlace : public ProgrammeReel::ParcoursDuProgramme {
 protected:
     void SetUp() override {
-        if (!pret())
-            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
-        if (!Accessibilite::initialiser())
-            GTEST_SKIP() << "pas de bus d'accessibilité";
-        ASSERT_TRUE(portail.ouvrir(false));
-        Plateforme::StockageCookiesSecrets().effacer();
+        ParcoursDuProgramme::SetUp();
+        if (arrete())
+            return;
         serveur.ajouterCompte({Doublure::email.toStdString(), Doublure::motDePasse.toStdString(), "Zoé Martin", false});
         Demonstration d;
         d.bibliotheque = true;
@@ -158,8 +155,6 @@ protected:
     // Une note de la démonstration sans réunion, à plusieurs titres : son menu
     // d'éditeur offre « Utiliser comme recette ».
     static inline const std::string note = "Brasserie du Port : suivi hebdomadaire · semaine 44";
-    Tests::PortailDeTest portail;
-    QTemporaryDir dossier;
     ServeurLocal serveur;
 };
 

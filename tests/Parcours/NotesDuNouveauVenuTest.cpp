@@ -5,7 +5,8 @@
 // bouton du dossier nomme celui de la note, et le suit quand on la range ;
 // après la déconnexion, la fenêtre reprend le titre de l'écran de connexion ;
 // une discussion renommée depuis sa rangée donne aussitôt son nouveau nom à la
-// fenêtre et au fil d'Ariane.
+// fenêtre et au fil d'Ariane ; le dossier verrouillé n'a pas de menu, et une
+// note partagée dit en tête par qui ou avec qui.
 
 #include "Plateforme/StockageCookies.h"
 #include "ServeurLocal/ServeurLocal.h"
@@ -41,8 +42,8 @@ protected:
         return titre.trimmed();
     }
 
-    // Connecté, la carte d'annonce reportée, sur l'écran des notes avec la première note ouverte.
-    void ouvrirUneNote(Quorel& q) {
+    // Connecté, la carte d'annonce reportée, sur l'écran des notes.
+    void allerAuxNotes(Quorel& q) {
         ASSERT_FALSE(q.fenetre().isEmpty()) << q.journal().toStdString();
         q.seConnecter();
         ASSERT_FALSE(HasFatalFailure());
@@ -50,6 +51,12 @@ protected:
         if (q.montre("Plus tard", 5000))
             Accessibilite::presser(q.pid(), "Plus tard");
         ASSERT_TRUE(Accessibilite::presser(q.pid(), "Notes")) << Accessibilite::decrire(q.pid());
+    }
+
+    // Sur l'écran des notes avec la première note ouverte.
+    void ouvrirUneNote(Quorel& q) {
+        allerAuxNotes(q);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(q.montre(premiere, 20000)) << Accessibilite::decrire(q.pid());
         // La liste se refait un instant après s'être montrée : une pression
         // tombée sur la rangée d'avant se refait sur la nouvelle.
@@ -323,4 +330,89 @@ TEST_F(NotesDuNouveauVenu, laNoteModifieeGardeSaVersionDAvantEtSeLitMiseEnForme)
     EXPECT_TRUE(attendre([&] { return !Accessibilite::trouver(q.pid(), premiere, "document web"); }, 10000))
         << Accessibilite::decrire(q.pid());
     EXPECT_TRUE(q.montre("Note", 10000)) << Accessibilite::decrire(q.pid());
+}
+
+// Le dossier verrouillé « Comité de direction » : l'icône des dossiers fermés,
+// la bulle qui dit pourquoi, ni menu ni clic droit (un dossier ouvert, lui, en
+// a un) ; ses notes reçues d'une collègue disent en tête par qui et ce qu'on en
+// peut faire, sans bouton de partage ; celle que l'on partage dit avec qui.
+TEST_F(NotesDuNouveauVenu, leDossierVerrouilleEtLesNotesPartageesLeDisent) {
+    Quorel q(base(), dossier);
+    allerAuxNotes(q);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(q.montre("Dossier Interne", 20000)) << Accessibilite::decrire(q.pid());
+
+    // Le triangle de « Interne » déplie ses sous-dossiers.
+    ASSERT_TRUE(attendre(
+        [&] {
+            if (Accessibilite::trouver(q.pid(), "Dossier Comité de direction"))
+                return true;
+            const auto interne = Accessibilite::trouver(q.pid(), "Dossier Interne");
+            if (interne)
+                cliquer(interne->x + 14, interne->y + interne->hauteur / 2);
+            return q.montre("Dossier Comité de direction", 3000);
+        },
+        20000))
+        << Accessibilite::decrire(q.pid());
+    const auto comite = Accessibilite::trouver(q.pid(), "Dossier Comité de direction");
+    const auto recrutement = Accessibilite::trouver(q.pid(), "Dossier Recrutement");
+    ASSERT_TRUE(comite && recrutement) << Accessibilite::decrire(q.pid());
+
+    // Le clic droit : un dossier ouvert offre ses actions, le verrouillé aucune.
+    const auto clicDroit = [](const Accessibilite::Element& e) {
+        xdotool({u"mousemove"_qs, u"--sync"_qs, QString::number(e.x + e.largeur / 2),
+                 QString::number(e.y + e.hauteur / 2), u"click"_qs, u"3"_qs});
+    };
+    clicDroit(*recrutement);
+    ASSERT_TRUE(q.montre("Sous-dossier", 5000)) << Accessibilite::decrire(q.pid());
+    touche(u"Escape"_qs);
+    ASSERT_TRUE(attendre([&] { return !Accessibilite::trouver(q.pid(), "Sous-dossier"); }, 5000));
+    clicDroit(*comite);
+    patienter(800);
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Nouvelle note ici")) << Accessibilite::decrire(q.pid());
+    // Le pointeur posé sur la rangée : la bulle du dossier verrouillé.
+    xdotool({u"mousemove"_qs, u"--sync"_qs, QString::number(comite->x + comite->largeur / 2 + 5),
+             QString::number(comite->y + comite->hauteur / 2)});
+    patienter(1500);
+    capturer(u"notes-dossier-verrouille-clair.png"_qs);
+    portail.definirSchema(1);
+    patienter(800);
+    xdotool({u"mousemove"_qs, u"--sync"_qs, QString::number(comite->x + comite->largeur / 2),
+             QString::number(comite->y + comite->hauteur / 2)});
+    patienter(1500);
+    capturer(u"notes-dossier-verrouille-sombre.png"_qs);
+    portail.definirSchema(2);
+    patienter(800);
+
+    // Ses notes : reçue en lecture de Léa Dubois, puis partagée par soi avec Ana Martin.
+    cliquer(comite->x + comite->largeur / 2, comite->y + comite->hauteur / 2);
+    struct Cas {
+        std::string titre;  // le nom de sa rangée, qui dit aussi quand on la partage
+        std::string bandeau;
+        bool partager;
+        const char* rendu;
+    };
+    const Cas cas[] = {
+        {"Comité de direction · semaine 49", "Léa Dubois a partagé cette note avec vous : vous pouvez la lire.", false,
+         "notes-note-recue"},
+        {"Comité de direction · semaine 47, Note partagée", "Vous partagez cette note avec Ana Martin.", true,
+         "notes-note-partagee"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.titre);
+        ASSERT_TRUE(q.montre(c.titre, 20000)) << Accessibilite::decrire(q.pid());
+        ASSERT_TRUE(
+            attendre([&] { return Accessibilite::presser(q.pid(), c.titre) && q.montre(c.bandeau, 5000); }, 30000))
+            << Accessibilite::decrire(q.pid());
+        EXPECT_EQ(
+            attendre([&] { return Accessibilite::trouver(q.pid(), "Partager", "push button").has_value(); }, 3000),
+            c.partager)
+            << Accessibilite::decrire(q.pid());
+        capturer(QString::fromStdString(c.rendu) + u"-clair.png"_qs);
+        portail.definirSchema(1);
+        patienter(800);
+        capturer(QString::fromStdString(c.rendu) + u"-sombre.png"_qs);
+        portail.definirSchema(2);
+        patienter(800);
+    }
 }

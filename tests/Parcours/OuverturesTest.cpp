@@ -325,14 +325,14 @@ TEST_F(OuverturesReelles, unePageOuverteDansUnAutreEcranQuitteeParLaBarreLateral
     O::cliquerAuCentre(*nouvelle);
     ASSERT_TRUE(principaleMontre("Nouvelle conversation"));
 
-    // Les connecteurs inactifs, puis l'accueil.
+    // L'écran d'un serveur arrêté, poussé depuis sa rangée, puis l'accueil.
     ASSERT_TRUE(choisirDansLaBarre("Connecteurs"));
     ASSERT_TRUE(principaleMontre("Connecteurs"));
-    const auto enPause = O::attendreElement(
-        pid(), [](const Element& e) { return e.role == "push button" && O::commencePar(e.nom, "Serveurs en pause"); });
-    ASSERT_TRUE(enPause) << Accessibilite::decrire(pid());
-    ASSERT_TRUE(Accessibilite::presser(pid(), enPause->nom));
-    ASSERT_TRUE(principaleMontre("Connecteurs inactifs"));
+    const auto arrete = O::attendreElement(
+        pid(), [](const Element& e) { return e.role == "push button" && O::commencePar(e.nom, "Ancien wiki"); });
+    ASSERT_TRUE(arrete) << Accessibilite::decrire(pid());
+    ASSERT_TRUE(Accessibilite::presser(pid(), arrete->nom));
+    ASSERT_TRUE(principaleMontre("Ancien wiki"));
     ASSERT_TRUE(choisirDansLaBarre("Accueil"));
     ASSERT_TRUE(principaleMontre("Accueil"));
 }

@@ -795,6 +795,81 @@ TEST_F(DemonstrationTest, LaConnexionDUnComptePasseParUnePageDeLaDoublure) {
     EXPECT_FALSE(reste->contains("adresse"));
 }
 
+// La rangée d'un serveur à soi selon son état : chacun la sienne, avec son état
+// et, à connecter, son bouton ; seuls les serveurs que l'organisation a retirés
+// vont ensemble sous la rangée inerte, qui mène aux connecteurs inactifs. Sur
+// l'écran des serveurs, seul celui qui attend sa connexion l'offre.
+TEST_F(DemonstrationTest, ChaqueServeurALaRangeeQueDonneSonEtat) {
+    struct Cas {
+        const char* etat;
+        const char* libelle;
+        bool autorise;
+        const char* etatDeLaRangee;  // nullptr : pas de rangée à lui
+        bool bouton;
+        bool inerte;
+    };
+    const Cas cas[] = {
+        {"actif", "Actif", true, "connecte", false, false},
+        {"a_connecter", "À connecter", true, "a_connecter", true, false},
+        {"erreur", "Erreur", true, "erreur", false, false},
+        {"arrete", "Arrêté", true, "arrete", false, false},
+        {"eteint", "Éteint", true, "eteint", false, false},
+        {"actif", "Actif", false, nullptr, false, true},
+    };
+    serveur.demontrer(ana, {});
+    const std::string s = sessionDe(ana, motAna);
+    // L'écran des serveurs de la démonstration : le bouton de connexion au seul serveur qui l'attend.
+    const json servis = lireJson("/api/assistant/me/serveurs", s);
+    ASSERT_EQ(servis["serveurs"].size(), 3u);
+    for (const auto& srv : servis["serveurs"]) {
+        SCOPED_TRACE(srv["id"].get<std::string>());
+        EXPECT_EQ(srv.contains("connexion"), srv["etat"] == "a_connecter");
+    }
+    EXPECT_EQ(servis["serveurs"][0]["connexion"], (json{{"libelle", "Connecter"},
+                                                        {"principal", true},
+                                                        {"chez", "Vous autorisez l'accès sur mcp.carnets.test."}}));
+
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.etat) + (c.autorise ? "" : ", retiré par l'organisation"));
+        json vueServeurs = {{"autorise", c.autorise},
+                            {"avertissement", "Un serveur MCP voit ce que l'assistant lui transmet."},
+                            {"serveurs", json::array({{{"id", "srv_x"},
+                                                       {"nom", "Serveur X"},
+                                                       {"hote", "x.quorel.test"},
+                                                       {"mode", "aucun"},
+                                                       {"modeLibelle", "Sans identification"},
+                                                       {"etat", c.etat},
+                                                       {"etatLibelle", c.libelle},
+                                                       {"resume", "0 outil"},
+                                                       {"outils", json::array()}}})}};
+        if (!c.autorise)
+            vueServeurs["inertes"] = {
+                {"phrase", "Votre organisation a retiré les connecteurs personnels."},
+                {"serveurs", json::array({{{"id", "srv_x"}, {"nom", "Serveur X"}, {"hote", "x.quorel.test"}}})}};
+        serveur.deposer("/serveursMcp/vue", vueServeurs.dump());
+        const json vue = lireJson("/api/assistant/me/connecteurs", s);
+        json rangee, inerte;
+        for (const auto& l : vue["lignes"]) {
+            if (l["cle"] == "serveur:srv_x")
+                rangee = l;
+            if (l["cle"] == "inerte:serveurs")
+                inerte = l;
+        }
+        if (c.etatDeLaRangee) {
+            ASSERT_TRUE(rangee.is_object()) << vue.dump();
+            EXPECT_EQ(rangee["etat"], c.etatDeLaRangee);
+            EXPECT_EQ(rangee["etatLibelle"], c.libelle);
+            EXPECT_EQ(rangee["cible"], (json{{"nature", "serveur"}, {"id", "srv_x"}}));
+            EXPECT_EQ(rangee.contains("action"), c.bouton);
+        } else {
+            EXPECT_TRUE(rangee.is_null()) << rangee.dump();
+        }
+        EXPECT_EQ(inerte.is_object(), c.inerte) << vue.dump();
+        if (c.inerte)
+            EXPECT_EQ(inerte["cible"]["nature"], "inerte");
+    }
+}
+
 TEST_F(DemonstrationTest, LaDescriptionDesConnecteursSuitLesComptes) {
     serveur.demontrer(ana, {});
     const std::string s = sessionDe(ana, motAna);
@@ -820,10 +895,10 @@ TEST_F(DemonstrationTest, LaDescriptionDesConnecteursSuitLesComptes) {
               "Reliez d'abord le compte « Agenda et Drive » dans « Les vôtres ».");
     EXPECT_EQ(ligne(vue, "compte:google")["action"]["libelle"], "Connecter");
     EXPECT_EQ(ligne(vue, "compte:google")["etat"], "non_connecte");
-    // Le serveur à connecter a sa rangée et son bouton ; l'arrêté ne vit que dans la rangée inerte.
+    // Le serveur à connecter a sa rangée et son bouton ; l'arrêté a la sienne, qui dit son état.
     EXPECT_EQ(ligne(vue, "serveur:srv_demo_carnets")["action"]["libelle"], "Connecter");
-    EXPECT_TRUE(ligne(vue, "serveur:srv_demo_wiki").is_null());
-    EXPECT_EQ(ligne(vue, "inerte:serveurs")["cible"]["nature"], "inerte");
+    EXPECT_EQ(ligne(vue, "serveur:srv_demo_wiki")["etatLibelle"], "Arrêté");
+    EXPECT_TRUE(ligne(vue, "inerte:serveurs").is_null());
 
     const json depart =
         posterJson("/api/assistant/me/comptes/google", {{"retour", "natif"}, {"fin", "application"}}, s);

@@ -49,6 +49,26 @@ bool montreLeTexte(QWidget* racine, const QString& texte) {
                        [&](const Texte* t) { return t->text() == texte && t->isVisibleTo(racine); });
 }
 
+// Chaque texte montré tient dans sa place et dans sa carte : ni lignes coupées
+// en bas, ni rien posé hors de la carte.
+::testing::AssertionResult aucunTexteCoupe(QWidget* racine) {
+    for (QWidget* w : racine->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(racine) || !(qobject_cast<Texte*>(w) || qobject_cast<PastilleMcp*>(w)))
+            continue;
+        if (auto* t = qobject_cast<Texte*>(w); t && t->height() < t->heightForWidth(t->width()))
+            return ::testing::AssertionFailure() << t->text().toStdString() << " : " << t->height() << " de haut pour "
+                                                 << t->heightForWidth(t->width()) << " à " << t->width() << " de large";
+        for (QWidget* p = w->parentWidget(); p && p != racine; p = p->parentWidget())
+            if (auto* carte = qobject_cast<Carte*>(p)) {
+                const QRect ici(w->mapTo(carte, QPoint()), w->size());
+                if (!carte->rect().contains(ici))
+                    return ::testing::AssertionFailure() << w->metaObject()->className() << " hors de sa carte";
+                break;
+            }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 class ServeursMcpViewTest : public BancServeursMcp {
@@ -212,6 +232,7 @@ TEST_F(ServeursMcpViewTest, leRefusDeLOrganisationEtLesServeursInertes) {
         EXPECT_FALSE(vue->boutonAjouter());
         EXPECT_FALSE(vue->findChild<Carte*>("inerte:i1")->findChild<PastilleMcp*>());
         EXPECT_TRUE(vue->findChild<Carte*>("inerte:i2")->findChild<PastilleMcp*>());
+        EXPECT_TRUE(aucunTexteCoupe(vue));
         Rendus::ecrire(fenetre.get(), "serveurs-mcp-refus-" + Rendus::nomAspect(aspect));
     }
 }
@@ -259,10 +280,10 @@ TEST_F(ServeursMcpViewTest, leServeurRenommeChangeLaBarreEtLaFenetre) {
 
 TEST_F(ServeursMcpViewTest, rendus) {
     for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
-        ouvrir(std::nullopt, std::nullopt, aspect);
+        EXPECT_TRUE(aucunTexteCoupe(ouvrir(std::nullopt, std::nullopt, aspect)));
         Rendus::ecrire(fenetre.get(), "serveurs-mcp-" + Rendus::nomAspect(aspect));
     }
     serveur.deposer("/serveursMcp/vue", S::vue(J::array()).dump());
-    ouvrir();
+    EXPECT_TRUE(aucunTexteCoupe(ouvrir()));
     Rendus::ecrire(fenetre.get(), "serveurs-mcp-vide-clair");
 }
