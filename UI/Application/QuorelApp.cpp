@@ -24,6 +24,7 @@
 #include "UI/Application/PolitiqueDeLiens.h"
 #include "UI/Application/PremiereImage.h"
 #include "UI/Application/SignauxDesFenetres.h"
+#include "UI/Cadres/PileDeNavigation.h"
 #include "UI/ChatView/ChatView.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Texte.h"
@@ -87,6 +88,8 @@ FenetreQuorel::FenetreQuorel(QuorelApp& app, QWidget* parent) : QMainWindow(pare
     setCentralWidget(racine_);
     commandes_ = new CommandesQuorel(menuBar(), IntentionsMac::partagees(), MisesAJour::partagee(), app.session(),
                                      [&app] { app.sortie().demander(); });
+    // Échap et Alt+Gauche que rien d'autre n'a pris : l'écran poussé revient.
+    new RetourAuClavier(this);
     new AjusteurFenetrePrincipale(this);
     app.appliquerAspect(this);
 }
@@ -154,8 +157,15 @@ FenetreDeNote::FenetreDeNote(QuorelApp& app, QString cle) : cle_(std::move(cle))
                                   note->title.trimmed().isEmpty() ? QStringLiteral("Sans titre") : note->title);
     });
     connect(&modele, &FenetreNoteModele::fermer, this, &QWidget::close, Qt::QueuedConnection);
-    new CommandesQuorel(menuBar(), IntentionsMac::partagees(), MisesAJour::partagee(), app.session(),
-                        [&app] { app.sortie().demander(); });
+    // Ctrl+W, et Échap que rien d'autre n'a pris, la ferment comme sa case : la page rend ce qu'on y a tapé.
+    const auto fermer = [moi = QPointer<FenetreDeNote>(this)] {
+        if (moi)
+            QMetaObject::invokeMethod(moi, &QWidget::close, Qt::QueuedConnection);
+    };
+    new CommandesQuorel(
+        menuBar(), IntentionsMac::partagees(), MisesAJour::partagee(), app.session(),
+        [&app] { app.sortie().demander(); }, fermer);
+    new RetourAuClavier(this, fermer);
     app.appliquerAspect(this);
     Surveillance::pisteDEcran(QStringLiteral("fenetre-de-note"));
 }

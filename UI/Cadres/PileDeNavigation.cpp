@@ -5,7 +5,14 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QStackedLayout>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QVBoxLayout>
 
 #include <utility>
@@ -28,6 +35,9 @@ PileDeNavigation::PileDeNavigation(QWidget* racine, bool barre, QWidget* parent)
 }
 
 void PileDeNavigation::pousser(QWidget* ecran) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && isAncestorOf(focus))
+        focusAvant_.insert(ecran, focus);
     ecrans_->addWidget(ecran);
     ecrans_->setCurrentWidget(ecran);
     emit profondeurChange(profondeur());
@@ -37,14 +47,26 @@ void PileDeNavigation::retirer(QWidget* ecran) {
     const int i = ecrans_->indexOf(ecran);
     if (i <= 0)
         return;
+    // Le clavier dans l'écran qui part (ou sur le bouton de retour, qui part avec lui) revient là où
+    // il était avant lui.
+    const QPointer<QWidget> focusAvant = focusAvant_.value(ecran);
+    QWidget* focus = QApplication::focusWidget();
+    bool rendre = !focus;
+    for (int j = i; j < ecrans_->count() && !rendre; ++j)
+        rendre = ecrans_->widget(j)->isAncestorOf(focus);
+    for (const QWidget* w = focus; w && !rendre; w = w->isWindow() ? nullptr : w->parentWidget())
+        rendre = qobject_cast<const BarreDeFenetre*>(w) != nullptr;
     // Le précédent se montre d'abord ; les retirés partent au tour suivant.
     ecrans_->setCurrentIndex(i - 1);
     for (int j = ecrans_->count() - 1; j >= i; --j) {
         QWidget* w = ecrans_->widget(j);
+        focusAvant_.remove(w);
         ecrans_->removeWidget(w);
         w->hide();
         w->deleteLater();
     }
+    if (rendre && focusAvant && focusAvant->isVisible() && focusAvant->isEnabled())
+        focusAvant->setFocus(Qt::OtherFocusReason);
     emit profondeurChange(profondeur());
 }
 
@@ -123,6 +145,110 @@ void Navigation::fermer(QWidget* vue) {
 void Navigation::pousser(QWidget* depuis, QWidget* destination) {
     if (PileDeNavigation* p = PileDeNavigation::de(depuis))
         p->pousser(destinationRepliable(destination));
+}
+
+namespace {
+
+// Le champ qui a le clavier tient un texte tapé : un retour le perdrait.
+bool texteEnCours(const QWidget* focus) {
+    if (const auto* ligne = qobject_cast<const QLineEdit*>(focus))
+        return !ligne->isReadOnly() && !ligne->text().isEmpty();
+    if (const auto* texte = qobject_cast<const QTextEdit*>(focus))
+        return !texte->isReadOnly() && !texte->document()->isEmpty();
+    if (const auto* texte = qobject_cast<const QPlainTextEdit*>(focus))
+        return !texte->isReadOnly() && !texte->document()->isEmpty();
+    return false;
+}
+
+// Replie la sélection du champ qui a le clavier ; faux sans sélection.
+bool replierLaSelection(QWidget* focus) {
+    if (auto* ligne = qobject_cast<QLineEdit*>(focus); ligne && ligne->hasSelectedText()) {
+        ligne->deselect();
+        return true;
+    }
+    const auto replier = [](auto* texte) {
+        QTextCursor c = texte->textCursor();
+        if (!c.hasSelection())
+            return false;
+        c.clearSelection();
+        texte->setTextCursor(c);
+        return true;
+    };
+    if (auto* texte = qobject_cast<QTextEdit*>(focus))
+        return replier(texte);
+    if (auto* texte = qobject_cast<QPlainTextEdit*>(focus))
+        return replier(texte);
+    return false;
+}
+
+bool peutRevenir(const PileDeNavigation* p) {
+    return p->profondeur() > 1 && p->isVisible() && p->sommet() && p->sommet()->isVisible();
+}
+
+}  // namespace
+
+bool Navigation::revenirAuClavier(QWidget* fenetre) {
+    if (!fenetre)
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->window() != fenetre)
+        focus = nullptr;
+    PileDeNavigation* pile = nullptr;
+    // La pile la plus proche du clavier qui a un écran poussé.
+    for (PileDeNavigation* p = focus ? PileDeNavigation::de(focus) : nullptr; p && !pile; p = PileDeNavigation::de(p))
+        if (peutRevenir(p))
+            pile = p;
+    // Sinon la seule pile montrée qui en a un (la plus intérieure, si elles s'emboîtent).
+    if (!pile) {
+        QList<PileDeNavigation*> montrees;
+        for (PileDeNavigation* p : fenetre->findChildren<PileDeNavigation*>())
+            if (peutRevenir(p))
+                montrees << p;
+        QList<PileDeNavigation*> interieures;
+        for (PileDeNavigation* p : std::as_const(montrees)) {
+            bool englobe = false;
+            for (PileDeNavigation* autre : std::as_const(montrees))
+                englobe = englobe || (autre != p && p->isAncestorOf(autre));
+            if (!englobe)
+                interieures << p;
+        }
+        if (interieures.size() != 1)
+            return false;
+        pile = interieures.first();
+    }
+    if (focus && pile->isAncestorOf(focus) && texteEnCours(focus))
+        return false;
+    pile->revenir();
+    return true;
+}
+
+// ---- RetourAuClavier ----
+
+RetourAuClavier::RetourAuClavier(QWidget* fenetre, std::function<void()> echapSinon)
+    : QObject(fenetre), fenetre_(fenetre), echapSinon_(std::move(echapSinon)) {
+    fenetre->installEventFilter(this);
+}
+
+bool RetourAuClavier::eventFilter(QObject* objet, QEvent* e) {
+    // La touche arrive à la fenêtre elle-même : rien au-dessous ne l'a prise.
+    if (objet != fenetre_ || e->type() != QEvent::KeyPress)
+        return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    const auto modificateurs = k->modifiers() & ~Qt::KeypadModifier;
+    const bool echap = k->key() == Qt::Key_Escape && modificateurs == Qt::NoModifier;
+    const bool altGauche = k->key() == Qt::Key_Left && modificateurs == Qt::AltModifier;
+    if (!echap && !altGauche)
+        return false;
+    if (Navigation::revenirAuClavier(fenetre_))
+        return true;
+    if (!echap || !echapSinon_)
+        return false;
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == fenetre_ && replierLaSelection(focus))
+        return true;
+    // Une copie : l'action peut défaire la fenêtre et ce filtre avec elle.
+    const auto faire = echapSinon_;
+    faire();
+    return true;
 }
 
 QWidget* destinationRepliable(QWidget* destination) {

@@ -7,9 +7,11 @@
 #include "Chrome.h"
 #include "FeuilleQuorel.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
+#include <functional>
 #include <optional>
 
 class QStackedLayout;
@@ -48,6 +50,8 @@ signals:
 private:
     QStackedLayout* ecrans_;
     BarreDeFenetre* barre_ = nullptr;
+    // Ce qui avait le clavier dans la pile quand chaque écran s'est poussé : il le reprend au retour.
+    QHash<QWidget*, QPointer<QWidget>> focusAvant_;
 };
 
 namespace Navigation {
@@ -57,7 +61,29 @@ namespace Navigation {
 void fermer(QWidget* vue);
 // Pousse `destination` (repliable) sur la pile de `depuis`.
 void pousser(QWidget* depuis, QWidget* destination);
+// Le retour demandé au clavier dans `fenetre` : l'écran poussé de la pile où
+// est le clavier, sinon celui de la seule pile montrée qui en a un, revient.
+// Faux quand il n'y a rien à faire revenir, ou qu'un texte tapé dans le champ
+// qui a le clavier partirait avec l'écran.
+bool revenirAuClavier(QWidget* fenetre);
 }  // namespace Navigation
+
+// Échap et Alt+Gauche dans une fenêtre, quand rien de ce qui a le clavier ne
+// les a pris (un menu, un volet, une feuille, un champ, la page d'une note) :
+// l'écran poussé revient. Sinon Échap replie la sélection du champ qui a le
+// clavier, puis fait `echapSinon` (une fenêtre de note se ferme).
+class RetourAuClavier final : public QObject {
+    Q_OBJECT
+public:
+    explicit RetourAuClavier(QWidget* fenetre, std::function<void()> echapSinon = {});
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    QWidget* fenetre_;
+    std::function<void()> echapSinon_;
+};
 
 // Ce que reçoit toute destination poussée : `FermerQuandLaBarreChange`,
 // `estPousse` vrai, `dansUneFeuille` faux. Rend la destination.

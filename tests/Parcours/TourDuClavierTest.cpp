@@ -265,3 +265,69 @@ TEST_F(TourDuClavierReel, tabFaitLeTourDeMesFichiersEtMajTabLeRefaitALEnvers) {
     ASSERT_NO_FATAL_FAILURE(entrer(q));
     faireLeTour(q, {{"Mes fichiers", "tour-clavier-fichiers", 240}});
 }
+
+// Le premier tour après le lancement, avant tout usage de la recherche de la
+// barre : depuis « Nouvelle conversation », Tab passe par la rangée du projet
+// de la démonstration et par les rangées des conversations avant de quitter la
+// barre. Le focus sur une rangée de conversation, en clair et en sombre :
+// build/rendus/tour-clavier-rangees-*.png.
+TEST_F(TourDuClavierReel, lePremierTourAtteintLesRangeesDesProjetsEtDesConversations) {
+    namespace TC = TourDuClavier;
+    Quorel q(QString::fromStdString(serveur.base()), dossier);
+    q.seConnecter();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(q.montre("Nouvelle conversation", 30000)) << q.journal().toStdString();
+    if (q.montre("Plus tard", 5000)) {
+        Accessibilite::presser(q.pid(), "Plus tard");
+        attendre([&] { return !Accessibilite::trouver(q.pid(), "Plus tard"); }, 5000);
+    }
+    const long pid = q.pid();
+    constexpr const char* projet = "Lancement Orion";
+    ASSERT_TRUE(q.montre(projet, 20000)) << Accessibilite::decrire(pid);
+    ASSERT_TRUE(q.montre("Voir toutes les discussions", 20000)) << Accessibilite::decrire(pid);
+    // Les rangées des conversations : les boutons de la barre entre la loupe et « Voir toutes les discussions ».
+    const auto depart = rangee(pid, "Nouvelle conversation");
+    ASSERT_TRUE(depart);
+    const int bordDeLaBarre = depart->x + depart->largeur;
+    ASSERT_TRUE(Accessibilite::focaliser(pid, "Nouvelle conversation", "push button")) << Accessibilite::decrire(pid);
+    std::optional<Element> courant;
+    ASSERT_TRUE(attendre([&] {
+        courant = TC::auClavier(pid);
+        return courant && courant->nom == "Nouvelle conversation";
+    })) << Accessibilite::decrire(pid);
+    std::vector<Element> arrets;
+    for (int i = 0; i < 40; ++i) {
+        const auto suivant = TC::apres(pid, u"Tab"_qs, courant);
+        ASSERT_TRUE(suivant) << Accessibilite::decrire(pid);
+        if (courant && TC::memeElement(*suivant, *courant))
+            break;
+        courant = suivant;
+        if (courant->x >= bordDeLaBarre)
+            break;
+        arrets.push_back(*courant);
+    }
+    std::string lus;
+    for (const Element& a : arrets)
+        lus += TC::decrire(a) + "\n";
+    const auto indice = [&](const std::string& nom) {
+        for (size_t i = 0; i < arrets.size(); ++i)
+            if (arrets[i].nom == nom)
+                return int(i);
+        return -1;
+    };
+    const int loupe = indice("Rechercher une conversation");
+    const int toutes = indice("Voir toutes les discussions");
+    EXPECT_GE(indice(projet), 0) << "Tab n'atteint pas la rangée du projet :\n" << lus;
+    EXPECT_GE(loupe, 0) << lus;
+    EXPECT_GT(toutes, loupe + 1) << "Tab n'atteint aucune rangée de conversation :\n" << lus;
+    // Le focus sur la première rangée de conversation.
+    if (loupe >= 0 && toutes > loupe + 1) {
+        ASSERT_TRUE(Accessibilite::focaliser(pid, arrets[size_t(loupe)].nom, "push button"));
+        courant = TC::auClavier(pid);
+        const auto premiere = TC::apres(pid, u"Tab"_qs, courant);
+        ASSERT_TRUE(premiere);
+        EXPECT_EQ(premiere->nom, arrets[size_t(loupe) + 1].nom);
+        patienter(400);
+        capturerLesDeux(u"tour-clavier-rangees"_qs);
+    }
+}
