@@ -5,6 +5,7 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
+#include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
@@ -36,10 +37,12 @@ PileDeNavigation::PileDeNavigation(QWidget* racine, bool barre, QWidget* parent)
 
 void PileDeNavigation::pousser(QWidget* ecran) {
     QWidget* focus = QApplication::focusWidget();
-    if (focus && isAncestorOf(focus))
-        focusAvant_.insert(ecran, focus);
+    const bool focusDedans = focus && isAncestorOf(focus);
     ecrans_->addWidget(ecran);
     ecrans_->setCurrentWidget(ecran);
+    // Le clavier qui était dans l'écran caché entre dans le nouveau : Tab y continue, Échap le fait revenir.
+    if (focusDedans)
+        ecran->setFocus(Qt::OtherFocusReason);
     emit profondeurChange(profondeur());
 }
 
@@ -47,26 +50,14 @@ void PileDeNavigation::retirer(QWidget* ecran) {
     const int i = ecrans_->indexOf(ecran);
     if (i <= 0)
         return;
-    // Le clavier dans l'écran qui part (ou sur le bouton de retour, qui part avec lui) revient là où
-    // il était avant lui.
-    const QPointer<QWidget> focusAvant = focusAvant_.value(ecran);
-    QWidget* focus = QApplication::focusWidget();
-    bool rendre = !focus;
-    for (int j = i; j < ecrans_->count() && !rendre; ++j)
-        rendre = ecrans_->widget(j)->isAncestorOf(focus);
-    for (const QWidget* w = focus; w && !rendre; w = w->isWindow() ? nullptr : w->parentWidget())
-        rendre = qobject_cast<const BarreDeFenetre*>(w) != nullptr;
     // Le précédent se montre d'abord ; les retirés partent au tour suivant.
     ecrans_->setCurrentIndex(i - 1);
     for (int j = ecrans_->count() - 1; j >= i; --j) {
         QWidget* w = ecrans_->widget(j);
-        focusAvant_.remove(w);
         ecrans_->removeWidget(w);
         w->hide();
         w->deleteLater();
     }
-    if (rendre && focusAvant && focusAvant->isVisible() && focusAvant->isEnabled())
-        focusAvant->setFocus(Qt::OtherFocusReason);
     emit profondeurChange(profondeur());
 }
 
@@ -227,6 +218,12 @@ bool Navigation::revenirAuClavier(QWidget* fenetre) {
 RetourAuClavier::RetourAuClavier(QWidget* fenetre, std::function<void()> echapSinon)
     : QObject(fenetre), fenetre_(fenetre), echapSinon_(std::move(echapSinon)) {
     fenetre->installEventFilter(this);
+    // Alt+Gauche par un raccourci de la fenêtre : les zones qui défilent prennent Gauche, avec ou sans Alt.
+    auto* retour = new QAction(QStringLiteral("Retour"), this);
+    retour->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    retour->setShortcutContext(Qt::WindowShortcut);
+    connect(retour, &QAction::triggered, this, [this] { Navigation::revenirAuClavier(fenetre_); });
+    fenetre->addAction(retour);
 }
 
 bool RetourAuClavier::eventFilter(QObject* objet, QEvent* e) {
@@ -235,13 +232,11 @@ bool RetourAuClavier::eventFilter(QObject* objet, QEvent* e) {
         return false;
     const auto* k = static_cast<QKeyEvent*>(e);
     const auto modificateurs = k->modifiers() & ~Qt::KeypadModifier;
-    const bool echap = k->key() == Qt::Key_Escape && modificateurs == Qt::NoModifier;
-    const bool altGauche = k->key() == Qt::Key_Left && modificateurs == Qt::AltModifier;
-    if (!echap && !altGauche)
+    if (k->key() != Qt::Key_Escape || modificateurs != Qt::NoModifier)
         return false;
     if (Navigation::revenirAuClavier(fenetre_))
         return true;
-    if (!echap || !echapSinon_)
+    if (!echapSinon_)
         return false;
     if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == fenetre_ && replierLaSelection(focus))
         return true;

@@ -7,7 +7,6 @@
 #include "Chrome.h"
 #include "FeuilleQuorel.h"
 
-#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
@@ -50,8 +49,6 @@ signals:
 private:
     QStackedLayout* ecrans_;
     BarreDeFenetre* barre_ = nullptr;
-    // Ce qui avait le clavier dans la pile quand chaque écran s'est poussé : il le reprend au retour.
-    QHash<QWidget*, QPointer<QWidget>> focusAvant_;
 };
 
 namespace Navigation {
@@ -68,10 +65,11 @@ void pousser(QWidget* depuis, QWidget* destination);
 bool revenirAuClavier(QWidget* fenetre);
 }  // namespace Navigation
 
-// Échap et Alt+Gauche dans une fenêtre, quand rien de ce qui a le clavier ne
-// les a pris (un menu, un volet, une feuille, un champ, la page d'une note) :
-// l'écran poussé revient. Sinon Échap replie la sélection du champ qui a le
-// clavier, puis fait `echapSinon` (une fenêtre de note se ferme).
+// Le retour au clavier dans une fenêtre : Alt+Gauche fait revenir l'écran
+// poussé ; Échap aussi, quand rien de ce qui a le clavier ne l'a pris (un
+// menu, un volet, une feuille, un champ, la page d'une note). Sans écran à
+// faire revenir, Échap replie la sélection du champ qui a le clavier, puis
+// fait `echapSinon` (une fenêtre de note se ferme).
 class RetourAuClavier final : public QObject {
     Q_OBJECT
 public:
