@@ -271,3 +271,65 @@ TEST_F(DeuxFenetres, laNoteRouverteDansLaPrincipaleReprendLaMainASaFenetre) {
     EXPECT_TRUE(attendre([&] { return texteServi().contains(deLaPrincipale); }, 20000)) << texteServi().toStdString();
     EXPECT_FALSE(montreUnMessage(pid, messageDeConflit)) << decrireLesDeux(pid);
 }
+
+// La fenêtre de la note se ferme au clavier comme par sa case : par « Fichier
+// › Fermer la fenêtre », par Ctrl+W, et par Échap qu'aucun contrôle n'a pris
+// (le clavier sorti du corps par Tab). Le programme vit, la principale reste.
+TEST_F(DeuxFenetres, laFenetreDeLaNoteSeFermeAuClavier) {
+    const auto q = lancer();
+    const long pid = q->pid();
+    const QString principale = q->fenetre();
+    QString fenetre;
+    ASSERT_NO_FATAL_FAILURE(ouvrirDansSaFenetre(*q, pid, principale, fenetre));
+    const auto ouverte = [&](const QString& id) {
+        QString ids;
+        xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(pid), u"--name"_qs, u"."_qs}, &ids);
+        return ids.split(u'\n', Qt::SkipEmptyParts).contains(id);
+    };
+    // La fenêtre rouverte depuis la principale, son identifiant dans `fenetre`.
+    const auto rouvrir = [&]() -> ::testing::AssertionResult {
+        fenetre.clear();
+        xdotool({u"windowactivate"_qs, u"--sync"_qs, principale});
+        if (!Accessibilite::presser(pid, "Ouvrir dans une fenêtre"))
+            return ::testing::AssertionFailure() << decrireLesDeux(pid);
+        const bool vue = attendre([&] {
+            QString ids;
+            xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(pid), u"--name"_qs, u"."_qs},
+                    &ids);
+            for (const QString& id : ids.split(u'\n', Qt::SkipEmptyParts))
+                if (id != principale)
+                    fenetre = id;
+            return !fenetre.isEmpty();
+        });
+        if (!vue || !attendre([&] { return trouverDans(pid, true, "Note", "document web").has_value(); }, 30000))
+            return ::testing::AssertionFailure() << "la fenêtre ne se rouvre pas\n" << decrireLesDeux(pid);
+        return ::testing::AssertionSuccess();
+    };
+    bool premiere = true;
+    for (const char* facon : {"Fichier", "ctrl+w", "Escape"}) {
+        SCOPED_TRACE(facon);
+        if (!premiere)
+            ASSERT_TRUE(rouvrir());
+        premiere = false;
+        xdotool({u"windowactivate"_qs, u"--sync"_qs, fenetre});
+        ASSERT_TRUE(allerALaFin(pid, true));
+        if (std::string(facon) == "Fichier") {
+            const auto menu = trouverDans(pid, true, "Fichier", "menu item");
+            ASSERT_TRUE(menu) << decrireLesDeux(pid);
+            cliquer(menu->x + menu->largeur / 2, menu->y + menu->hauteur / 2);
+            ASSERT_TRUE(q->montre("Fermer la fenêtre", 5000)) << decrireLesDeux(pid);
+            capturer(u"deux-fenetres-menu-fichier.png"_qs);
+            ASSERT_TRUE(Accessibilite::presser(pid, "Fermer la fenêtre")) << decrireLesDeux(pid);
+        } else if (std::string(facon) == "Escape") {
+            // Hors du corps, sur un bouton de la page : rien d'autre ne prend Échap.
+            ASSERT_TRUE(q->tabulerJusqua("Enregistrer", 12)) << decrireLesDeux(pid);
+            touche(u"Escape"_qs);
+        } else {
+            touche(QString::fromLatin1(facon));
+        }
+        EXPECT_TRUE(attendre([&] { return !ouverte(fenetre); }, 10000)) << "la fenêtre reste ouverte\n"
+                                                                        << decrireLesDeux(pid);
+        EXPECT_EQ(q->processus().state(), QProcess::Running);
+        EXPECT_TRUE(ouverte(principale));
+    }
+}
