@@ -170,6 +170,31 @@ FenetreDeNote::FenetreDeNote(QuorelApp& app, QString cle) : cle_(std::move(cle))
     Surveillance::pisteDEcran(QStringLiteral("fenetre-de-note"));
 }
 
+void FenetreDeNote::closeEvent(QCloseEvent* e) {
+    const FenetreNote::Purge purger = contenu_ ? contenu_->purgeDeLaPage() : FenetreNote::Purge();
+    if (purgee_ || !purger) {
+        QMainWindow::closeEvent(e);
+        return;
+    }
+    e->ignore();
+    if (std::exchange(enPurge_, true))
+        return;
+    QPointer<FenetreDeNote> moi(this);
+    const auto fermer = [moi] {
+        if (!moi || moi->purgee_)
+            return;
+        moi->purgee_ = true;
+        // Au tour suivant : une purge déjà faite répond pendant la fermeture même, qui ne se refait pas.
+        QMetaObject::invokeMethod(moi, &QWidget::close, Qt::QueuedConnection);
+    };
+    // La page sans réponse n'empêche pas la fenêtre de partir.
+    QTimer::singleShot(3000, this, fermer);
+    lancerEnFond([](std::function<QCoro::Task<bool>()> purger, std::function<void()> fermer) -> QCoro::Task<> {
+        co_await purger();
+        fermer();
+    }(purger, fermer));
+}
+
 FenetreDeNote::~FenetreDeNote() {
     // Cachée d'abord, entière : sa page qui disparaît ne refait rien dans une fenêtre à moitié défaite.
     if (isVisible())

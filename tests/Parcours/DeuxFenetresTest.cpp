@@ -274,7 +274,8 @@ TEST_F(DeuxFenetres, laNoteRouverteDansLaPrincipaleReprendLaMainASaFenetre) {
 
 // La fenêtre de la note se ferme au clavier comme par sa case : par « Fichier
 // › Fermer la fenêtre », par Ctrl+W, et par Échap qu'aucun contrôle n'a pris
-// (le clavier sorti du corps par Tab). Le programme vit, la principale reste.
+// (le clavier sorti du corps par Tab). Ce qui vient d'y être tapé arrive chez
+// la doublure ; le programme vit, la principale reste.
 TEST_F(DeuxFenetres, laFenetreDeLaNoteSeFermeAuClavier) {
     const auto q = lancer();
     const long pid = q->pid();
@@ -306,13 +307,21 @@ TEST_F(DeuxFenetres, laFenetreDeLaNoteSeFermeAuClavier) {
         return ::testing::AssertionSuccess();
     };
     bool premiere = true;
-    for (const char* facon : {"Fichier", "ctrl+w", "Escape"}) {
+    const struct {
+        const char* facon;
+        QString tape;
+    } cas[] = {
+        {"Fichier", u" ferme par le menu"_qs}, {"ctrl+w", u" ferme par Ctrl W"_qs}, {"Escape", u" ferme par Echap"_qs}};
+    for (const auto& [facon, tape] : cas) {
         SCOPED_TRACE(facon);
         if (!premiere)
             ASSERT_TRUE(rouvrir());
         premiere = false;
+        ASSERT_TRUE(attendre([&] { return !enLectureSeule(pid, true); }, 30000)) << decrireLesDeux(pid);
         xdotool({u"windowactivate"_qs, u"--sync"_qs, fenetre});
         ASSERT_TRUE(allerALaFin(pid, true));
+        // Tapé juste avant la fermeture : la fenêtre ne part qu'une fois le texte rendu.
+        taper(tape);
         if (std::string(facon) == "Fichier") {
             const auto menu = trouverDans(pid, true, "Fichier", "menu item");
             ASSERT_TRUE(menu) << decrireLesDeux(pid);
@@ -329,6 +338,9 @@ TEST_F(DeuxFenetres, laFenetreDeLaNoteSeFermeAuClavier) {
         }
         EXPECT_TRUE(attendre([&] { return !ouverte(fenetre); }, 10000)) << "la fenêtre reste ouverte\n"
                                                                         << decrireLesDeux(pid);
+        EXPECT_TRUE(attendre([&] { return texteServi().contains(tape); }, 20000))
+            << "perdu : « " << tape.toStdString() << " »\n"
+            << texteServi().toStdString();
         EXPECT_EQ(q->processus().state(), QProcess::Running);
         EXPECT_TRUE(ouverte(principale));
     }
