@@ -140,6 +140,14 @@ void Navigation::pousser(QWidget* depuis, QWidget* destination) {
 
 namespace {
 
+// Le clavier est dans une page web (un éditeur, un fil) : Échap n'y fait rien revenir.
+bool dansUnePageWeb(const QWidget* focus) {
+    for (const QWidget* w = focus; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (w->inherits("QWebEngineView"))
+            return true;
+    return false;
+}
+
 // Le champ qui a le clavier tient un texte tapé : un retour le perdrait.
 bool texteEnCours(const QWidget* focus) {
     if (const auto* ligne = qobject_cast<const QLineEdit*>(focus))
@@ -184,6 +192,8 @@ bool Navigation::revenirAuClavier(QWidget* fenetre) {
     QWidget* focus = QApplication::focusWidget();
     if (focus && focus->window() != fenetre)
         focus = nullptr;
+    if (focus && dansUnePageWeb(focus))
+        return false;
     PileDeNavigation* pile = nullptr;
     // La pile la plus proche du clavier qui a un écran poussé.
     for (PileDeNavigation* p = focus ? PileDeNavigation::de(focus) : nullptr; p && !pile; p = PileDeNavigation::de(p))

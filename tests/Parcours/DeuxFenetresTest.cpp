@@ -273,9 +273,10 @@ TEST_F(DeuxFenetres, laNoteRouverteDansLaPrincipaleReprendLaMainASaFenetre) {
 }
 
 // La fenêtre de la note se ferme au clavier comme par sa case : par « Fichier
-// › Fermer la fenêtre », par Ctrl+W, et par Échap qu'aucun contrôle n'a pris
-// (le clavier sorti du corps par Tab). Ce qui vient d'y être tapé arrive chez
-// la doublure ; le programme vit, la principale reste.
+// › Fermer la fenêtre », par Ctrl+W, par Échap dans le corps (la page ne le
+// prend pas) et sur un bouton de la page. Ce qui vient d'y être tapé arrive
+// chez la doublure ; le programme vit, la principale reste. Échap sur du
+// texte choisi replie d'abord la sélection : la fenêtre reste.
 TEST_F(DeuxFenetres, laFenetreDeLaNoteSeFermeAuClavier) {
     const auto q = lancer();
     const long pid = q->pid();
@@ -302,34 +303,40 @@ TEST_F(DeuxFenetres, laFenetreDeLaNoteSeFermeAuClavier) {
                     fenetre = id;
             return !fenetre.isEmpty();
         });
-        if (!vue || !attendre([&] { return trouverDans(pid, true, "Note", "document web").has_value(); }, 30000))
+        if (!vue || !attendre([&] { return trouverDans(pid, true, "Note", "document web").has_value(); }, 30000) ||
+            !attendre([&] { return !enLectureSeule(pid, true); }, 30000))
             return ::testing::AssertionFailure() << "la fenêtre ne se rouvre pas\n" << decrireLesDeux(pid);
-        return ::testing::AssertionSuccess();
+        xdotool({u"windowactivate"_qs, u"--sync"_qs, fenetre});
+        return allerALaFin(pid, true);
     };
-    bool premiere = true;
     const struct {
         const char* facon;
         QString tape;
-    } cas[] = {
-        {"Fichier", u" ferme par le menu"_qs}, {"ctrl+w", u" ferme par Ctrl W"_qs}, {"Escape", u" ferme par Echap"_qs}};
+    } cas[] = {{"Fichier", u" ferme par le menu"_qs},
+               {"ctrl+w", u" ferme par Ctrl W"_qs},
+               {"Escape", u" ferme par Echap"_qs},
+               {"Tab Escape", u" ferme par Echap sur un bouton"_qs}};
+    bool premiere = true;
     for (const auto& [facon, tape] : cas) {
         SCOPED_TRACE(facon);
-        if (!premiere)
+        if (premiere) {
+            xdotool({u"windowactivate"_qs, u"--sync"_qs, fenetre});
+            ASSERT_TRUE(allerALaFin(pid, true));
+        } else {
             ASSERT_TRUE(rouvrir());
+        }
         premiere = false;
-        ASSERT_TRUE(attendre([&] { return !enLectureSeule(pid, true); }, 30000)) << decrireLesDeux(pid);
-        xdotool({u"windowactivate"_qs, u"--sync"_qs, fenetre});
-        ASSERT_TRUE(allerALaFin(pid, true));
         // Tapé juste avant la fermeture : la fenêtre ne part qu'une fois le texte rendu.
         taper(tape);
-        if (std::string(facon) == "Fichier") {
+        const std::string f = facon;
+        if (f == "Fichier") {
             const auto menu = trouverDans(pid, true, "Fichier", "menu item");
             ASSERT_TRUE(menu) << decrireLesDeux(pid);
             cliquer(menu->x + menu->largeur / 2, menu->y + menu->hauteur / 2);
             ASSERT_TRUE(q->montre("Fermer la fenêtre", 5000)) << decrireLesDeux(pid);
             capturer(u"deux-fenetres-menu-fichier.png"_qs);
             ASSERT_TRUE(Accessibilite::presser(pid, "Fermer la fenêtre")) << decrireLesDeux(pid);
-        } else if (std::string(facon) == "Escape") {
+        } else if (f == "Tab Escape") {
             // Hors du corps, sur un bouton de la page : rien d'autre ne prend Échap.
             ASSERT_TRUE(q->tabulerJusqua("Enregistrer", 12)) << decrireLesDeux(pid);
             touche(u"Escape"_qs);
@@ -344,4 +351,14 @@ TEST_F(DeuxFenetres, laFenetreDeLaNoteSeFermeAuClavier) {
         EXPECT_EQ(q->processus().state(), QProcess::Running);
         EXPECT_TRUE(ouverte(principale));
     }
+
+    // Du texte choisi dans le corps : Échap le replie, la fenêtre reste ; Échap encore la ferme.
+    ASSERT_TRUE(rouvrir());
+    touche(u"shift+Home"_qs);
+    patienter(300);
+    touche(u"Escape"_qs);
+    patienter(1500);
+    EXPECT_TRUE(ouverte(fenetre)) << "Échap sur du texte choisi ferme la fenêtre";
+    touche(u"Escape"_qs);
+    EXPECT_TRUE(attendre([&] { return !ouverte(fenetre); }, 10000)) << decrireLesDeux(pid);
 }
