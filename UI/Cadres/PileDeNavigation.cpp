@@ -184,16 +184,18 @@ bool peutRevenir(const PileDeNavigation* p) {
     return p->profondeur() > 1 && p->isVisible() && p->sommet() && p->sommet()->isVisible();
 }
 
-}  // namespace
+// Ce que fait un retour demandé au clavier : rien à faire revenir, l'écran
+// revenu, ou l'écran gardé pour le texte tapé qui partirait avec lui.
+enum class IssueDuRetour { aucune, revenu, garde };
 
-bool Navigation::revenirAuClavier(QWidget* fenetre) {
+IssueDuRetour revenirDans(QWidget* fenetre) {
     if (!fenetre)
-        return false;
+        return IssueDuRetour::aucune;
     QWidget* focus = QApplication::focusWidget();
     if (focus && focus->window() != fenetre)
         focus = nullptr;
     if (focus && dansUnePageWeb(focus))
-        return false;
+        return IssueDuRetour::aucune;
     PileDeNavigation* pile = nullptr;
     // La pile la plus proche du clavier qui a un écran poussé.
     for (PileDeNavigation* p = focus ? PileDeNavigation::de(focus) : nullptr; p && !pile; p = PileDeNavigation::de(p))
@@ -214,13 +216,19 @@ bool Navigation::revenirAuClavier(QWidget* fenetre) {
                 interieures << p;
         }
         if (interieures.size() != 1)
-            return false;
+            return IssueDuRetour::aucune;
         pile = interieures.first();
     }
     if (focus && pile->isAncestorOf(focus) && texteEnCours(focus))
-        return false;
+        return IssueDuRetour::garde;
     pile->revenir();
-    return true;
+    return IssueDuRetour::revenu;
+}
+
+}  // namespace
+
+bool Navigation::revenirAuClavier(QWidget* fenetre) {
+    return revenirDans(fenetre) == IssueDuRetour::revenu;
 }
 
 // ---- RetourAuClavier ----
@@ -244,7 +252,8 @@ bool RetourAuClavier::eventFilter(QObject* objet, QEvent* e) {
     const auto modificateurs = k->modifiers() & ~Qt::KeypadModifier;
     if (k->key() != Qt::Key_Escape || modificateurs != Qt::NoModifier)
         return false;
-    if (Navigation::revenirAuClavier(fenetre_))
+    // Un écran gardé pour un texte tapé garde aussi la fenêtre : Échap n'y fait rien.
+    if (revenirDans(fenetre_) != IssueDuRetour::aucune)
         return true;
     if (!echapSinon_)
         return false;
