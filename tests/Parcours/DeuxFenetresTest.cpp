@@ -115,6 +115,20 @@ protected:
         return lu;
     }
 
+    // Les fenêtres montrées du programme, par leur identifiant X.
+    static QStringList fenetresMontrees(long pid) {
+        QString ids;
+        xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(pid), u"--name"_qs, u"."_qs}, &ids);
+        return ids.split(u'\n', Qt::SkipEmptyParts);
+    }
+    // La fenêtre montrée qui n'est pas la principale, dans `fenetre`.
+    static bool trouverLaFenetre(long pid, const QString& principale, QString& fenetre) {
+        for (const QString& id : fenetresMontrees(pid))
+            if (id != principale)
+                fenetre = id;
+        return !fenetre.isEmpty();
+    }
+
     // Un clic sur la première ligne du corps de cette fenêtre, puis la fin du texte.
     static ::testing::AssertionResult allerALaFin(long pid, bool fenetreDeNote) {
         const auto page = trouverDans(pid, fenetreDeNote, "Note", "document web");
@@ -144,15 +158,7 @@ protected:
 
         // La note dans sa fenêtre : la principale la lit sans pouvoir l'écrire.
         ASSERT_TRUE(Accessibilite::presser(pid, "Ouvrir dans une fenêtre")) << decrireLesDeux(pid);
-        ASSERT_TRUE(attendre([&] {
-            QString ids;
-            xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(pid), u"--name"_qs, u"."_qs},
-                    &ids);
-            for (const QString& id : ids.split(u'\n', Qt::SkipEmptyParts))
-                if (id != principale)
-                    fenetre = id;
-            return !fenetre.isEmpty();
-        })) << decrireLesDeux(pid);
+        ASSERT_TRUE(attendre([&] { return trouverLaFenetre(pid, principale, fenetre); })) << decrireLesDeux(pid);
         // Côte à côte, pour que les rendus montrent les deux.
         xdotool({u"windowsize"_qs, principale, u"940"_qs, u"880"_qs});
         xdotool({u"windowmove"_qs, principale, u"0"_qs, u"0"_qs});
@@ -283,26 +289,14 @@ TEST_F(DeuxFenetres, laFenetreDeLaNoteSeFermeAuClavier) {
     const QString principale = q->fenetre();
     QString fenetre;
     ASSERT_NO_FATAL_FAILURE(ouvrirDansSaFenetre(*q, pid, principale, fenetre));
-    const auto ouverte = [&](const QString& id) {
-        QString ids;
-        xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(pid), u"--name"_qs, u"."_qs}, &ids);
-        return ids.split(u'\n', Qt::SkipEmptyParts).contains(id);
-    };
+    const auto ouverte = [&](const QString& id) { return fenetresMontrees(pid).contains(id); };
     // La fenêtre rouverte depuis la principale, son identifiant dans `fenetre`.
     const auto rouvrir = [&]() -> ::testing::AssertionResult {
         fenetre.clear();
         xdotool({u"windowactivate"_qs, u"--sync"_qs, principale});
         if (!Accessibilite::presser(pid, "Ouvrir dans une fenêtre"))
             return ::testing::AssertionFailure() << decrireLesDeux(pid);
-        const bool vue = attendre([&] {
-            QString ids;
-            xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(pid), u"--name"_qs, u"."_qs},
-                    &ids);
-            for (const QString& id : ids.split(u'\n', Qt::SkipEmptyParts))
-                if (id != principale)
-                    fenetre = id;
-            return !fenetre.isEmpty();
-        });
+        const bool vue = attendre([&] { return trouverLaFenetre(pid, principale, fenetre); });
         if (!vue || !attendre([&] { return trouverDans(pid, true, "Note", "document web").has_value(); }, 30000) ||
             !attendre([&] { return !enLectureSeule(pid, true); }, 30000))
             return ::testing::AssertionFailure() << "la fenêtre ne se rouvre pas\n" << decrireLesDeux(pid);

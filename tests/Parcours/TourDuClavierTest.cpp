@@ -122,8 +122,8 @@ protected:
         int arrets = kArretsMax;
     };
 
-    // Connecté, la carte d'annonce remise à plus tard, le groupe « Plus » de la barre déplié.
-    void entrer(Quorel& q) {
+    // Connecté, la carte d'annonce remise à plus tard.
+    void connecte(Quorel& q) {
         q.seConnecter();
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(q.montre("Nouvelle conversation", 30000)) << q.journal().toStdString();
@@ -132,6 +132,11 @@ protected:
             Accessibilite::presser(q.pid(), "Plus tard");
             attendre([&] { return !Accessibilite::trouver(q.pid(), "Plus tard"); }, 5000);
         }
+    }
+
+    // Connecté, puis le groupe « Plus » de la barre déplié.
+    void entrer(Quorel& q) {
+        ASSERT_NO_FATAL_FAILURE(connecte(q));
         const long pid = q.pid();
         // Le groupe « Plus » de la barre, déplié.
         {
@@ -274,13 +279,7 @@ TEST_F(TourDuClavierReel, tabFaitLeTourDeMesFichiersEtMajTabLeRefaitALEnvers) {
 TEST_F(TourDuClavierReel, lePremierTourAtteintLesRangeesDesProjetsEtDesConversations) {
     namespace TC = TourDuClavier;
     Quorel q(QString::fromStdString(serveur.base()), dossier);
-    q.seConnecter();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(q.montre("Nouvelle conversation", 30000)) << q.journal().toStdString();
-    if (q.montre("Plus tard", 5000)) {
-        Accessibilite::presser(q.pid(), "Plus tard");
-        attendre([&] { return !Accessibilite::trouver(q.pid(), "Plus tard"); }, 5000);
-    }
+    ASSERT_NO_FATAL_FAILURE(connecte(q));
     const long pid = q.pid();
     constexpr const char* projet = "Lancement Orion";
     ASSERT_TRUE(q.montre(projet, 20000)) << Accessibilite::decrire(pid);
@@ -341,13 +340,7 @@ TEST_F(TourDuClavierReel, lePremierTourAtteintLesRangeesDesProjetsEtDesConversat
 TEST_F(TourDuClavierReel, laRechercheDesConversationsSeMeneAuClavier) {
     namespace TC = TourDuClavier;
     Quorel q(QString::fromStdString(serveur.base()), dossier);
-    q.seConnecter();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(q.montre("Nouvelle conversation", 30000)) << q.journal().toStdString();
-    if (q.montre("Plus tard", 5000)) {
-        Accessibilite::presser(q.pid(), "Plus tard");
-        attendre([&] { return !Accessibilite::trouver(q.pid(), "Plus tard"); }, 5000);
-    }
+    ASSERT_NO_FATAL_FAILURE(connecte(q));
     const long pid = q.pid();
     constexpr const char* loupe = "Rechercher une conversation";
     constexpr const char* cherchee = "Comparer deux devis";
