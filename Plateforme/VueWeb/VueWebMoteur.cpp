@@ -9,6 +9,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QUuid>
 #include <QtGui/QAccessible>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QWindow>
 #include <QtWebChannel/QWebChannel>
 #include <QtWebEngineCore/QWebEngineCookieStore>
@@ -69,6 +70,25 @@ const char* const relaisIsole = R"JS(
     e.preventDefault();
     if (pont) pont.tabuler(!e.shiftKey);
   }, false);
+  // Échap que la page n'a pas pris : du texte choisi se replie d'abord ;
+  // sinon la touche va à la fenêtre (une fenêtre de note se ferme).
+  window.addEventListener('keydown', function (e) {
+    if (!e.isTrusted || e.key !== 'Escape' || e.defaultPrevented || e.ctrlKey || e.altKey || e.metaKey ||
+        e.shiftKey || e.isComposing) return;
+    e.preventDefault();
+    var t = e.target;
+    if (t && (t.tagName === 'TEXTAREA' || t.tagName === 'INPUT') && typeof t.selectionStart === 'number' &&
+        t.selectionStart !== t.selectionEnd) {
+      t.setSelectionRange(t.selectionEnd, t.selectionEnd);
+      return;
+    }
+    var s = window.getSelection();
+    if (s && !s.isCollapsed && s.rangeCount) {
+      s.collapseToEnd();
+      return;
+    }
+    if (pont) pont.echapper();
+  }, false);
   new QWebChannel(qt.webChannelTransport, function (canal) {
     pont = canal.objects.quorel;
     enAttente.forEach(function (m) { pont.recevoir(m[0], m[1], m[2]); });
@@ -112,6 +132,7 @@ public:
     }
     // Tab dans la page, qu'elle n'a pas pris : le focus passe au contrôle suivant de la fenêtre.
     Q_INVOKABLE void tabuler(bool suivant) { vue_->sortirAuClavier(suivant); }
+    Q_INVOKABLE void echapper() { vue_->echapperAuClavier(); }
 
 private:
     VueWebMoteur* vue_;
@@ -452,6 +473,19 @@ void VueWebMoteur::sortirAuClavier(bool suivant) {
     QWidget* focus = QApplication::focusWidget();
     if (vue_ && focus && (focus == vue_ || vue_->isAncestorOf(focus)))
         vue_->passerLeFocus(suivant);
+}
+
+void VueWebMoteur::echapperAuClavier() {
+    QWidget* focus = QApplication::focusWidget();
+    if (!vue_ || !focus || !(focus == vue_ || vue_->isAncestorOf(focus)))
+        return;
+    QWidget* porteur = vue_->parentWidget();
+    if (!porteur)
+        return;
+    // Comme une touche qu'un contrôle ignore : elle remonte de parent en parent jusqu'à la fenêtre.
+    QKeyEvent touche(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    touche.ignore();
+    QCoreApplication::sendEvent(porteur, &touche);
 }
 
 void VueWebMoteur::evaluer(const QString& source, std::function<void(const QVariant&)> fin) {

@@ -61,6 +61,8 @@ private:
     ServeurDePages* serveurDePages();
     // Le clavier quitte la page vers le contrôle suivant (ou précédent) de la fenêtre.
     void sortirAuClavier(bool suivant);
+    // Échap que la page n'a pas pris va à ce qui porte la vue, comme une touche d'un contrôle natif.
+    void echapperAuClavier();
 
     std::shared_ptr<ProfilWeb> profilPartage_;
     QWebEngineProfile* profil_ = nullptr;

@@ -22,7 +22,7 @@ void appeler(Cle cle) {
 }  // namespace
 
 CommandesQuorel::CommandesQuorel(QMenuBar* barre, IntentionsMac& intentions, MisesAJour& misesAJour, Session& session,
-                                 std::function<void()> sortir)
+                                 std::function<void()> sortir, std::function<void()> fermer)
     : QObject(barre), barre_(barre), intentions_(intentions), misesAJour_(misesAJour), session_(&session) {
     QMenu* application = barre->addMenu(QStringLiteral("Quorel"));
     ajouter(application, QStringLiteral("Rechercher les mises à jour…"), {}, [this] {
@@ -48,6 +48,11 @@ CommandesQuorel::CommandesQuorel(QMenuBar* barre, IntentionsMac& intentions, Mis
     fichier->addSeparator();
     ajouter(fichier, QStringLiteral("Imprimer…"), QKeySequence(Qt::CTRL | Qt::Key_P),
             [] { appeler(Cle::imprimerNote); });
+    if (fermer) {
+        fichier->addSeparator();
+        ajouter(fichier, QStringLiteral("Fermer la fenêtre"), QKeySequence(Qt::CTRL | Qt::Key_W),
+                [fermer = std::move(fermer)] { fermer(); });
+    }
 
     QMenu* edition = barre->addMenu(QStringLiteral("Édition"));
     ajouter(edition, QStringLiteral("Rechercher…"), QKeySequence(Qt::CTRL | Qt::Key_K), [this] {

@@ -25,9 +25,10 @@ class DemandeDArret;
 class CommandesQuorel final : public QObject {
     Q_OBJECT
 public:
-    // Les menus dans `barre` ; `sortir` demande la sortie du programme.
+    // Les menus dans `barre` ; `sortir` demande la sortie du programme ; `fermer`
+    // donné, « Fichier » ferme la fenêtre (Ctrl+W).
     CommandesQuorel(QMenuBar* barre, IntentionsMac& intentions, MisesAJour& misesAJour, Session& session,
-                    std::function<void()> sortir);
+                    std::function<void()> sortir, std::function<void()> fermer = {});
 
     // Les commandes, par leur texte (les tests).
     QAction* commande(const QString& texte) const;

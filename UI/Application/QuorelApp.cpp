@@ -24,6 +24,7 @@
 #include "UI/Application/PolitiqueDeLiens.h"
 #include "UI/Application/PremiereImage.h"
 #include "UI/Application/SignauxDesFenetres.h"
+#include "UI/Cadres/PileDeNavigation.h"
 #include "UI/ChatView/ChatView.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Texte.h"
@@ -87,6 +88,8 @@ FenetreQuorel::FenetreQuorel(QuorelApp& app, QWidget* parent) : QMainWindow(pare
     setCentralWidget(racine_);
     commandes_ = new CommandesQuorel(menuBar(), IntentionsMac::partagees(), MisesAJour::partagee(), app.session(),
                                      [&app] { app.sortie().demander(); });
+    // Échap et Alt+Gauche que rien d'autre n'a pris : l'écran poussé revient.
+    new RetourAuClavier(this);
     new AjusteurFenetrePrincipale(this);
     app.appliquerAspect(this);
 }
@@ -154,10 +157,42 @@ FenetreDeNote::FenetreDeNote(QuorelApp& app, QString cle) : cle_(std::move(cle))
                                   note->title.trimmed().isEmpty() ? QStringLiteral("Sans titre") : note->title);
     });
     connect(&modele, &FenetreNoteModele::fermer, this, &QWidget::close, Qt::QueuedConnection);
-    new CommandesQuorel(menuBar(), IntentionsMac::partagees(), MisesAJour::partagee(), app.session(),
-                        [&app] { app.sortie().demander(); });
+    // Ctrl+W, et Échap que rien d'autre n'a pris, la ferment comme sa case : la page rend ce qu'on y a tapé.
+    const auto fermer = [moi = QPointer<FenetreDeNote>(this)] {
+        if (moi)
+            QMetaObject::invokeMethod(moi, &QWidget::close, Qt::QueuedConnection);
+    };
+    new CommandesQuorel(
+        menuBar(), IntentionsMac::partagees(), MisesAJour::partagee(), app.session(),
+        [&app] { app.sortie().demander(); }, fermer);
+    new RetourAuClavier(this, fermer);
     app.appliquerAspect(this);
     Surveillance::pisteDEcran(QStringLiteral("fenetre-de-note"));
+}
+
+void FenetreDeNote::closeEvent(QCloseEvent* e) {
+    const FenetreNote::Purge purger = contenu_ ? contenu_->purgeDeLaPage() : FenetreNote::Purge();
+    if (purgee_ || !purger) {
+        QMainWindow::closeEvent(e);
+        return;
+    }
+    e->ignore();
+    if (std::exchange(enPurge_, true))
+        return;
+    QPointer<FenetreDeNote> moi(this);
+    const auto fermer = [moi] {
+        if (!moi || moi->purgee_)
+            return;
+        moi->purgee_ = true;
+        // Au tour suivant : une purge déjà faite répond pendant la fermeture même, qui ne se refait pas.
+        QMetaObject::invokeMethod(moi, &QWidget::close, Qt::QueuedConnection);
+    };
+    // La page sans réponse n'empêche pas la fenêtre de partir.
+    QTimer::singleShot(3000, this, fermer);
+    lancerEnFond([](std::function<QCoro::Task<bool>()> purger, std::function<void()> fermer) -> QCoro::Task<> {
+        co_await purger();
+        fermer();
+    }(purger, fermer));
 }
 
 FenetreDeNote::~FenetreDeNote() {

@@ -57,8 +57,15 @@ public:
     const QString& cle() const { return cle_; }
     FenetreNote* contenu() const { return contenu_; }
 
+protected:
+    // Fermée (sa case, Ctrl+W, Échap), elle attend d'abord que la page ait rendu
+    // ce qui y a été tapé, trois secondes au plus.
+    void closeEvent(QCloseEvent* evenement) override;
+
 private:
     QString cle_;
+    bool purgee_ = false;
+    bool enPurge_ = false;
     FenetreNote* contenu_ = nullptr;
     QPointer<TemoinDeFenetreDeNote> temoin_;
 };

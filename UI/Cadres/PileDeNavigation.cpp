@@ -5,7 +5,15 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QStackedLayout>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QVBoxLayout>
 
 #include <utility>
@@ -28,8 +36,13 @@ PileDeNavigation::PileDeNavigation(QWidget* racine, bool barre, QWidget* parent)
 }
 
 void PileDeNavigation::pousser(QWidget* ecran) {
+    QWidget* focus = QApplication::focusWidget();
+    const bool focusDedans = focus && isAncestorOf(focus);
     ecrans_->addWidget(ecran);
     ecrans_->setCurrentWidget(ecran);
+    // Le clavier qui était dans l'écran caché entre dans le nouveau : Tab y continue, Échap le fait revenir.
+    if (focusDedans)
+        ecran->setFocus(Qt::OtherFocusReason);
     emit profondeurChange(profondeur());
 }
 
@@ -123,6 +136,133 @@ void Navigation::fermer(QWidget* vue) {
 void Navigation::pousser(QWidget* depuis, QWidget* destination) {
     if (PileDeNavigation* p = PileDeNavigation::de(depuis))
         p->pousser(destinationRepliable(destination));
+}
+
+namespace {
+
+// Le clavier est dans une page web (un éditeur, un fil) : Échap n'y fait rien revenir.
+bool dansUnePageWeb(const QWidget* focus) {
+    for (const QWidget* w = focus; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (w->inherits("QWebEngineView"))
+            return true;
+    return false;
+}
+
+// Le champ qui a le clavier tient un texte tapé : un retour le perdrait.
+bool texteEnCours(const QWidget* focus) {
+    if (const auto* ligne = qobject_cast<const QLineEdit*>(focus))
+        return !ligne->isReadOnly() && !ligne->text().isEmpty();
+    if (const auto* texte = qobject_cast<const QTextEdit*>(focus))
+        return !texte->isReadOnly() && !texte->document()->isEmpty();
+    if (const auto* texte = qobject_cast<const QPlainTextEdit*>(focus))
+        return !texte->isReadOnly() && !texte->document()->isEmpty();
+    return false;
+}
+
+// Replie la sélection du champ qui a le clavier ; faux sans sélection.
+bool replierLaSelection(QWidget* focus) {
+    if (auto* ligne = qobject_cast<QLineEdit*>(focus); ligne && ligne->hasSelectedText()) {
+        ligne->deselect();
+        return true;
+    }
+    const auto replier = [](auto* texte) {
+        QTextCursor c = texte->textCursor();
+        if (!c.hasSelection())
+            return false;
+        c.clearSelection();
+        texte->setTextCursor(c);
+        return true;
+    };
+    if (auto* texte = qobject_cast<QTextEdit*>(focus))
+        return replier(texte);
+    if (auto* texte = qobject_cast<QPlainTextEdit*>(focus))
+        return replier(texte);
+    return false;
+}
+
+bool peutRevenir(const PileDeNavigation* p) {
+    return p->profondeur() > 1 && p->isVisible() && p->sommet() && p->sommet()->isVisible();
+}
+
+// Ce que fait un retour demandé au clavier : rien à faire revenir, l'écran
+// revenu, ou l'écran gardé pour le texte tapé qui partirait avec lui.
+enum class IssueDuRetour { aucune, revenu, garde };
+
+IssueDuRetour revenirDans(QWidget* fenetre) {
+    if (!fenetre)
+        return IssueDuRetour::aucune;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->window() != fenetre)
+        focus = nullptr;
+    if (focus && dansUnePageWeb(focus))
+        return IssueDuRetour::aucune;
+    PileDeNavigation* pile = nullptr;
+    // La pile la plus proche du clavier qui a un écran poussé.
+    for (PileDeNavigation* p = focus ? PileDeNavigation::de(focus) : nullptr; p && !pile; p = PileDeNavigation::de(p))
+        if (peutRevenir(p))
+            pile = p;
+    // Sinon la seule pile montrée qui en a un (la plus intérieure, si elles s'emboîtent).
+    if (!pile) {
+        QList<PileDeNavigation*> montrees;
+        for (PileDeNavigation* p : fenetre->findChildren<PileDeNavigation*>())
+            if (peutRevenir(p))
+                montrees << p;
+        QList<PileDeNavigation*> interieures;
+        for (PileDeNavigation* p : std::as_const(montrees)) {
+            bool englobe = false;
+            for (PileDeNavigation* autre : std::as_const(montrees))
+                englobe = englobe || (autre != p && p->isAncestorOf(autre));
+            if (!englobe)
+                interieures << p;
+        }
+        if (interieures.size() != 1)
+            return IssueDuRetour::aucune;
+        pile = interieures.first();
+    }
+    if (focus && pile->isAncestorOf(focus) && texteEnCours(focus))
+        return IssueDuRetour::garde;
+    pile->revenir();
+    return IssueDuRetour::revenu;
+}
+
+}  // namespace
+
+bool Navigation::revenirAuClavier(QWidget* fenetre) {
+    return revenirDans(fenetre) == IssueDuRetour::revenu;
+}
+
+// ---- RetourAuClavier ----
+
+RetourAuClavier::RetourAuClavier(QWidget* fenetre, std::function<void()> echapSinon)
+    : QObject(fenetre), fenetre_(fenetre), echapSinon_(std::move(echapSinon)) {
+    fenetre->installEventFilter(this);
+    // Alt+Gauche par un raccourci de la fenêtre : les zones qui défilent prennent Gauche, avec ou sans Alt.
+    auto* retour = new QAction(QStringLiteral("Retour"), this);
+    retour->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    retour->setShortcutContext(Qt::WindowShortcut);
+    connect(retour, &QAction::triggered, this, [this] { Navigation::revenirAuClavier(fenetre_); });
+    fenetre->addAction(retour);
+}
+
+bool RetourAuClavier::eventFilter(QObject* objet, QEvent* e) {
+    // La touche arrive à la fenêtre elle-même : rien au-dessous ne l'a prise.
+    if (objet != fenetre_ || e->type() != QEvent::KeyPress)
+        return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    const auto modificateurs = k->modifiers() & ~Qt::KeypadModifier;
+    if (k->key() != Qt::Key_Escape || modificateurs != Qt::NoModifier)
+        return false;
+    // Un écran gardé pour un texte tapé garde aussi la fenêtre : Échap n'y fait rien.
+    if (revenirDans(fenetre_) != IssueDuRetour::aucune)
+        return true;
+    if (!echapSinon_)
+        return false;
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == fenetre_ && replierLaSelection(focus))
+        return true;
+    // Une copie : l'action peut défaire la fenêtre et ce filtre avec elle.
+    const auto faire = echapSinon_;
+    faire();
+    return true;
 }
 
 QWidget* destinationRepliable(QWidget* destination) {

@@ -10,6 +10,7 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
+#include <functional>
 #include <optional>
 
 class QStackedLayout;
@@ -57,7 +58,30 @@ namespace Navigation {
 void fermer(QWidget* vue);
 // Pousse `destination` (repliable) sur la pile de `depuis`.
 void pousser(QWidget* depuis, QWidget* destination);
+// Le retour demandé au clavier dans `fenetre` : l'écran poussé de la pile où
+// est le clavier, sinon celui de la seule pile montrée qui en a un, revient.
+// Faux quand il n'y a rien à faire revenir, ou qu'un texte tapé dans le champ
+// qui a le clavier partirait avec l'écran.
+bool revenirAuClavier(QWidget* fenetre);
 }  // namespace Navigation
+
+// Le retour au clavier dans une fenêtre : Alt+Gauche fait revenir l'écran
+// poussé ; Échap aussi, quand rien de ce qui a le clavier ne l'a pris (un
+// menu, un volet, une feuille, un champ, la page d'une note). Sans écran à
+// faire revenir, Échap replie la sélection du champ qui a le clavier, puis
+// fait `echapSinon` (une fenêtre de note se ferme).
+class RetourAuClavier final : public QObject {
+    Q_OBJECT
+public:
+    explicit RetourAuClavier(QWidget* fenetre, std::function<void()> echapSinon = {});
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    QWidget* fenetre_;
+    std::function<void()> echapSinon_;
+};
 
 // Ce que reçoit toute destination poussée : `FermerQuandLaBarreChange`,
 // `estPousse` vrai, `dansUneFeuille` faux. Rend la destination.

@@ -50,6 +50,23 @@ const FenetreNote::FabriqueDePage& FenetreNote::fabriqueDePage() {
     return fabriquePartagee();
 }
 
+namespace {
+std::function<FenetreNote::Purge(QWidget*)>& purgePartagee() {
+    static std::function<FenetreNote::Purge(QWidget*)> p;
+    return p;
+}
+}  // namespace
+
+void FenetreNote::definirPurgeDePage(std::function<Purge(QWidget* page)> purge) {
+    purgePartagee() = std::move(purge);
+}
+
+FenetreNote::Purge FenetreNote::purgeDeLaPage() const {
+    if (!page_ || !purgePartagee())
+        return {};
+    return purgePartagee()(page_);
+}
+
 FenetreNoteModele::Services FenetreNote::servicesDe(Session& session) {
     FenetreNoteModele::Services s;
     s.api = &session.api();

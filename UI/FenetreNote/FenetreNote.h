@@ -11,6 +11,8 @@
 
 #include <functional>
 
+#include <qcoro/qcorotask.h>
+
 class QStackedLayout;
 class Session;
 class Texte;
@@ -24,6 +26,12 @@ public:
     // elle, celle que la fenêtre a reçue.
     static void definirFabriqueDePage(FabriqueDePage fabrique);
     static const FabriqueDePage& fabriqueDePage();
+    // Ce qui vide les modifications en attente d'une page de cette fabrique
+    // (rien pour une autre vue) ; la fenêtre s'en sert avant de partir.
+    using Purge = std::function<QCoro::Task<bool>()>;
+    static void definirPurgeDePage(std::function<Purge(QWidget* page)> purge);
+    // La purge de la page montrée ; vide sans page, ou sans purge pour elle.
+    Purge purgeDeLaPage() const;
     // Les services de l'application : le client de la session, ce que les
     // intentions ont noté pour une clé de réunion, l'agenda, l'enregistreur.
     static FenetreNoteModele::Services servicesDe(Session& session);

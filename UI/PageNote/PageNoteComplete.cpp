@@ -521,4 +521,10 @@ void installerLaPageDesFenetres(PageNoteComplete::Services services) {
         p.curseurALOuverture = f.curseurALOuverture;
         return new PageNoteComplete(std::move(p), services, nullptr, parent);
     });
+    FenetreNote::definirPurgeDePage([](QWidget* vue) -> FenetreNote::Purge {
+        auto* complete = qobject_cast<PageNoteComplete*>(vue);
+        if (!complete || !complete->page())
+            return {};
+        return complete->page()->porte().purger;
+    });
 }

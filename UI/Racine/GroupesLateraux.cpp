@@ -23,6 +23,7 @@
 #include "UI/Typographie.h"
 
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
@@ -44,6 +45,30 @@ void dessinerTitre(QPainter& p, const QWidget* vue, const QRectF& zone, const QS
 
 QString titreDe(const ConversationSummary& c) {
     return c.title ? texteMontre(*c.title) : QStringLiteral("Discussion");
+}
+
+void champsDeLaDisposition(QLayout* disposition, QList<QWidget*>& champs);
+
+// Les champs de Tab de `vue` et de ses descendants, dans l'ordre de leurs
+// dispositions ; ceux qu'aucune disposition ne tient, après.
+void champsDeLaVue(QWidget* vue, QList<QWidget*>& champs) {
+    if (vue->focusPolicy() & Qt::TabFocus)
+        champs << vue;
+    if (QLayout* l = vue->layout())
+        champsDeLaDisposition(l, champs);
+    for (QWidget* w : vue->findChildren<QWidget*>())
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->isWindow() && !champs.contains(w))
+            champs << w;
+}
+
+void champsDeLaDisposition(QLayout* disposition, QList<QWidget*>& champs) {
+    for (int i = 0; i < disposition->count(); ++i) {
+        QLayoutItem* item = disposition->itemAt(i);
+        if (QWidget* w = item->widget())
+            champsDeLaVue(w, champs);
+        else if (QLayout* l = item->layout())
+            champsDeLaDisposition(l, champs);
+    }
 }
 
 }  // namespace
@@ -309,6 +334,25 @@ GroupeLateral::GroupeLateral(const std::optional<QString>& titre, std::optional<
     l->addLayout(contenu_);
 }
 
+void GroupeLateral::ordonnerLeClavier() {
+    QList<QWidget*> champs;
+    champsDeLaDisposition(layout(), champs);
+    if (champs.isEmpty())
+        return;
+    // Le champ qui précède le groupe dans la fenêtre : le groupe vient juste après lui.
+    QWidget* avant = nullptr;
+    for (QWidget* w = previousInFocusChain(); w && w != this; w = w->previousInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && !isAncestorOf(w)) {
+            avant = w;
+            break;
+        }
+    for (QWidget* champ : std::as_const(champs)) {
+        if (avant)
+            QWidget::setTabOrder(avant, champ);
+        avant = champ;
+    }
+}
+
 void GroupeLateral::definirAction(const Action& action) {
     if (!bouton_)
         return;
@@ -333,6 +377,7 @@ GroupeDesFils::GroupeDesFils(ListesLaterales& listes, QWidget* parent)
     porteChamp->addWidget(champ_);
     contenu()->addLayout(porteChamp);
     connect(champ_, &ChampRecherche::texteChange, this, [this](const QString& t) { listes_.recherche().definir(t); });
+    champ_->saisie()->installEventFilter(this);
     connect(&listes.recherche(), &LiaisonBase::change, this, [this] {
         if (champ_->texte() != listes_.recherche().valeur())
             champ_->definirTexte(listes_.recherche().valeur());
@@ -419,6 +464,30 @@ void GroupeDesFils::actualiser() {
             static_cast<LigneDeFil*>(l)->definir(c);
             return true;
         });
+    ordonnerLeClavier();
+}
+
+bool GroupeDesFils::eventFilter(QObject* objet, QEvent* e) {
+    if (objet != champ_->saisie() || e->type() != QEvent::KeyPress)
+        return GroupeLateral::eventFilter(objet, e);
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    if (k->key() == Qt::Key_Escape && listes_.rechercheOuverte()) {
+        // Comme la croix : la recherche se ferme et se vide, le clavier revient au bouton.
+        listes_.basculerRecherche();
+        if (QAbstractButton* b = boutonDAction())
+            b->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (k->key() == Qt::Key_Down) {
+        for (LigneDeFil* l : lignes())
+            if (l->isVisible()) {
+                l->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+    }
+    return false;
 }
 
 QList<LigneDeFil*> GroupeDesFils::lignes() const {
@@ -568,4 +637,5 @@ void GroupeDesProjets::actualiser() {
         [&](QWidget* bloc, const Projet& p) { return bloc->property("empreinte").toStringList() == empreinte(p); });
     for (const QString& id : blocs_->ordre())
         remplirSousListe(id, blocs_->rangee(id));
+    ordonnerLeClavier();
 }

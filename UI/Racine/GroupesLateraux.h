@@ -124,6 +124,12 @@ public:
     void definirAction(const Action& action);
     QVBoxLayout* contenu() const { return contenu_; }
 
+protected:
+    // Tab suit les rangées dans l'ordre où elles se montrent, à la place du
+    // groupe dans la barre : celles qui naissent après lui iraient sinon au
+    // bout de la fenêtre.
+    void ordonnerLeClavier();
+
 private:
     QAbstractButton* bouton_ = nullptr;
     PictoVue* pictoAction_ = nullptr;
@@ -143,6 +149,10 @@ public:
     RangeeDeNavigation* toutes() const { return toutes_; }
     // Relit la liste ; n'allume que ce qui a changé.
     void actualiser();
+
+protected:
+    // Dans le champ de recherche : Bas va à la première rangée, Échap ferme la recherche.
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
     ListesLaterales& listes_;

@@ -222,8 +222,7 @@ TEST_F(ClavierReel, ctrlRPuisCtrlPointDansLeCorpsDemarrentEtArretent) {
     ASSERT_NO_FATAL_FAILURE(reglerLeMicroSeul());
     const auto q = lancer();
     ASSERT_NO_FATAL_FAILURE(entrer(*q));
-    ASSERT_TRUE(attendre([&] { return q->journal().contains(u"réunions branchées"_qs); }, 60000))
-        << q->journal().toStdString();
+    ASSERT_TRUE(attendre([&] { return q->journal().contains(u"réunions branchées"_qs); }, 60000));
     ASSERT_TRUE(noteTapee(*q, u"Raccourcis"_qs, u"Avant"_qs));
     const auto enregistre = [&] {
         for (const Element& e : Accessibilite::elements(q->pid()))
@@ -232,7 +231,7 @@ TEST_F(ClavierReel, ctrlRPuisCtrlPointDansLeCorpsDemarrentEtArretent) {
         return false;
     };
     touche(u"ctrl+r"_qs);
-    ASSERT_TRUE(attendre(enregistre, 30000)) << Accessibilite::decrire(q->pid()) << q->journal().toStdString();
+    ASSERT_TRUE(attendre(enregistre, 30000)) << Accessibilite::decrire(q->pid());
     // Le clavier reste au corps : la suite tapée y arrive.
     taper(u" pendant"_qs);
     EXPECT_TRUE(attendre([&] { return texteDe(u"Raccourcis"_qs) == u"# Raccourcis\n\nAvant pendant\n"_qs; }, 20000))
@@ -242,4 +241,68 @@ TEST_F(ClavierReel, ctrlRPuisCtrlPointDansLeCorpsDemarrentEtArretent) {
     touche(u"ctrl+period"_qs);
     EXPECT_TRUE(attendre([&] { return !enregistre(); }, 20000)) << "Ctrl+. n'arrête pas l'enregistrement\n"
                                                                 << Accessibilite::decrire(q->pid());
+}
+
+// Un écran poussé revient au clavier : Réglages › « Apparence » et Connecteurs
+// › « Ancien wiki » (un serveur arrêté, qui pousse son écran), ouverts par Entrée sur leur rangée, reviennent par
+// Échap puis par Alt+Gauche, le clavier dans l'écran poussé.
+TEST_F(ClavierReel, echapEtAltGaucheFontRevenirUnEcranPousse) {
+    const auto q = lancer();
+    ASSERT_NO_FATAL_FAILURE(entrer(*q));
+    const long pid = q->pid();
+    const auto retourMontre = [&] { return Accessibilite::trouver(pid, "Retour", "push button").has_value(); };
+    const auto commencePar = [&](const std::string& debut) -> std::optional<Element> {
+        for (const Element& e : Accessibilite::elements(pid))
+            if (e.role == "push button" && e.nom.rfind(debut, 0) == 0)
+                return e;
+        return std::nullopt;
+    };
+    const struct {
+        const char* destination;
+        const char* rangee;  // le début de son nom
+        const char* titre;   // le titre de l'écran poussé
+        const char* ouvrir;  // la touche qui presse la rangée
+    } cas[] = {{"Réglages", "Apparence", "Apparence", "Return"},
+               {"Connecteurs", "Ancien wiki", "Ancien wiki", "space"}};
+    for (const auto& c : cas) {
+        ASSERT_TRUE(Accessibilite::presser(pid, c.destination)) << Accessibilite::decrire(pid);
+        std::optional<Element> rangee;
+        ASSERT_TRUE(attendre([&] { return (rangee = commencePar(c.rangee)).has_value(); }))
+            << Accessibilite::decrire(pid);
+        for (const char* touches : {"Escape", "alt+Left"}) {
+            SCOPED_TRACE(std::string(c.rangee) + " · " + touches);
+            ASSERT_TRUE(Accessibilite::focaliser(pid, rangee->nom, "push button")) << Accessibilite::decrire(pid);
+            ASSERT_TRUE(attendre([&] { return Clavier::boutonFocalise(pid, rangee->nom); }))
+                << Accessibilite::decrire(pid);
+            ASSERT_TRUE(q->aLeClavier(rangee->nom));
+            touche(QString::fromLatin1(c.ouvrir));
+            ASSERT_TRUE(attendre([&] { return retourMontre() && q->montre(c.titre, 0); }))
+                << "l'écran n'est pas poussé\n"
+                << Accessibilite::decrire(pid);
+            // Le clavier est entré dans l'écran poussé : Tab y va, hors de la barre latérale.
+            const auto barre = Accessibilite::trouver(pid, "Nouvelle conversation", "push button");
+            ASSERT_TRUE(barre);
+            touche(u"Tab"_qs);
+            EXPECT_TRUE(attendre(
+                [&] {
+                    const auto f = Accessibilite::focalises(pid);
+                    return !f.empty() && f.back().x >= barre->x + barre->largeur;
+                },
+                5000))
+                << "Tab ne va pas dans l'écran poussé\n"
+                << Accessibilite::decrire(pid);
+            touche(QString::fromLatin1(touches));
+            EXPECT_TRUE(attendre([&] { return !retourMontre(); }, 5000)) << "l'écran ne revient pas\n"
+                                                                         << Accessibilite::decrire(pid);
+            EXPECT_TRUE(attendre([&] { return commencePar(c.rangee).has_value(); }, 5000))
+                << Accessibilite::decrire(pid);
+            rangee = commencePar(c.rangee);
+            ASSERT_TRUE(rangee);
+        }
+    }
+    // À la racine, Échap ne fait rien revenir ni ne ferme la fenêtre.
+    touche(u"Escape"_qs);
+    patienter(500);
+    EXPECT_TRUE(q->montre("Nouvelle conversation", 2000));
+    EXPECT_EQ(q->processus().state(), QProcess::Running);
 }

@@ -112,6 +112,20 @@ protected:
         return lu;
     }
 
+    // Les fenêtres montrées du programme, par leur identifiant X.
+    static QStringList fenetresMontrees(long pid) {
+        QString ids;
+        xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(pid), u"--name"_qs, u"."_qs}, &ids);
+        return ids.split(u'\n', Qt::SkipEmptyParts);
+    }
+    // La fenêtre montrée qui n'est pas la principale, dans `fenetre`.
+    static bool trouverLaFenetre(long pid, const QString& principale, QString& fenetre) {
+        for (const QString& id : fenetresMontrees(pid))
+            if (id != principale)
+                fenetre = id;
+        return !fenetre.isEmpty();
+    }
+
     // Un clic sur la première ligne du corps de cette fenêtre, puis la fin du texte.
     static ::testing::AssertionResult allerALaFin(long pid, bool fenetreDeNote) {
         const auto page = trouverDans(pid, fenetreDeNote, "Note", "document web");
@@ -141,15 +155,7 @@ protected:
 
         // La note dans sa fenêtre : la principale la lit sans pouvoir l'écrire.
         ASSERT_TRUE(Accessibilite::presser(pid, "Ouvrir dans une fenêtre")) << decrireLesDeux(pid);
-        ASSERT_TRUE(attendre([&] {
-            QString ids;
-            xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(pid), u"--name"_qs, u"."_qs},
-                    &ids);
-            for (const QString& id : ids.split(u'\n', Qt::SkipEmptyParts))
-                if (id != principale)
-                    fenetre = id;
-            return !fenetre.isEmpty();
-        })) << decrireLesDeux(pid);
+        ASSERT_TRUE(attendre([&] { return trouverLaFenetre(pid, principale, fenetre); })) << decrireLesDeux(pid);
         // Côte à côte, pour que les rendus montrent les deux.
         xdotool({u"windowsize"_qs, principale, u"940"_qs, u"880"_qs});
         xdotool({u"windowmove"_qs, principale, u"0"_qs, u"0"_qs});
@@ -265,4 +271,83 @@ TEST_F(DeuxFenetres, laNoteRouverteDansLaPrincipaleReprendLaMainASaFenetre) {
     taper(deLaPrincipale);
     EXPECT_TRUE(attendre([&] { return texteServi().contains(deLaPrincipale); }, 20000)) << texteServi().toStdString();
     EXPECT_FALSE(montreUnMessage(pid, messageDeConflit)) << decrireLesDeux(pid);
+}
+
+// La fenêtre de la note se ferme au clavier comme par sa case : par « Fichier
+// › Fermer la fenêtre », par Ctrl+W, par Échap dans le corps (la page ne le
+// prend pas) et sur un bouton de la page. Ce qui vient d'y être tapé arrive
+// chez la doublure ; le programme vit, la principale reste. Échap sur du
+// texte choisi replie d'abord la sélection : la fenêtre reste.
+TEST_F(DeuxFenetres, laFenetreDeLaNoteSeFermeAuClavier) {
+    const auto q = lancer();
+    const long pid = q->pid();
+    const QString principale = q->fenetre();
+    QString fenetre;
+    ASSERT_NO_FATAL_FAILURE(ouvrirDansSaFenetre(*q, pid, principale, fenetre));
+    const auto ouverte = [&](const QString& id) { return fenetresMontrees(pid).contains(id); };
+    // La fenêtre rouverte depuis la principale, son identifiant dans `fenetre`.
+    const auto rouvrir = [&]() -> ::testing::AssertionResult {
+        fenetre.clear();
+        xdotool({u"windowactivate"_qs, u"--sync"_qs, principale});
+        if (!Accessibilite::presser(pid, "Ouvrir dans une fenêtre"))
+            return ::testing::AssertionFailure() << decrireLesDeux(pid);
+        const bool vue = attendre([&] { return trouverLaFenetre(pid, principale, fenetre); });
+        if (!vue || !attendre([&] { return trouverDans(pid, true, "Note", "document web").has_value(); }, 30000) ||
+            !attendre([&] { return !enLectureSeule(pid, true); }, 30000))
+            return ::testing::AssertionFailure() << "la fenêtre ne se rouvre pas\n" << decrireLesDeux(pid);
+        xdotool({u"windowactivate"_qs, u"--sync"_qs, fenetre});
+        return allerALaFin(pid, true);
+    };
+    const struct {
+        const char* facon;
+        QString tape;
+    } cas[] = {{"Fichier", u" ferme par le menu"_qs},
+               {"ctrl+w", u" ferme par Ctrl W"_qs},
+               {"Escape", u" ferme par Echap"_qs},
+               {"Tab Escape", u" ferme par Echap sur un bouton"_qs}};
+    bool premiere = true;
+    for (const auto& [facon, tape] : cas) {
+        SCOPED_TRACE(facon);
+        if (premiere) {
+            xdotool({u"windowactivate"_qs, u"--sync"_qs, fenetre});
+            ASSERT_TRUE(allerALaFin(pid, true));
+        } else {
+            ASSERT_TRUE(rouvrir());
+        }
+        premiere = false;
+        // Tapé juste avant la fermeture : la fenêtre ne part qu'une fois le texte rendu.
+        taper(tape);
+        const std::string f = facon;
+        if (f == "Fichier") {
+            const auto menu = trouverDans(pid, true, "Fichier", "menu item");
+            ASSERT_TRUE(menu) << decrireLesDeux(pid);
+            cliquer(menu->x + menu->largeur / 2, menu->y + menu->hauteur / 2);
+            ASSERT_TRUE(q->montre("Fermer la fenêtre", 5000)) << decrireLesDeux(pid);
+            capturer(u"deux-fenetres-menu-fichier.png"_qs);
+            ASSERT_TRUE(Accessibilite::presser(pid, "Fermer la fenêtre")) << decrireLesDeux(pid);
+        } else if (f == "Tab Escape") {
+            // Hors du corps, sur un bouton de la page : rien d'autre ne prend Échap.
+            ASSERT_TRUE(q->tabulerJusqua("Enregistrer", 12)) << decrireLesDeux(pid);
+            touche(u"Escape"_qs);
+        } else {
+            touche(QString::fromLatin1(facon));
+        }
+        EXPECT_TRUE(attendre([&] { return !ouverte(fenetre); }, 10000)) << "la fenêtre reste ouverte\n"
+                                                                        << decrireLesDeux(pid);
+        EXPECT_TRUE(attendre([&] { return texteServi().contains(tape); }, 20000))
+            << "perdu : « " << tape.toStdString() << " »\n"
+            << texteServi().toStdString();
+        EXPECT_EQ(q->processus().state(), QProcess::Running);
+        EXPECT_TRUE(ouverte(principale));
+    }
+
+    // Du texte choisi dans le corps : Échap le replie, la fenêtre reste ; Échap encore la ferme.
+    ASSERT_TRUE(rouvrir());
+    touche(u"shift+Home"_qs);
+    patienter(300);
+    touche(u"Escape"_qs);
+    patienter(1500);
+    EXPECT_TRUE(ouverte(fenetre)) << "Échap sur du texte choisi ferme la fenêtre";
+    touche(u"Escape"_qs);
+    EXPECT_TRUE(attendre([&] { return !ouverte(fenetre); }, 10000)) << decrireLesDeux(pid);
 }

@@ -119,8 +119,8 @@ protected:
         int arrets = kArretsMax;
     };
 
-    // Connecté, la carte d'annonce remise à plus tard, le groupe « Plus » de la barre déplié.
-    void entrer(Quorel& q) {
+    // Connecté, la carte d'annonce remise à plus tard.
+    void connecte(Quorel& q) {
         q.seConnecter();
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(q.montre("Nouvelle conversation", 30000)) << q.journal().toStdString();
@@ -129,6 +129,11 @@ protected:
             Accessibilite::presser(q.pid(), "Plus tard");
             attendre([&] { return !Accessibilite::trouver(q.pid(), "Plus tard"); }, 5000);
         }
+    }
+
+    // Connecté, puis le groupe « Plus » de la barre déplié.
+    void entrer(Quorel& q) {
+        ASSERT_NO_FATAL_FAILURE(connecte(q));
         const long pid = q.pid();
         // Le groupe « Plus » de la barre, déplié.
         {
@@ -259,4 +264,146 @@ TEST_F(TourDuClavierReel, tabFaitLeTourDeMesFichiersEtMajTabLeRefaitALEnvers) {
     Quorel q(QString::fromStdString(serveur.base()), dossier);
     ASSERT_NO_FATAL_FAILURE(entrer(q));
     faireLeTour(q, {{"Mes fichiers", "tour-clavier-fichiers", 240}});
+}
+
+// Le premier tour après le lancement, avant tout usage de la recherche de la
+// barre : depuis « Nouvelle conversation », Tab passe par la rangée du projet
+// de la démonstration et par les rangées des conversations avant de quitter la
+// barre. Le focus sur une rangée de conversation, en clair et en sombre :
+// build/rendus/tour-clavier-rangees-*.png.
+TEST_F(TourDuClavierReel, lePremierTourAtteintLesRangeesDesProjetsEtDesConversations) {
+    namespace TC = TourDuClavier;
+    Quorel q(QString::fromStdString(serveur.base()), dossier);
+    ASSERT_NO_FATAL_FAILURE(connecte(q));
+    const long pid = q.pid();
+    constexpr const char* projet = "Lancement Orion";
+    ASSERT_TRUE(q.montre(projet, 20000)) << Accessibilite::decrire(pid);
+    ASSERT_TRUE(q.montre("Voir toutes les discussions", 20000)) << Accessibilite::decrire(pid);
+    // Les rangées des conversations : les boutons de la barre entre la loupe et « Voir toutes les discussions ».
+    const auto depart = rangee(pid, "Nouvelle conversation");
+    ASSERT_TRUE(depart);
+    const int bordDeLaBarre = depart->x + depart->largeur;
+    ASSERT_TRUE(Accessibilite::focaliser(pid, "Nouvelle conversation", "push button")) << Accessibilite::decrire(pid);
+    std::optional<Element> courant;
+    ASSERT_TRUE(attendre([&] {
+        courant = TC::auClavier(pid);
+        return courant && courant->nom == "Nouvelle conversation";
+    })) << Accessibilite::decrire(pid);
+    std::vector<Element> arrets;
+    for (int i = 0; i < 40; ++i) {
+        const auto suivant = TC::apres(pid, u"Tab"_qs, courant);
+        ASSERT_TRUE(suivant) << Accessibilite::decrire(pid);
+        if (courant && TC::memeElement(*suivant, *courant))
+            break;
+        courant = suivant;
+        if (courant->x >= bordDeLaBarre)
+            break;
+        arrets.push_back(*courant);
+    }
+    std::string lus;
+    for (const Element& a : arrets)
+        lus += TC::decrire(a) + "\n";
+    const auto indice = [&](const std::string& nom) {
+        for (size_t i = 0; i < arrets.size(); ++i)
+            if (arrets[i].nom == nom)
+                return int(i);
+        return -1;
+    };
+    const int loupe = indice("Rechercher une conversation");
+    const int toutes = indice("Voir toutes les discussions");
+    EXPECT_GE(indice(projet), 0) << "Tab n'atteint pas la rangée du projet :\n" << lus;
+    EXPECT_GE(loupe, 0) << lus;
+    EXPECT_GT(toutes, loupe + 1) << "Tab n'atteint aucune rangée de conversation :\n" << lus;
+    // Le focus sur la première rangée de conversation.
+    if (loupe >= 0 && toutes > loupe + 1) {
+        ASSERT_TRUE(Accessibilite::focaliser(pid, arrets[size_t(loupe)].nom, "push button"));
+        courant = TC::auClavier(pid);
+        const auto premiere = TC::apres(pid, u"Tab"_qs, courant);
+        ASSERT_TRUE(premiere);
+        EXPECT_EQ(premiere->nom, arrets[size_t(loupe) + 1].nom);
+        patienter(400);
+        capturerLesDeux(u"tour-clavier-rangees"_qs);
+    }
+}
+
+// La recherche des conversations de la barre, au clavier seul : Tab atteint la
+// loupe, Entrée ouvre le champ qui prend le clavier, la frappe filtre, Bas
+// va à la première rangée trouvée et Maj+Tab revient au champ ; Échap dans le
+// champ ferme la recherche, la vide, et rend le clavier à la loupe ; rouverte,
+// Entrée sur la rangée trouvée ouvre la conversation. Le champ filtré, en
+// clair et en sombre : build/rendus/tour-clavier-recherche-barre-*.png.
+TEST_F(TourDuClavierReel, laRechercheDesConversationsSeMeneAuClavier) {
+    namespace TC = TourDuClavier;
+    Quorel q(QString::fromStdString(serveur.base()), dossier);
+    ASSERT_NO_FATAL_FAILURE(connecte(q));
+    const long pid = q.pid();
+    constexpr const char* loupe = "Rechercher une conversation";
+    constexpr const char* cherchee = "Comparer deux devis";
+    ASSERT_TRUE(q.montre(cherchee, 20000)) << Accessibilite::decrire(pid);
+    ASSERT_TRUE(Accessibilite::focaliser(pid, "Nouvelle conversation", "push button")) << Accessibilite::decrire(pid);
+    std::optional<Element> courant;
+    ASSERT_TRUE(attendre([&] {
+        courant = TC::auClavier(pid);
+        return courant && courant->nom == "Nouvelle conversation";
+    })) << Accessibilite::decrire(pid);
+    for (int i = 0; i < 20 && courant && courant->nom != loupe; ++i)
+        courant = TC::apres(pid, u"Tab"_qs, courant);
+    ASSERT_TRUE(courant && courant->nom == loupe) << (courant ? TC::decrire(*courant) : "rien") << "\n"
+                                                  << Accessibilite::decrire(pid);
+    touche(u"Return"_qs);
+    // Le champ a le clavier ; le bouton se dit maintenant « Fermer la recherche ».
+    ASSERT_TRUE(attendre([&] {
+        const auto c = TC::auClavier(pid);
+        return c && c->role == "text" && c->nom == loupe;
+    })) << Accessibilite::decrire(pid);
+    EXPECT_TRUE(q.montre("Fermer la recherche", 5000));
+    ASSERT_TRUE(q.saisir(loupe, u"devis"_qs)) << Accessibilite::decrire(pid);
+    // Une rangée de la barre : à gauche de son bord (l'accueil liste aussi des discussions).
+    const auto depart = rangee(pid, "Nouvelle conversation");
+    ASSERT_TRUE(depart);
+    const auto dansLaBarre = [&](const std::string& nom) {
+        const auto r = rangee(pid, nom);
+        return r && r->x < depart->x + depart->largeur;
+    };
+    ASSERT_TRUE(attendre([&] { return !dansLaBarre("Relire le contrat de livraison"); }, 10000))
+        << "la frappe ne filtre pas\n"
+        << Accessibilite::decrire(pid);
+    ASSERT_TRUE(dansLaBarre(cherchee));
+    patienter(300);
+    capturerLesDeux(u"tour-clavier-recherche-barre"_qs);
+    const auto auChamp = [&] { return courant && courant->role == "text" && courant->nom == loupe; };
+    // Bas : la première rangée trouvée ; Maj+Tab revient au champ (par « Effacer »).
+    touche(u"Down"_qs);
+    ASSERT_TRUE(attendre([&] {
+        courant = TC::auClavier(pid);
+        return courant && courant->nom == cherchee;
+    })) << Accessibilite::decrire(pid);
+    for (int i = 0; i < 3 && !auChamp(); ++i)
+        courant = TC::apres(pid, u"shift+Tab"_qs, courant);
+    ASSERT_TRUE(auChamp()) << (courant ? TC::decrire(*courant) : "rien") << "\n" << Accessibilite::decrire(pid);
+    // Échap : fermée, vidée, le clavier sur la loupe.
+    touche(u"Escape"_qs);
+    EXPECT_TRUE(attendre([&] {
+        courant = TC::auClavier(pid);
+        return courant && courant->role == "push button" && courant->nom == loupe;
+    })) << Accessibilite::decrire(pid);
+    EXPECT_TRUE(attendre([&] { return dansLaBarre("Relire le contrat de livraison"); }, 10000))
+        << "la recherche fermée filtre encore";
+    EXPECT_FALSE(Accessibilite::trouver(pid, "Fermer la recherche"));
+    // De nouveau : Entrée sur la loupe, la frappe, Bas, Entrée ouvre la conversation trouvée.
+    touche(u"Return"_qs);
+    ASSERT_TRUE(attendre([&] {
+        courant = TC::auClavier(pid);
+        return auChamp();
+    })) << Accessibilite::decrire(pid);
+    ASSERT_TRUE(q.saisir(loupe, u"devis"_qs)) << Accessibilite::decrire(pid);
+    ASSERT_TRUE(attendre([&] { return !dansLaBarre("Relire le contrat de livraison"); }, 10000));
+    touche(u"Down"_qs);
+    ASSERT_TRUE(attendre([&] {
+        courant = TC::auClavier(pid);
+        return courant && courant->nom == cherchee;
+    })) << Accessibilite::decrire(pid);
+    touche(u"Return"_qs);
+    EXPECT_TRUE(attendre([&] { return Accessibilite::trouver(pid, cherchee, "frame").has_value(); }))
+        << Accessibilite::decrire(pid);
 }
