@@ -1,7 +1,7 @@
 // La barre des menus du vrai programme et son menu « Fichier » ouvert suivent
 // l'aspect : sombre quand le bureau l'est, sombre aussi quand « Sombre » est
 // choisi dans Réglages › Apparence contre un bureau clair, l'article grisé
-// « Imprimer… » sans relief clair ; sur l'écran de test (1440 × 900) et sur un
+// « Imprimer… » en tertiaire ; sur l'écran de test (1440 × 900) et sur un
 // écran de 1280 × 720. Les captures vont dans build/rendus/barre-des-menus-*.png.
 
 #include "Plateforme/StockageCookies.h"
@@ -18,16 +18,6 @@ using Accessibilite::Element;
 
 // Un espace de noms à lui : les parcours se compilent par lots, avec les aides des autres fichiers.
 namespace BarreDesMenus {
-
-QImage capture(const QTemporaryDir& dossier, const QString& rendu) {
-    const QString chemin = dossier.filePath(u"ecran.png"_qs);
-    if (executer(QStringLiteral(QUOREL_CAPTURE), {chemin}) != 0)
-        return {};
-    QImage image = QImage(chemin).convertToFormat(QImage::Format_RGB32);
-    QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
-    image.save(QDir(QStringLiteral(QUOREL_RENDUS)).filePath(rendu));
-    return image;
-}
 
 // La plus grande clarté d'un rectangle de l'image.
 int clarteMax(const QImage& image, const QRect& r) {
@@ -58,17 +48,7 @@ TEST(BarreDesMenus, laBarreEtSesMenusSuiventLAspectSombre) {
         GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
     if (!Accessibilite::initialiser())
         GTEST_SKIP() << "pas de bus d'accessibilité";
-    for (const QSize taille : {QSize(), QSize(1280, 720)}) {
-        const QString nom = taille.isEmpty() ? u"1440x900"_qs : u"%1x%2"_qs.arg(taille.width()).arg(taille.height());
-        SCOPED_TRACE(nom.toStdString());
-        std::optional<EcranDeTaille> autre;
-        if (!taille.isEmpty()) {
-            autre.emplace(taille.width(), taille.height());
-            if (!autre->pret()) {
-                std::cerr << "pas de second écran X (Xvfb, openbox)\n";
-                continue;
-            }
-        }
+    surLesDeuxEcrans([](const QString& nom, bool) {
         Tests::PortailDeTest portail;
         ASSERT_TRUE(portail.ouvrir(false));
         portail.definirSchema(1);
@@ -104,21 +84,21 @@ TEST(BarreDesMenus, laBarreEtSesMenusSuiventLAspectSombre) {
             const auto nouvelle = Accessibilite::trouver(pid, "Nouvelle conversation", "menu item");
             ASSERT_TRUE(imprimer && nouvelle) << Accessibilite::decrire(pid);
             const QImage image =
-                BM::capture(dossier, u"barre-des-menus-"_qs + nom + u"-"_qs + QLatin1String(cas) + u"-sombre.png"_qs);
+                captureLue(dossier, u"barre-des-menus-"_qs + nom + u"-"_qs + QLatin1String(cas) + u"-sombre.png"_qs);
             ASSERT_FALSE(image.isNull());
             // Le fond de la barre après ses titres, et celui du menu sous son dernier article.
             const QPoint barre(fenetre->x + fenetre->largeur + 80, fenetre->y + fenetre->hauteur / 2);
             EXPECT_LT(BM::clarte(image, barre), 80) << "la barre en " << barre.x() << "," << barre.y();
             const QPoint menu(imprimer->x + imprimer->largeur - 6, imprimer->y + imprimer->hauteur / 2);
             EXPECT_LT(BM::clarte(image, menu), 80) << "le menu en " << menu.x() << "," << menu.y();
-            // L'article grisé s'écrit en tertiaire, sans le relief clair du bureau sous ses lettres.
+            // L'article grisé s'écrit en tertiaire, sans rien de clair sous ses lettres.
             EXPECT_LT(BM::clarteMax(image, BM::rectangle(*imprimer).adjusted(2, 2, -2, -2)), 170);
             // Un article actif, lui, se lit clair sur le fond sombre.
             EXPECT_GT(BM::clarteMax(image, BM::rectangle(*nouvelle).adjusted(2, 2, -2, -2)), 170);
             touche(u"Escape"_qs);
             patienter(500);
         }
-    }
+    });
 }
 
 }  // namespace

@@ -222,17 +222,9 @@ TEST_F(CarteDAnnonceDansLeProgramme, leBoutonLeReportOuLaCroixLaFontPartirPourDe
 // colonne des discussions ni la grille ; la carte partie, la grille reprend sa
 // largeur, les discussions à côté des notes.
 TEST_F(CarteDAnnonceDansLeProgramme, laCarteNeCouvrePasLaGrilleDeLAccueil) {
-    for (const QSize taille : {QSize(), QSize(1280, 720)}) {
-        const QString nom = taille.isEmpty() ? u"1440x900"_qs : u"%1x%2"_qs.arg(taille.width()).arg(taille.height());
-        SCOPED_TRACE(nom.toStdString());
-        std::optional<ProgrammeReel::EcranDeTaille> autre;
-        if (!taille.isEmpty()) {
+    ProgrammeReel::surLesDeuxEcrans([this](const QString& nom, bool petit) {
+        if (petit) {
             arreter();
-            autre.emplace(taille.width(), taille.height());
-            if (!autre->pret()) {
-                std::cerr << "pas de second écran X (Xvfb, openbox)\n";
-                continue;
-            }
             Plateforme::StockageCookiesSecrets().effacer();
             doublure = std::make_unique<Doublure>(QStringList{u"--bibliotheque"_qs});
             ASSERT_FALSE(doublure->base().isEmpty());
@@ -279,5 +271,8 @@ TEST_F(CarteDAnnonceDansLeProgramme, laCarteNeCouvrePasLaGrilleDeLAccueil) {
             5000))
             << Accessibilite::decrire(pid());
         capturer(u"carte-d-annonce-accueil-"_qs + nom + u"-partie-clair.png"_qs);
-    }
+        // Le programme part avec l'écran : le fixture n'a plus rien à arrêter.
+        if (petit)
+            arreter();
+    });
 }

@@ -95,17 +95,9 @@ TEST(PastilleSurLeComposeur, leComposeurPasseAuDessusDeLaPastille) {
         GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
     if (!Accessibilite::initialiser())
         GTEST_SKIP() << "pas de bus d'accessibilité";
-    for (const QSize taille : {QSize(), QSize(1280, 720)}) {
-        const QString nom = taille.isEmpty() ? QString() : u"-%1x%2"_qs.arg(taille.width()).arg(taille.height());
-        SCOPED_TRACE(taille.isEmpty() ? "écran de test" : nom.toStdString());
-        std::optional<EcranDeTaille> autre;
-        if (!taille.isEmpty()) {
-            autre.emplace(taille.width(), taille.height());
-            if (!autre->pret()) {
-                std::cerr << "pas de second écran X (Xvfb, openbox)\n";
-                continue;
-            }
-        }
+    surLesDeuxEcrans([](const QString& taille, bool petit) {
+        // Les rendus de l'écran de test gardent leur nom d'avant.
+        const QString nom = petit ? u"-"_qs + taille : QString();
         Tests::PortailDeTest portail;
         ASSERT_TRUE(portail.ouvrir(false));
         portail.definirSchema(2);
@@ -179,7 +171,7 @@ TEST(PastilleSurLeComposeur, leComposeurPasseAuDessusDeLaPastille) {
                 patienter(1500);
             }
             // L'accueil, à colonne centrée, n'atteint le coin que sur le petit écran.
-            leComposeurPasseAuDessus(pid, *pilule, composeur, ecran.isEmpty() || !taille.isEmpty());
+            leComposeurPasseAuDessus(pid, *pilule, composeur, ecran.isEmpty() || petit);
             for (const bool sombre : {false, true}) {
                 portail.definirSchema(sombre ? 1 : 2);
                 patienter(900);
@@ -188,7 +180,7 @@ TEST(PastilleSurLeComposeur, leComposeurPasseAuDessusDeLaPastille) {
             portail.definirSchema(2);
             patienter(600);
         }
-    }
+    });
 }
 
 }  // namespace

@@ -22,16 +22,6 @@ using Accessibilite::Element;
 // Un espace de noms à lui : les parcours se compilent par lots, avec les aides des autres fichiers.
 namespace VoileSousCompositeur {
 
-QImage capture(const QTemporaryDir& dossier, const QString& rendu) {
-    const QString chemin = dossier.filePath(u"ecran.png"_qs);
-    if (executer(QStringLiteral(QUOREL_CAPTURE), {chemin}) != 0)
-        return {};
-    QImage image = QImage(chemin).convertToFormat(QImage::Format_RGB32);
-    QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
-    image.save(QDir(QStringLiteral(QUOREL_RENDUS)).filePath(rendu));
-    return image;
-}
-
 // La clarté moyenne d'un carré de 9 × 9 autour d'un point.
 int clarte(const QImage& image, QPoint p) {
     int somme = 0, n = 0;
@@ -78,12 +68,12 @@ void laFenetreSeVoile(Quorel& q, const QTemporaryDir& dossier, const QString& re
         {"la page", QPoint(barre->x + barre->largeur + 40, barre->y + barre->hauteur / 2)},
         {"la carte", QPoint(message->x + message->largeur / 2, message->y + message->hauteur / 2)},
     };
-    const QImage avant = capture(dossier, rendu + u"-avant.png"_qs);
+    const QImage avant = captureLue(dossier, rendu + u"-avant.png"_qs);
     ASSERT_FALSE(avant.isNull());
     ASSERT_TRUE(Accessibilite::presser(pid, "Transférer mes données"));
     ASSERT_TRUE(q.montre("Adresse de la personne qui reprend votre contenu", 20000)) << Accessibilite::decrire(pid);
     patienter(1200);  // le voile finit de venir
-    const QImage pendant = capture(dossier, rendu + u"-feuille.png"_qs);
+    const QImage pendant = captureLue(dossier, rendu + u"-feuille.png"_qs);
     ASSERT_FALSE(pendant.isNull());
     for (const auto& [ou, point] : points) {
         const int a = clarte(avant, point), p = clarte(pendant, point);
@@ -154,17 +144,7 @@ TEST(VoileSousCompositeur, sansCompositeurToutCeQueLaFeuilleBloqueSeVoile) {
         GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
     if (!Accessibilite::initialiser())
         GTEST_SKIP() << "pas de bus d'accessibilité";
-    for (const QSize taille : {QSize(), QSize(1280, 720)}) {
-        const QString nom = taille.isEmpty() ? u"1440x900"_qs : u"%1x%2"_qs.arg(taille.width()).arg(taille.height());
-        SCOPED_TRACE(nom.toStdString());
-        std::optional<EcranDeTaille> autre;
-        if (!taille.isEmpty()) {
-            autre.emplace(taille.width(), taille.height());
-            if (!autre->pret()) {
-                std::cerr << "pas de second écran X (Xvfb, openbox)\n";
-                continue;
-            }
-        }
+    surLesDeuxEcrans([](const QString& nom, bool) {
         Tests::PortailDeTest portail;
         ASSERT_TRUE(portail.ouvrir(false));
         portail.definirSchema(2);
@@ -185,7 +165,7 @@ TEST(VoileSousCompositeur, sansCompositeurToutCeQueLaFeuilleBloqueSeVoile) {
             if (HasFatalFailure())
                 return;
         }
-    }
+    });
 }
 
 }  // namespace

@@ -9,6 +9,10 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 
+#include <functional>
+#include <iostream>
+#include <optional>
+
 namespace ProgrammeReel {
 
 class EcranDeTaille {
@@ -55,5 +59,26 @@ private:
     QString ecran_;
     QString ancien_;
 };
+
+// Le corps sur l'écran de test (1440 × 900), puis sur un second écran de
+// 1280 × 720 (passé quand il ne se lance pas) ; `nom` dit l'écran
+// ("1440x900", "1280x720"), `petit` le second.
+inline void surLesDeuxEcrans(const std::function<void(const QString& nom, bool petit)>& corps) {
+    for (const bool petit : {false, true}) {
+        const QString nom = petit ? QStringLiteral("1280x720") : QStringLiteral("1440x900");
+        SCOPED_TRACE(nom.toStdString());
+        std::optional<EcranDeTaille> autre;
+        if (petit) {
+            autre.emplace(1280, 720);
+            if (!autre->pret()) {
+                std::cerr << "pas de second écran X (Xvfb, openbox)\n";
+                continue;
+            }
+        }
+        corps(nom, petit);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
 
 }  // namespace ProgrammeReel
