@@ -18,6 +18,7 @@
 #include "UI/Cadres/PileDeNavigation.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/Dialogues.h"
+#include "UI/Composants/FlottantsAEviter.h"
 #include "UI/Composants/IconeDeNoteVue.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Texte.h"
@@ -106,6 +107,8 @@ AccueilView::AccueilView(Session& session, std::function<void()> nouvelleNote, Q
         [this](const VueAccueil& v) { return page(v); });
     auto* marges = new QWidget;
     marges_ = marges;
+    marges->installEventFilter(this);
+    connect(&FlottantsAEviter::cartes(), &FlottantsAEviter::change, this, &AccueilView::suivreLaCarte);
     auto* m = new QVBoxLayout(marges);
     m->setContentsMargins(20, 0, 20, 0);
     m->addWidget(charge_);
@@ -341,7 +344,29 @@ void AccueilView::poserLesMarges(bool enDetail) {
     // champ flottant) ; compacte : 20 de côté.
     if (!marges_)
         return;
-    marges_->layout()->setContentsMargins(enDetail ? QMargins(32, 36, 32, 0) : QMargins(20, 0, 20, 0));
+    marges_->layout()->setContentsMargins(enDetail ? QMargins(32, 36, 32 + ecartDeLaCarte_, 0)
+                                                   : QMargins(20, 0, 20, 0));
+}
+
+bool AccueilView::eventFilter(QObject* objet, QEvent* e) {
+    if (objet == marges_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show))
+        suivreLaCarte();
+    return QWidget::eventFilter(objet, e);
+}
+
+void AccueilView::suivreLaCarte() {
+    int ecart = 0;
+    if (marges_ && marges_->isVisible() && Chrome::valeurs(this).colonneDeDetail) {
+        // La page sans écart, dans les coordonnées de la fenêtre ; une colonne de
+        // la grille au moins (340 points), sinon la carte la couvre.
+        const QRect page(marges_->mapTo(marges_->window(), QPoint(32, 0)),
+                         QSize(marges_->width() - 64, marges_->height()));
+        ecart = FlottantsAEviter::ecartDeCote(page, FlottantsAEviter::cartes().rectangles(), 16, 340);
+    }
+    if (ecart == ecartDeLaCarte_)
+        return;
+    ecartDeLaCarte_ = ecart;
+    poserLesMarges(Chrome::valeurs(this).colonneDeDetail);
 }
 
 QWidget* AccueilView::page(const VueAccueil& vue) {

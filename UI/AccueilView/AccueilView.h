@@ -63,12 +63,15 @@ public:
 protected:
     void showEvent(QShowEvent*) override;
     void hideEvent(QHideEvent*) override;
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
     QWidget* page(const VueAccueil& vue);
     QWidget* sections(const VueAccueil& vue);
     QWidget* contexte(const VueAccueil& vue, QWidget* parent);
     void poserLesMarges(bool enDetail);
+    // Grande disposition : le bord droit de la page s'écarte de la carte d'annonce posée dans le coin.
+    void suivreLaCarte();
     // Le titre et l'ornement compacts d'après l'état lu.
     void suivreLEtat();
     void suivreLaPile();
@@ -85,6 +88,7 @@ private:
     QPointer<ChampEnCarte> champEnCarte_;
     QWidget* ornement_ = nullptr;
     QPointer<QWidget> marges_;
+    int ecartDeLaCarte_ = 0;
     // La disposition de la page ou du squelette posés.
     std::optional<bool> dispositionMontree_;
     QPointer<QWidget> porteAVenir_;

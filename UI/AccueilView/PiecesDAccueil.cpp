@@ -6,6 +6,7 @@
 #include "UI/Composants/PictoVue.h"
 
 #include "UI/Composants/Etats.h"
+#include "UI/Composants/FlottantsAEviter.h"
 #include "UI/Composants/Texte.h"
 #include "UI/ProjetsView/IconeDeProjet.h"
 #include "UI/Theme.h"
@@ -412,6 +413,8 @@ ChampFlottant::ChampFlottant(AccueilModele& modele, QWidget* parent) : QWidget(p
     l->addLayout(centre);
     pilule_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     l->addWidget(ChampEnCarte::mentionIA(this));
+    // La pastille de l'enregistrement posée sur la fin du champ : il remonte au-dessus d'elle.
+    new GardeDuBas(this, l, 10, pilule_);
 
     connect(saisie_, &QLineEdit::textChanged, this, [this](const QString& t) {
         modele_.definirSaisie(t);

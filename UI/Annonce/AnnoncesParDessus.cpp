@@ -1,12 +1,13 @@
 #include "UI/Annonce/AnnoncesParDessus.h"
 
-#include "UI/Composants/CourbeDouce.h"
 #include "Plateforme/Bureau/OuvreurDeLiens.h"
 #include "UI/Annonce/BanniereDeCommunication.h"
 #include "UI/Annonce/PiecesDAnnonce.h"
 #include "UI/Cadres/Chrome.h"
 #include "UI/Cadres/EcranRacineFlottant.h"
 #include "UI/Composants/Animateur.h"
+#include "UI/Composants/CourbeDouce.h"
+#include "UI/Composants/FlottantsAEviter.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
@@ -504,7 +505,9 @@ AnnoncesParDessus::AnnoncesParDessus(Session& session, QWidget* hote, std::funct
     refaireLaCarte();
 }
 
-AnnoncesParDessus::~AnnoncesParDessus() = default;
+AnnoncesParDessus::~AnnoncesParDessus() {
+    FlottantsAEviter::cartes().poser(this, std::nullopt);
+}
 
 std::optional<CommunicationServie> AnnoncesParDessus::carteAMontrer(
     const std::optional<CommunicationServie>& presentee, const Session::OptionCommunications& communications,
@@ -797,11 +800,12 @@ void AnnoncesParDessus::placer() {
         place_ = place;
         emit placeDeLaCarteChange(place);
     };
+    const bool reguliere = compacte_ && compacte_() == false;
     if (!montree || cadreCarte_->isHidden()) {
         poserLaPlace(0);
+        FlottantsAEviter::cartes().poser(this, std::nullopt);
         return;
     }
-    const bool reguliere = compacte_ && compacte_() == false;
     const int cote = reguliere ? 24 : 16;
     const int dessous = reguliere ? 96 : 78;
     const int l = std::max(0, std::min(350, hote_->width() - 2 * cote));
@@ -812,6 +816,11 @@ void AnnoncesParDessus::placer() {
     cadreCarte_->setGeometry(x, hote_->height() - dessous - h + descente, l, h);
     cadreCarte_->raise();
     poserLaPlace(dessous + h);
+    // En largeur régulière, la carte posée dans le coin : les colonnes de l'écran s'en écartent.
+    FlottantsAEviter::cartes().poser(
+        this, reguliere ? std::optional<QRect>(QRect(
+                              hote_->mapTo(hote_->window(), QPoint(x, hote_->height() - dessous - h)), QSize(l, h)))
+                        : std::nullopt);
     for (CoucheDeModale* couche : {coucheSortante_, couche_})
         if (couche)
             couche->raise();

@@ -7,6 +7,7 @@
 #include "UI/Racine/PastilleEnregistrement.h"
 #include "UI/Theme.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
@@ -19,6 +20,28 @@ void appeler(Cle cle) {
     if (const auto action = ValeursFocalisees::partagees().valeur(cle))
         action();
 }
+
+// La barre et ses menus aux couleurs de l'aspect de la fenêtre, clair ou
+// sombre : tous les rôles que le style y lit, pour que rien ne reste aux
+// couleurs du bureau (le relief d'un article grisé, les filets, le cadre).
+void couleursDeLaBarre(QPalette& p, const QWidget* w) {
+    const QColor fond = Theme::couleur(&Palette::navFond, w);
+    const QColor encre = Theme::couleur(&Palette::navEncre, w);
+    const QColor filet = Theme::couleur(&Palette::bordure, w);
+    for (const auto role : {QPalette::Window, QPalette::Button, QPalette::Base, QPalette::AlternateBase,
+                            QPalette::Light, QPalette::Midlight})
+        p.setColor(role, fond);
+    for (const auto role : {QPalette::Mid, QPalette::Dark})
+        p.setColor(role, filet);
+    p.setColor(QPalette::Shadow, Theme::melanger(filet, encre, 0.5));
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text, QPalette::BrightText})
+        p.setColor(role, encre);
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        p.setColor(QPalette::Disabled, role, Theme::couleur(&Palette::encreTertiaire, w));
+    p.setColor(QPalette::Highlight, Theme::couleur(&Palette::navSurface, w));
+    p.setColor(QPalette::HighlightedText, encre);
+}
+
 }  // namespace
 
 CommandesQuorel::CommandesQuorel(QMenuBar* barre, IntentionsMac& intentions, MisesAJour& misesAJour, Session& session,
@@ -100,22 +123,13 @@ CommandesQuorel::CommandesQuorel(QMenuBar* barre, IntentionsMac& intentions, Mis
     });
     actions_.insert(arreter->text(), arreter);
 
-    // La barre et ses menus aux couleurs de l'aspect de la fenêtre, clair ou sombre.
-    const auto couleurs = [](QPalette& p, const QWidget* w) {
-        const QColor fond = Theme::couleur(&Palette::navFond, w);
-        const QColor encre = Theme::couleur(&Palette::navEncre, w);
-        for (const auto role : {QPalette::Window, QPalette::Button, QPalette::Base})
-            p.setColor(role, fond);
-        for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-            p.setColor(role, encre);
-        p.setColor(QPalette::Disabled, QPalette::WindowText, Theme::couleur(&Palette::encreTertiaire, w));
-        p.setColor(QPalette::Disabled, QPalette::Text, Theme::couleur(&Palette::encreTertiaire, w));
-        p.setColor(QPalette::Highlight, Theme::couleur(&Palette::navSurface, w));
-        p.setColor(QPalette::HighlightedText, encre);
-    };
-    Theme::suivrePalette(barre, couleurs);
-    for (QMenu* menu : {application, fichier, edition, presentation, fenetre})
-        Theme::suivrePalette(menu, couleurs);
+    // La barre et ses menus aux couleurs de l'aspect de la fenêtre ; ceux
+    // qu'elle fait ensuite (celui de son débordement, quand ses titres ne
+    // tiennent plus dans une fenêtre étroite) s'y mettent à leur première pose.
+    Theme::suivrePalette(barre, couleursDeLaBarre);
+    for (QMenu* menu : barre->findChildren<QMenu*>())
+        suivreLaPalette(menu);
+    barre->installEventFilter(this);
 
     connect(&misesAJour_, &MisesAJour::peutVerifierChange, this, &CommandesQuorel::actualiser);
     connect(&misesAJour_, &MisesAJour::preteChange, this, &CommandesQuorel::actualiser);
@@ -135,6 +149,20 @@ QAction* CommandesQuorel::ajouter(QMenu* menu, const QString& texte, const QKeyS
     connect(action, &QAction::triggered, this, [effet] { effet(); });
     actions_.insert(texte, action);
     return action;
+}
+
+void CommandesQuorel::suivreLaPalette(QMenu* menu) {
+    if (menu->property("quorel.paletteSuivie").toBool())
+        return;
+    menu->setProperty("quorel.paletteSuivie", true);
+    Theme::suivrePalette(menu, couleursDeLaBarre);
+}
+
+bool CommandesQuorel::eventFilter(QObject* objet, QEvent* e) {
+    if (objet == barre_ && e->type() == QEvent::ChildPolished)
+        if (auto* menu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(e)->child()))
+            suivreLaPalette(menu);
+    return QObject::eventFilter(objet, e);
 }
 
 QAction* CommandesQuorel::commande(const QString& texte) const {

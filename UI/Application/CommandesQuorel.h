@@ -35,7 +35,12 @@ public:
     // Relit ce qui est actif et ce qui est présent.
     void actualiser();
 
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
 private:
+    // Le menu aux couleurs de l'aspect de la barre, une fois.
+    void suivreLaPalette(QMenu* menu);
     QAction* ajouter(QMenu* menu, const QString& texte, const QKeySequence& raccourci, std::function<void()> effet);
     QPointer<QMenuBar> barre_;
     IntentionsMac& intentions_;

@@ -12,6 +12,11 @@ FlottantsAEviter& FlottantsAEviter::partage() {
     return *f;
 }
 
+FlottantsAEviter& FlottantsAEviter::cartes() {
+    static FlottantsAEviter* f = new FlottantsAEviter;
+    return *f;
+}
+
 void FlottantsAEviter::poser(const QObject* panneau, std::optional<QRect> ecran) {
     if (!panneau)
         return;
@@ -37,6 +42,14 @@ int FlottantsAEviter::releve(const QRect& bande, const QList<QRect>& flottants, 
         if (zone.intersects(f))
             r = std::max(r, zone.bottom() + 1 - f.top());
     return r;
+}
+
+int FlottantsAEviter::ecartDeCote(const QRect& colonne, const QList<QRect>& flottants, int ecart, int largeurMin) {
+    int r = 0;
+    for (const QRect& f : flottants)
+        if (f.left() - ecart <= colonne.right() && f.right() >= colonne.left())
+            r = std::max(r, colonne.right() + 1 - (f.left() - ecart));
+    return colonne.width() - r < largeurMin ? 0 : r;
 }
 
 GardeDuBas::GardeDuBas(QWidget* vue, QBoxLayout* pile, int marge, QWidget* bande)

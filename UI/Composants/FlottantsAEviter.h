@@ -2,7 +2,9 @@
 // Les panneaux flottants posés au-dessus des fenêtres (la pastille de
 // l'enregistrement) disent ici la place qu'ils couvrent à l'écran ; le bas
 // d'un écran qui la croise se relève au-dessus d'eux (`GardeDuBas`), sans
-// que le panneau quitte sa place.
+// que le panneau quitte sa place. Les cartes posées dans une fenêtre (la
+// carte d'annonce) disent la leur à part (`cartes()`), dans les coordonnées de
+// leur fenêtre : une colonne s'en écarte (`ecartDeCote`), un composeur non.
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>
@@ -18,6 +20,7 @@ class FlottantsAEviter final : public QObject {
     Q_OBJECT
 public:
     static FlottantsAEviter& partage();
+    static FlottantsAEviter& cartes();
     // Le rectangle qu'un panneau couvre à l'écran ; rien : il n'en couvre plus.
     void poser(const QObject* panneau, std::optional<QRect> ecran);
     QList<QRect> rectangles() const;
@@ -26,6 +29,11 @@ public:
     // qu'elle finisse `ecart` points au-dessus de chaque flottant qui la croise,
     // elle ou cet écart sous elle ; 0 quand aucun ne la croise.
     static int releve(const QRect& bande, const QList<QRect>& flottants, int ecart);
+    // De combien rentrer le bord droit d'une colonne (dans les coordonnées des
+    // flottants) pour qu'elle finisse `ecart` points avant chacun de ceux qui
+    // la chevauchent en largeur ; 0 quand aucun ne la chevauche ou quand il
+    // lui resterait moins de `largeurMin`, qu'il vaut mieux laisser couverte.
+    static int ecartDeCote(const QRect& colonne, const QList<QRect>& flottants, int ecart, int largeurMin);
 
 signals:
     void change();

@@ -9,6 +9,7 @@
 #include "UI/Annonce/PiecesDAnnonce.h"
 #include "UI/Cadres/EcranRacineFlottant.h"
 #include "UI/Composants/Dialogues.h"
+#include "UI/Composants/FlottantsAEviter.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Theme.h"
 #include "tests/Session/BancSession.h"
@@ -291,6 +292,8 @@ TEST_F(BancParDessus, laCarteSeCacheSousUnFilOuvertEnLargeurCompacte) {
     QList<int> places;
     QObject::connect(a, &AnnoncesParDessus::placeDeLaCarteChange, [&](int p) { places << p; });
     EXPECT_EQ(a->placeDeLaCarte(), 78 + g.height());
+    // Compacte, les écrans s'arrêtent au-dessus d'elle : aucune colonne n'a à s'en écarter.
+    EXPECT_TRUE(FlottantsAEviter::cartes().rectangles().isEmpty());
     FilOuvertAuTelephone::signaler(contenu, true);
     ASSERT_TRUE(Tests::attendreQue([&] { return a->filOuvert(); }));
     EXPECT_EQ(a->carte(), nullptr);
@@ -306,6 +309,8 @@ TEST_F(BancParDessus, laCarteSeCacheSousUnFilOuvertEnLargeurCompacte) {
     g = a->cadreDeCarte()->geometry();
     EXPECT_EQ(g.right() + 1, 1000 - 24);
     EXPECT_EQ(a->placeDeLaCarte(), 96 + g.height());
+    // Régulière, posée dans le coin : sa place dans la fenêtre, dont les colonnes s'écartent.
+    EXPECT_EQ(FlottantsAEviter::cartes().rectangles(), QList<QRect>{g});
     // Sans libellé servi, pas de report ; avec, il passe par la session.
     EXPECT_EQ(a->carte()->report(), nullptr);
     servir({{"carte", communication("c2", "carte", {{"reporter", "Plus tard"}})}});
@@ -314,6 +319,7 @@ TEST_F(BancParDessus, laCarteSeCacheSousUnFilOuvertEnLargeurCompacte) {
     a->carte()->report()->click();
     EXPECT_TRUE(Tests::attendreQue([&] { return nombre("c2", "report") == 1; }));
     EXPECT_TRUE(Tests::attendreQue([&] { return a->carte() == nullptr; }));
+    EXPECT_TRUE(FlottantsAEviter::cartes().rectangles().isEmpty());
 }
 
 TEST_F(BancParDessus, leCorpsDUneAnnonce) {

@@ -1013,16 +1013,46 @@ TEST_F(BancApplication, rendusDeLaFenetrePrincipaleEnClairEtEnSombre) {
         const QImage image = barre->grab().toImage();
         return image.pixelColor(image.width() - 4, image.height() / 2);
     };
+    // La barre et chacun de ses menus, dessinés : les fonds que le style y lit
+    // (le relief d'un article grisé compris) et les encres, de l'aspect voulu,
+    // dans chaque état de la fenêtre.
+    const auto palettesSuivent = [principale](bool sombre) {
+        QList<QWidget*> vues{principale->menuBar()};
+        for (QMenu* m : principale->menuBar()->findChildren<QMenu*>())
+            vues << m;
+        for (QWidget* v : vues) {
+            v->grab();
+            const QPalette p = v->palette();
+            for (const auto groupe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+                for (const auto role :
+                     {QPalette::Window, QPalette::Button, QPalette::Base, QPalette::Light, QPalette::Midlight}) {
+                    const int l = p.color(groupe, role).lightness();
+                    EXPECT_TRUE(sombre ? l < 80 : l > 160)
+                        << v->metaObject()->className() << " « " << qPrintable(v->windowTitle()) << " » "
+                        << qPrintable(v->objectName()) << " "
+                        << (v->parent() ? v->parent()->metaObject()->className() : "") << " groupe " << groupe
+                        << " rôle " << role << " : " << qPrintable(p.color(groupe, role).name());
+                }
+                // L'encre d'un article grisé est la tertiaire, entre les deux.
+                const int encre = p.color(groupe, QPalette::WindowText).lightness();
+                if (groupe != QPalette::Disabled)
+                    EXPECT_TRUE(sombre ? encre > 160 : encre < 80)
+                        << v->metaObject()->className() << " groupe " << groupe;
+            }
+        }
+    };
     Tests::attendre(app->session().choisirMode(ModeChoisi::clair));
     Rendus::saisir(principale, u"application-clair.png"_qs);
     EXPECT_EQ(Theme::aspect(principale->racine()), Aspect::clair);
     EXPECT_GT(fondDesMenus().lightness(), 160) << fondDesMenus().name().toStdString();
+    palettesSuivent(false);
     Tests::attendre(app->session().choisirMode(ModeChoisi::sombre));
     tourDeBoucle();
     EXPECT_EQ(Theme::aspect(principale->racine()), Aspect::sombre);
     Rendus::saisir(principale, u"application-sombre.png"_qs);
-    // La barre des menus suit l'aspect de sa fenêtre.
+    // La barre des menus suit l'aspect de sa fenêtre, même choisi contre celui du bureau.
     EXPECT_LT(fondDesMenus().lightness(), 80) << fondDesMenus().name().toStdString();
+    palettesSuivent(true);
 }
 
 TEST_F(BancBureau, laCartoucheAnnonceLaMiseAJourPrete) {

@@ -6,11 +6,13 @@
 // captures vont dans build/rendus/carte-d-annonce-*.png.
 
 #include "Plateforme/StockageCookies.h"
+#include "tests/commun/EcranDeTaille.h"
 #include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 using namespace ProgrammeReel;
@@ -40,6 +42,40 @@ std::optional<Element> croixDeLaCarte(long pid, const Element& t) {
     return chercher(pid, [&](const Element& e) {
         return e.nom == "Fermer" && e.x > t.x && e.y < t.y + t.hauteur && e.y + e.hauteur > t.y - 60;
     });
+}
+
+// Le cadre de la carte : son message court sur toute la largeur de son corps,
+// à 22 points de ses bords ; en haut sa pastille, en bas son bouton, à 20.
+std::optional<QRect> cadreDeLaCarte(long pid) {
+    const auto m = Accessibilite::trouver(pid,
+                                          "Ouvrez une nouvelle note et appuyez sur Enregistrer : la transcription "
+                                          "s'écrit pendant que vous parlez.");
+    const auto p = Accessibilite::trouver(pid, "Premiers pas");
+    const auto b = Accessibilite::trouver(pid, bouton);
+    if (!m || !p || !b)
+        return std::nullopt;
+    return QRect(QPoint(m->x - 22, p->y - 20), QPoint(m->x + m->largeur + 22, b->y + b->hauteur + 20));
+}
+
+// Ce que la page de l'accueil montre de sa grille : les en-têtes et leurs liens,
+// les rangées des discussions (celles de la barre latérale restent à gauche).
+std::vector<Element> grilleMontree(long pid) {
+    static const std::set<std::string> noms = {"Dernières notes",
+                                               "Toutes les notes",
+                                               "Discussions",
+                                               "Toutes",
+                                               "Préparer la réunion avec l'Atelier Lumière",
+                                               "Résumer le comité de direction",
+                                               "Idées pour la carte de la Brasserie",
+                                               "Rédiger une offre d'emploi",
+                                               "Relire le contrat de livraison"};
+    const auto titre = Accessibilite::trouver(pid, "Dernières notes");
+    std::vector<Element> montre;
+    for (const auto& f : Accessibilite::fenetres(pid, [](const Element& c) { return c.role == "frame"; }))
+        for (const Element& e : Accessibilite::partsMontrees(f))
+            if (noms.count(e.nom) && e.largeur > 0 && e.hauteur > 0 && titre && e.x >= titre->x - 20)
+                montre.push_back(e);
+    return montre;
 }
 
 }  // namespace CarteDAnnonceReelle
@@ -168,4 +204,64 @@ TEST_F(CarteDAnnonceDansLeProgramme, leBoutonLeReportOuLaCroixLaFontPartirPourDe
             return;
         EXPECT_FALSE(carte(8000)) << Accessibilite::decrire(pid());
     }
+}
+
+// En largeur régulière, sur l'écran de test (1440 × 900) et sur un écran de
+// 1280 × 720 : la page de l'accueil s'écarte de la carte, qui ne couvre ni la
+// colonne des discussions ni la grille ; la carte partie, la grille reprend sa
+// largeur, les discussions à côté des notes.
+TEST_F(CarteDAnnonceDansLeProgramme, laCarteNeCouvrePasLaGrilleDeLAccueil) {
+    ProgrammeReel::surLesDeuxEcrans([this](const QString& nom, bool petit) {
+        if (petit) {
+            arreter();
+            Plateforme::StockageCookiesSecrets().effacer();
+            doublure = std::make_unique<Doublure>(QStringList{u"--bibliotheque"_qs});
+            ASSERT_FALSE(doublure->base().isEmpty());
+            lancer();
+            if (HasFatalFailure())
+                return;
+        }
+        portail.definirSchema(2);
+        ASSERT_TRUE(q->montre("Toutes les notes", 20000)) << Accessibilite::decrire(pid());
+        const auto t = carte();
+        ASSERT_TRUE(t) << Accessibilite::decrire(pid());
+        patienter(600);  // la page s'écarte de la carte posée
+        const auto carte = CA::cadreDeLaCarte(pid());
+        ASSERT_TRUE(carte) << Accessibilite::decrire(pid());
+        const QRect cadre = *carte;
+        EXPECT_NEAR(cadre.width(), 350, 4);
+        const auto grille = CA::grilleMontree(pid());
+        ASSERT_TRUE(std::any_of(grille.begin(), grille.end(), [](const Element& e) {
+            return e.nom == "Toutes les notes";
+        })) << Accessibilite::decrire(pid());
+        for (const Element& e : grille)
+            EXPECT_LT(e.x + e.largeur, cadre.left())
+                << "« " << e.nom << " » en " << e.x << "," << e.y << " " << e.largeur << "×" << e.hauteur
+                << " sous la carte en " << cadre.x() << "," << cadre.y() << " " << cadre.width() << "×"
+                << cadre.height();
+        capturer(u"carte-d-annonce-accueil-"_qs + nom + u"-clair.png"_qs);
+        portail.definirSchema(1);
+        patienter(800);
+        capturer(u"carte-d-annonce-accueil-"_qs + nom + u"-sombre.png"_qs);
+        portail.definirSchema(2);
+
+        // Remise à plus tard : les discussions reviennent à côté des notes.
+        const auto r = Accessibilite::trouver(pid(), CA::report);
+        ASSERT_TRUE(r);
+        CA::cliquerAuCentre(*r);
+        ASSERT_TRUE(attendre([&] { return !Accessibilite::trouver(pid(), CA::titre); }, 5000));
+        EXPECT_TRUE(attendre(
+            [&] {
+                const auto notes = Accessibilite::trouver(pid(), "Dernières notes");
+                const auto discussions = Accessibilite::trouver(pid(), "Discussions");
+                return notes && discussions && discussions->x > notes->x + 300 &&
+                       std::abs(discussions->y - notes->y) < 8;
+            },
+            5000))
+            << Accessibilite::decrire(pid());
+        capturer(u"carte-d-annonce-accueil-"_qs + nom + u"-partie-clair.png"_qs);
+        // Le programme part avec l'écran : le fixture n'a plus rien à arrêter.
+        if (petit)
+            arreter();
+    });
 }

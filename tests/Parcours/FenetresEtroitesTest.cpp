@@ -14,6 +14,7 @@
 // Chaque écran est capturé en clair et en sombre : build/rendus/etroite-*.png
 // et petit-ecran-*.png.
 
+#include "tests/commun/EcranDeTaille.h"
 #include "tests/commun/ParcoursDuProgramme.h"
 #include "tests/commun/ProgrammeReel.h"
 
@@ -115,46 +116,10 @@ bool entier(const Element& e) {
     return e.largeur >= int(QString::fromStdString(e.nom).size()) * 5;
 }
 
-// Un second écran X de 1280 × 720 et son gestionnaire de fenêtres, le temps d'un test.
-class PetitEcran {
+// Un second écran X de 1280 × 720, le temps d'un test.
+class PetitEcran : public ProgrammeReel::EcranDeTaille {
 public:
-    PetitEcran() {
-        xvfb_.setProgram(u"Xvfb"_qs);
-        xvfb_.setArguments({u"-displayfd"_qs, u"1"_qs, u"-screen"_qs, u"0"_qs, u"1280x720x24"_qs, u"-nolisten"_qs,
-                            u"tcp"_qs});
-        xvfb_.start();
-        attendre([&] { return xvfb_.canReadLine() || xvfb_.state() == QProcess::NotRunning; }, 10000);
-        const QString numero = QString::fromUtf8(xvfb_.readLine()).trimmed();
-        if (numero.isEmpty())
-            return;
-        ecran_ = u":"_qs + numero;
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"DISPLAY"_qs, ecran_);
-        openbox_.setProcessEnvironment(env);
-        const QString reglages = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(u"openbox.xml"_qs);
-        openbox_.start(u"openbox"_qs, QFile::exists(reglages) ? QStringList{u"--config-file"_qs, reglages}
-                                                               : QStringList{});
-        patienter(800);
-        ancien_ = qEnvironmentVariable("QUOREL_ECRAN_DE_TEST");
-        qputenv("QUOREL_ECRAN_DE_TEST", ecran_.toUtf8());
-    }
-    ~PetitEcran() {
-        if (!ecran_.isEmpty())
-            qputenv("QUOREL_ECRAN_DE_TEST", ancien_.toUtf8());
-        for (QProcess* p : {&openbox_, &xvfb_}) {
-            p->terminate();
-            if (!p->waitForFinished(3000))
-                p->kill();
-            p->waitForFinished(2000);
-        }
-    }
-    bool pret() const { return !ecran_.isEmpty() && openbox_.state() == QProcess::Running; }
-
-private:
-    QProcess xvfb_;
-    QProcess openbox_;
-    QString ecran_;
-    QString ancien_;
+    PetitEcran() : EcranDeTaille(1280, 720) {}
 };
 
 }  // namespace FenetresEtroites

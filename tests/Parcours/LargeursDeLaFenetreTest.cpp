@@ -403,6 +403,14 @@ TEST_F(LargeursDeLaFenetreReelle, chaqueDiscussionDeLAccueilSOuvreAChaqueLargeur
                 const auto f = principale();
                 ASSERT_TRUE(f);
                 rangee.reset();
+                // Le champ flottant de l'accueil (au bas de la fenêtre ; celui en carte de la
+                // disposition compacte défile avec la page) couvre le bas de la page, marges
+                // comprises : la page défile et s'efface sous lui (sa couche ne porte aucun nom).
+                std::optional<int> sousLeChamp;
+                for (const Element& e : f->elements)
+                    if (e.nom == "Engager une nouvelle discussion" && e.largeur > 0 && e.hauteur > 0 &&
+                        e.y > f->cadre.y + f->cadre.hauteur * 3 / 4)
+                        sousLeChamp = e.y - 24;  // sa pilule et la marge au-dessus d'elle
                 // Sous la barre compacte, en haut de la fenêtre : la page descend ; sinon, elle monte.
                 bool audessus = false;
                 for (size_t i = 0; i < f->elements.size(); ++i) {
@@ -410,7 +418,7 @@ TEST_F(LargeursDeLaFenetreReelle, chaqueDiscussionDeLAccueilSOuvreAChaqueLargeur
                     // Celle de l'accueil, pas celle de la barre latérale (à son bord).
                     if (e.role != "push button" || e.nom != nom || e.x <= f->cadre.x + 20)
                         continue;
-                    if (LDF::atteint(*f, i))
+                    if (LDF::atteint(*f, i) && (!sousLeChamp || e.y + e.hauteur / 2 < *sousLeChamp))
                         rangee = e;
                     else
                         audessus = e.y + e.hauteur / 2 < f->cadre.y + 160;

@@ -40,6 +40,30 @@ TEST(FlottantsAEviter, releveDUneBande) {
     }
 }
 
+TEST(FlottantsAEviter, ecartDUneColonneAUneCarte) {
+    // Une colonne de 800 qui finit en 899 : avec l'écart de 16, une carte qui
+    // commence en 916 ou plus loin ne la touche pas ; il lui faut 340 au moins.
+    const QRect colonne(100, 0, 800, 3000);
+    struct Cas {
+        const char* nom;
+        QList<QRect> cartes;
+        int ecart;
+    };
+    for (const Cas& c : {
+             Cas{"aucune", {}, 0},
+             Cas{"juste après l'écart", {QRect(916, 500, 350, 300)}, 0},
+             Cas{"un point dans l'écart", {QRect(915, 500, 350, 300)}, 1},
+             Cas{"sur la fin de la colonne", {QRect(700, 500, 350, 300)}, 216},
+             Cas{"plus haut ou plus bas, peu importe : la page défile dessous", {QRect(700, -900, 350, 300)}, 216},
+             Cas{"il reste juste 340", {QRect(456, 500, 350, 300)}, 460},
+             Cas{"il resterait 339 : la carte couvre", {QRect(455, 500, 350, 300)}, 0},
+             Cas{"à gauche de la colonne", {QRect(-300, 500, 350, 300)}, 0},
+             Cas{"la plus à gauche des deux", {QRect(800, 500, 100, 50), QRect(700, 900, 350, 300)}, 216},
+         }) {
+        EXPECT_EQ(FlottantsAEviter::ecartDeCote(colonne, c.cartes, 16, 340), c.ecart) << c.nom;
+    }
+}
+
 // Une fenêtre d'écran : le fil qui défile, puis le composeur et son bouton
 // d'envoi au bout, 12 points au-dessus du bas.
 TEST(FlottantsAEviter, leComposeurPasseAuDessusDUnePastillePoseeSurLui) {

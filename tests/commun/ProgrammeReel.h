@@ -23,6 +23,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtDBus/QDBusConnection>
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,17 @@ inline void capturer(const QString& nom) {
     const QString chemin = QDir(QStringLiteral(QUOREL_RENDUS)).filePath(nom);
     patienter(400);
     EXPECT_EQ(executer(QStringLiteral(QUOREL_CAPTURE), {chemin}), 0) << nom.toStdString();
+}
+
+// L'écran capturé dans les rendus sous `nom`, et son image pour la lire (nulle si la capture échoue).
+inline QImage captureLue(const QTemporaryDir& dossier, const QString& nom) {
+    const QString chemin = dossier.filePath(QStringLiteral("ecran.png"));
+    if (executer(QStringLiteral(QUOREL_CAPTURE), {chemin}) != 0)
+        return {};
+    QImage image = QImage(chemin).convertToFormat(QImage::Format_RGB32);
+    QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
+    image.save(QDir(QStringLiteral(QUOREL_RENDUS)).filePath(nom));
+    return image;
 }
 
 // La doublure du service, lancée comme programme sur un port libre, avec un compte.
