@@ -495,11 +495,13 @@ TEST_F(AccueilModeleTest, laDernierePageDemandeeLEmporte) {
     EXPECT_EQ(m.agendaAffiche()->fenetre->page, 2);
     EXPECT_FALSE(pagesVues.contains(1));
     // « Aujourd'hui » : le bloc de l'accueil, sans attente ni lecture de page.
+    // La page 1 abandonnée a pu partir ou non selon la charge : on compte depuis ici.
     const int lectures = nombre(chemin);
+    const int pagesLues = nombre(cheminPage);
     m.allerALaPage(0);
     EXPECT_EQ(m.page(), 0);
     EXPECT_FALSE(m.pageEnVol());
-    EXPECT_EQ(nombre(cheminPage), 2);
+    EXPECT_EQ(nombre(cheminPage), pagesLues);
     EXPECT_EQ(nombre(chemin), lectures);
     QObject::disconnect(&m, nullptr, &proprietaire, nullptr);
 }
