@@ -108,6 +108,11 @@ void SortieDuProgramme::accepterLaSortie() {
     finir();
 }
 
+void SortieDuProgramme::reprendreLaFin() {
+    if (etat_ == Etat::finie)
+        finir_();
+}
+
 void SortieDuProgramme::finir() {
     if (etat_ == Etat::finie)
         return;

@@ -64,6 +64,9 @@ public:
     void lier(DelegueMac* delegue) { delegue_ = delegue; }
 
     void demander();
+    // Une fin déjà décidée qu'une fenêtre a retenue (sa fermeture refusée le temps de rendre
+    // ce qui y était tapé) se redemande ; avant la fin, rien.
+    void reprendreLaFin();
     Etat etat() const { return etat_; }
 
     void cacher() override;

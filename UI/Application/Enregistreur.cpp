@@ -259,20 +259,7 @@ void Enregistreur::installer(Enregistreur* enregistreur) {
     installe() = enregistreur;
 }
 
-namespace {
-std::function<bool(const QString&)>& noteALEcran() {
-    static std::function<bool(const QString&)> f;
-    return f;
-}
-}  // namespace
-
-void Enregistreur::definirNoteALEcran(std::function<bool(const QString&)> aLEcran) {
-    noteALEcran() = std::move(aLEcran);
-}
-
 void Enregistreur::ouvrirLaNoteDeposee(const QString& noteId) {
-    if (const auto& aLEcran = noteALEcran(); aLEcran && aLEcran(noteId))
-        return;
     // Le suivi du traitement peut finir bien après l'arrêt, une autre réunion déjà lancée.
     const std::optional<QString> enCours = partage().noteId();
     IntentionsMac::partagees().ouvrirDansLaPrincipale(noteId, !enCours || *enCours == noteId);

@@ -158,11 +158,8 @@ public:
     static void installer(Enregistreur* enregistreur);
     // La note d'un enregistrement déposé s'ouvre dans la fenêtre principale ;
     // quand un autre enregistrement tourne déjà, la principale ne passe pas
-    // devant : la fenêtre de sa note garde le clavier. Une note déjà à l'écran
-    // reste où elle est : sa fenêtre ne se ferme pas sous les yeux de l'utilisateur.
+    // devant : la fenêtre de sa note garde le clavier.
     static void ouvrirLaNoteDeposee(const QString& noteId);
-    // Dit si une fenêtre montre la note à l'écran (l'application la pose).
-    static void definirNoteALEcran(std::function<bool(const QString& noteId)> aLEcran);
 
     virtual std::optional<QString> noteId() const = 0;
     virtual QString titreNote() const = 0;

@@ -21,8 +21,6 @@ public:
     // La première fenêtre qui montre la note à l'écran : visible, pas réduite,
     // pas toute couverte ; aucune sinon.
     QWidget* fenetreALEcran(const QString& noteId) const;
-    // Le même, pour l'enregistreur : une note déposée ainsi montrée ne change pas de fenêtre.
-    static bool noteALEcran(const QString& noteId) { return partage().fenetreALEcran(noteId) != nullptr; }
 
 signals:
     void changement();

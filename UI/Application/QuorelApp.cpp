@@ -111,7 +111,7 @@ void FenetreQuorel::closeEvent(QCloseEvent* e) {
     app_.sortie().demander();
 }
 
-FenetreDeNote::FenetreDeNote(QuorelApp& app, QString cle) : cle_(std::move(cle)) {
+FenetreDeNote::FenetreDeNote(QuorelApp& app, QString cle) : app_(app), cle_(std::move(cle)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("note:") + cle_);
     setWindowTitle(QStringLiteral("Note"));
@@ -186,6 +186,11 @@ void FenetreDeNote::closeEvent(QCloseEvent* e) {
         moi->purgee_ = true;
         // Au tour suivant : une purge déjà faite répond pendant la fermeture même, qui ne se refait pas.
         QMetaObject::invokeMethod(moi, &QWidget::close, Qt::QueuedConnection);
+        // La sortie du programme fermait toutes les fenêtres ; celle-ci l'a retenue le temps de
+        // sa purge : une fois close, la sortie reprend.
+        SortieDuProgramme* sortie = &moi->app_.sortie();
+        QMetaObject::invokeMethod(
+            sortie, [sortie] { sortie->reprendreLaFin(); }, Qt::QueuedConnection);
     };
     // La page sans réponse n'empêche pas la fenêtre de partir.
     QTimer::singleShot(3000, this, fermer);
@@ -377,7 +382,6 @@ QuorelApp::~QuorelApp() {
         FenetrePrincipale::ouvrir = nullptr;
     IntentionsMac::definirMontrer({});
     IntentionsMac::definirNoteHorsDeLaPrincipale({});
-    Enregistreur::definirNoteALEcran({});
     // Une tentative encore en file ne lit plus cette application.
     RelanceAuCalme::definirBureau({});
     for (FenetreDeNote* f : fenetresDeNote())
@@ -420,8 +424,6 @@ void QuorelApp::lancer() {
         ouvrir(QStringLiteral("note"), id);
         return true;
     });
-    // Une note déposée déjà à l'écran y reste : sa fenêtre ne se ferme pas à l'arrêt.
-    Enregistreur::definirNoteALEcran(&FenetresDeNote::noteALEcran);
     RelanceAuCalme::definirBureau({
         [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
         [this] { return masquee_; },

@@ -63,6 +63,7 @@ protected:
     void closeEvent(QCloseEvent* evenement) override;
 
 private:
+    QuorelApp& app_;
     QString cle_;
     bool purgee_ = false;
     bool enPurge_ = false;

@@ -634,10 +634,16 @@ bool PageNote::eventFilter(QObject* objet, QEvent* evenement) {
     if (construite_ && (objet == defilement_->parentWidget() || objet == placeTete_) &&
         evenement->type() == QEvent::Resize)
         majGeometrie();
-    // La barre de défilement paraît ou part : la vue change de largeur, l'en-tête (de largeur
-    // fixée) et le rail la suivent ; sans quoi la page déborderait sous la barre.
-    if (construite_ && objet == defilement_->viewport() && evenement->type() == QEvent::Resize)
-        majGeometrie();
+    // La barre de défilement paraît ou part : la vue change de largeur et le rail la suit.
+    // L'en-tête (de largeur fixée) ne suit que la vue rétrécie, sans quoi la page déborderait
+    // sous la barre ; élargi à nouveau, il changerait de hauteur, la barre repartirait ou
+    // reviendrait, et la page se referait sans fin. La zone redimensionnée le remet à la largeur.
+    if (construite_ && objet == defilement_->viewport() && evenement->type() == QEvent::Resize) {
+        if (placeTete_->width() > defilement_->viewport()->width())
+            majGeometrie();
+        else
+            majRail();
+    }
     // Le dock change de hauteur : la place laissée sous la note suit.
     if (construite_ && objet == barreBasse_.data() && evenement->type() == QEvent::LayoutRequest)
         majGeometrie();

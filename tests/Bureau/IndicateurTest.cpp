@@ -327,31 +327,30 @@ TEST_F(BancIndicateur, leTempsDeLaPastilleCompteLesSeancesDAvant) {
 
 // Après le dépôt, la note s'ouvre dans la principale, sauf quand une fenêtre
 // la montre à l'écran : elle reste alors où elle est, sa fenêtre ouverte.
-TEST_F(BancIndicateur, uneNoteDeposeeALEcranResteOuElleEst) {
-    Enregistreur::definirNoteALEcran(&FenetresDeNote::noteALEcran);
+TEST_F(BancIndicateur, uneNoteDeposeeSOuvreDansLaPrincipaleOuQuElleSoit) {
     auto& intentions = IntentionsMac::partagees();
     const auto demandes = [&] {
         return intentions.noteDansLaPrincipale() ? intentions.noteDansLaPrincipale()->rang : 0;
     };
     const int avant = demandes();
+    // À l'écran dans sa fenêtre, réduite ou cachée : la principale l'ouvre chaque fois.
     auto f = fenetreDeNote(u"n1"_qs);
-    Enregistreur::ouvrirLaNoteDeposee(u"n1"_qs);
-    EXPECT_EQ(demandes(), avant);
-    // Réduite, ou cachée, la note n'est plus sous les yeux : la principale l'ouvre.
-    f->showMinimized();
-    tourDeBoucle();
     Enregistreur::ouvrirLaNoteDeposee(u"n1"_qs);
     EXPECT_EQ(demandes(), avant + 1);
     EXPECT_EQ(intentions.noteDansLaPrincipale()->id, u"n1"_qs);
+    f->showMinimized();
+    tourDeBoucle();
+    Enregistreur::ouvrirLaNoteDeposee(u"n1"_qs);
+    EXPECT_EQ(demandes(), avant + 2);
     f->showNormal();
     tourDeBoucle();
     Enregistreur::ouvrirLaNoteDeposee(u"n2"_qs);
-    EXPECT_EQ(demandes(), avant + 2);
+    EXPECT_EQ(demandes(), avant + 3);
+    EXPECT_EQ(intentions.noteDansLaPrincipale()->id, u"n2"_qs);
     f->hide();
     tourDeBoucle();
     Enregistreur::ouvrirLaNoteDeposee(u"n1"_qs);
-    EXPECT_EQ(demandes(), avant + 3);
-    Enregistreur::definirNoteALEcran({});
+    EXPECT_EQ(demandes(), avant + 4);
 }
 
 TEST_F(BancIndicateur, unClicRameneALaNoteEtUnGlisserDeplaceEtRetientLaPlace) {

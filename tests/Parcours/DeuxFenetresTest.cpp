@@ -351,3 +351,24 @@ TEST_F(DeuxFenetres, laFenetreDeLaNoteSeFermeAuClavier) {
     touche(u"Escape"_qs);
     EXPECT_TRUE(attendre([&] { return !ouverte(fenetre); }, 10000)) << decrireLesDeux(pid);
 }
+
+// La fin demandée par le bureau (SIGTERM), une fenêtre de note ouverte et des mots
+// tapés juste avant : la fenêtre retient la sortie le temps de rendre sa page, puis le
+// programme s'arrête, les mots chez la doublure.
+TEST_F(DeuxFenetres, laFinDemandeeUneFenetreDeNoteOuverteSArreteSansPerdreLaFrappe) {
+    const auto q = lancer();
+    const long pid = q->pid();
+    const QString principale = q->fenetre();
+    QString fenetre;
+    ASSERT_NO_FATAL_FAILURE(ouvrirDansSaFenetre(*q, pid, principale, fenetre));
+    xdotool({u"windowactivate"_qs, u"--sync"_qs, fenetre});
+    ASSERT_TRUE(allerALaFin(pid, true));
+    const QString tape = u" avant la fin"_qs;
+    taper(tape);
+    Tests::signaler(q->processus(), SIGTERM);
+    EXPECT_TRUE(q->processus().waitForFinished(30000)) << "le programme ne sort pas à SIGTERM\n"
+                                                       << q->journal().toStdString();
+    EXPECT_TRUE(attendre([&] { return texteServi().contains(tape); }, 10000))
+        << "perdu : « " << tape.toStdString() << " »\n"
+        << texteServi().toStdString();
+}

@@ -564,7 +564,7 @@ void reduireLesAutres(const QString& principale, long pid) {
 // Une réunion enregistrée, arrêtée, reprise puis arrêtée : chaque vue de sa
 // durée montre le même temps, ses séances additionnées, à une seconde près
 // des secondes du son que la doublure a reçu ; l'indicateur flottant ouvre la
-// note dans sa fenêtre à part à chaque clic, et l'arrêt la laisse où elle est.
+// note dans sa fenêtre à part à chaque clic, et l'arrêt l'ouvre dans la principale.
 TEST_F(EnregistrementVu, uneReunionRepriseMontreLaMemeDureePartoutEtLIndicateurOuvreToujoursSaFenetre) {
     const QString audio = dossier.filePath(u"audio"_qs);
     Doublure doublure({u"--magasin"_qs, dossier.filePath(u"magasin.json"_qs), u"--audio"_qs, audio});
@@ -673,7 +673,7 @@ TEST_F(EnregistrementVu, uneReunionRepriseMontreLaMemeDureePartoutEtLIndicateurO
     EXPECT_EQ(premierClic->cadre.largeur, secondClic->cadre.largeur);
     capturerLesDeux(u"reprise-indicateur"_qs);
 
-    // L'arrêt dans cette fenêtre : elle reste, la note avec elle, et la durée est celle des deux séances.
+    // L'arrêt dans cette fenêtre : la durée est celle des deux séances, et la note passe dans la principale.
     arreter(pid);
     std::optional<QString> seconde;
     ASSERT_TRUE(attendre(
@@ -696,9 +696,13 @@ TEST_F(EnregistrementVu, uneReunionRepriseMontreLaMemeDureePartoutEtLIndicateurO
         30000));
     patienter(2500);
     toutesValent(total, "les deux séances comptées");
-    const auto restees = fenetresDeNote(pid);
-    EXPECT_TRUE(std::any_of(restees.begin(), restees.end(), [](const auto& f) { return !principale(f); }))
-        << "la fenêtre de la note s'est fermée à l'arrêt\n"
+    EXPECT_TRUE(attendre(
+        [&] {
+            const auto restees = fenetresDeNote(pid);
+            return std::any_of(restees.begin(), restees.end(), [](const auto& f) { return principale(f); });
+        },
+        20000))
+        << "la note ne s'ouvre pas dans la principale à l'arrêt\n"
         << Accessibilite::decrire(pid);
     capturerLesDeux(u"reprise-apres"_qs);
 }

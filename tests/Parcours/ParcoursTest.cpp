@@ -740,10 +740,13 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     deplierLaTranscription(pid, true);
     ASSERT_TRUE(dans(fenetreDeLaNote(pid), "Langue parlée : Français (France)", "push button"))
         << decrire(fenetreDeLaNote(pid));
-    // Un nouvel enregistrement compte depuis zéro : jamais plus que le temps passé depuis le clic.
-    const std::optional<int> depuisZero = minuteur(fenetreDeLaNote(pid));
-    ASSERT_TRUE(depuisZero) << decrire(fenetreDeLaNote(pid));
-    EXPECT_LE(*depuisZero * 1000, depuisLeClic.elapsed()) << decrire(fenetreDeLaNote(pid));
+    // Le temps du dock est celui de la réunion : ce que le service compte des séances d'avant,
+    // plus la séance qui reprend. Lu juste après le clic, il dit ce compte à ce temps près.
+    const std::optional<int> reprise = minuteur(fenetreDeLaNote(pid));
+    ASSERT_TRUE(reprise) << decrire(fenetreDeLaNote(pid));
+    const double lueApres = double(depuisLeClic.elapsed()) / 1000.0;
+    const double serviAuPlus = *reprise;
+    const double serviAuMoins = std::max(0.0, *reprise - lueApres - 1.0);
     voix = BancSon::jouerAuMicro(voixDeLaPhrase);
     voix->waitForFinished(15000);
     ASSERT_TRUE(attendre([&] { return minuteur(fenetreDeLaNote(pid)).value_or(0) >= 6; }, 15000))
@@ -792,10 +795,10 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
         << Accessibilite::decrire(pid);
     const Tests::FlacLu son = Tests::lireFlac(fichier);
     ASSERT_TRUE(son.ouvert && son.debit > 0) << fichier.toStdString();
-    // Le son déposé dure ce que montrait le minuteur à l'arrêt : une seconde
-    // perdue au plus, et rien au-delà du temps passé jusqu'à l'arrêt.
-    EXPECT_GE(son.secondes(), *temps - 1.0) << fichier.toStdString();
-    EXPECT_LE(son.secondes(), auPlus) << fichier.toStdString();
+    // Le son déposé dure ce que montrait le minuteur à l'arrêt, moins les séances d'avant :
+    // une seconde perdue au plus, et rien au-delà du temps passé jusqu'à l'arrêt.
+    EXPECT_GE(son.secondes(), *temps - serviAuPlus - 1.0) << fichier.toStdString();
+    EXPECT_LE(son.secondes(), auPlus - serviAuMoins) << fichier.toStdString();
     // Et il porte la phrase entière (un peu plus de trois secondes de voix), pas seulement son début.
     EXPECT_GE(tempsDeParole(son), 2.0) << "le son déposé coupe la voix";
     verifierLeTitreEtLeCorps(pid, "après le second arrêt");
