@@ -306,7 +306,10 @@ TEST_F(DeuxFenetres, laFenetreDeLaNoteSeFermeAuClavier) {
                {"Escape", u" ferme par Echap"_qs},
                {"Tab Escape", u" ferme par Echap sur un bouton"_qs}};
     bool premiere = true;
-    for (const auto& [facon, tape] : cas) {
+    for (const auto& c : cas) {
+        // Des copies : clang 14 refuse une liaison structurée prise par un lambda.
+        const char* const facon = c.facon;
+        const QString tape = c.tape;
         SCOPED_TRACE(facon);
         if (premiere) {
             xdotool({u"windowactivate"_qs, u"--sync"_qs, fenetre});
