@@ -8,7 +8,8 @@ DispositionEnPile::DispositionEnPile(QWidget* parent) : QBoxLayout(QBoxLayout::T
 
 void DispositionEnPile::invalidate() {
     totauxAJour_ = false;
-    largeurDesHauteurs_ = -1;
+    for (Hauteurs& h : hauteurs_)
+        h.largeur = -1;
     QBoxLayout::invalidate();
 }
 
@@ -46,10 +47,17 @@ const DispositionEnPile::Totaux& DispositionEnPile::totaux() const {
     return totaux_;
 }
 
-const QList<int>& DispositionEnPile::hauteurs(int largeur) const {
-    if (largeur == largeurDesHauteurs_)
-        return hauteurs_;
-    hauteurs_.resize(count());
+const DispositionEnPile::Hauteurs& DispositionEnPile::hauteurs(int largeur) const {
+    for (int k : {plusRecentes_, 1 - plusRecentes_})
+        if (hauteurs_[k].largeur == largeur) {
+            plusRecentes_ = k;
+            return hauteurs_[k];
+        }
+    // La plus ancienne des deux fait place.
+    plusRecentes_ = 1 - plusRecentes_;
+    Hauteurs& lues = hauteurs_[plusRecentes_];
+    QList<int>& hauteurs = lues.liste;
+    hauteurs.resize(count());
     elements_.resize(count());
     ressorts_.clear();
     int total = 0;
@@ -61,30 +69,31 @@ const QList<int>& DispositionEnPile::hauteurs(int largeur) const {
         if (espaceur)
             ressorts_ << i;
         if (!espaceur && e->isEmpty()) {
-            hauteurs_[i] = -1;
+            hauteurs[i] = -1;
             continue;
         }
         const int h = !espaceur && e->hasHeightForWidth() ? e->heightForWidth(largeur) : e->sizeHint().height();
-        hauteurs_[i] = std::max(0, h);
+        hauteurs[i] = std::max(0, h);
         if (!espaceur) {
             if (avant)
                 total += spacing();
             avant = true;
         }
-        total += hauteurs_[i];
+        total += hauteurs[i];
     }
-    totalDesHauteurs_ = total;
-    largeurDesHauteurs_ = largeur;
-    return hauteurs_;
+    lues.total = total;
+    lues.largeur = largeur;
+    return lues;
 }
 
 void DispositionEnPile::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
     const QRect c = contentsRect();
-    const QList<int>& h = hauteurs(c.width());
+    const Hauteurs& lues = hauteurs(c.width());
+    const QList<int>& h = lues.liste;
     const int n = count();
     // La place en trop va aux ressorts, au prorata.
-    int reste = std::max(0, c.height() - totalDesHauteurs_);
+    int reste = std::max(0, c.height() - lues.total);
     int ressorts = 0;
     for (int i : std::as_const(ressorts_))
         if (h[i] >= 0)
@@ -205,8 +214,7 @@ bool DispositionEnPile::hasHeightForWidth() const {
 
 int DispositionEnPile::heightForWidth(int largeur) const {
     const QMargins m = contentsMargins();
-    hauteurs(largeur - m.left() - m.right());
-    return totalDesHauteurs_ + m.top() + m.bottom();
+    return hauteurs(largeur - m.left() - m.right()).total + m.top() + m.bottom();
 }
 
 Qt::Orientations DispositionEnPile::expandingDirections() const {

@@ -35,14 +35,20 @@ private:
         Qt::Orientations expansion;
     };
     const Totaux& totaux() const;
-    // Les hauteurs voulues des éléments à une largeur de contenu (-1 : vide).
-    const QList<int>& hauteurs(int largeur) const;
+    // Les hauteurs voulues des éléments à une largeur de contenu (-1 : vide), et leur total.
+    struct Hauteurs {
+        int largeur = -1;
+        QList<int> liste;
+        int total = 0;
+    };
+    const Hauteurs& hauteurs(int largeur) const;
 
     mutable bool totauxAJour_ = false;
     mutable Totaux totaux_;
-    mutable int largeurDesHauteurs_ = -1;
-    mutable QList<int> hauteurs_;
-    mutable int totalDesHauteurs_ = 0;
+    // Deux largeurs retenues : une zone qui défile demande sa hauteur avec et
+    // sans sa barre, tour à tour, à chaque mise en page.
+    mutable Hauteurs hauteurs_[2];
+    mutable int plusRecentes_ = 0;
     // Les éléments et les rangs des ressorts, relus avec les hauteurs.
     mutable QList<QLayoutItem*> elements_;
     mutable QList<int> ressorts_;

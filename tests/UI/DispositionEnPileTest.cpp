@@ -231,3 +231,30 @@ TEST(DispositionEnPileTest, apresUnChangementChaqueElementEstOuLaPoseEntiereLeMe
         }
     }
 }
+
+// Une zone qui défile demande la hauteur de sa colonne avec et sans sa barre,
+// tour à tour : chaque largeur a la sienne, et un changement les refait toutes.
+TEST(DispositionEnPileTest, laHauteurSuitChaqueLargeurDemandeeEtChaqueChangement) {
+    QWidget hote;
+    auto* pile = new DispositionEnPile(&hote);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setSpacing(0);
+    const QString phrase =
+        QStringLiteral("Le déménagement se prépare en trois temps : la salle, l'équipe, les accès. ");
+    auto* texte = new QLabel(phrase.repeated(4), &hote);
+    texte->setWordWrap(true);
+    pile->addWidget(texte);
+    pile->addWidget(bloc(30, &hote));
+    hote.show();
+    const auto attendue = [&](int largeur) { return texte->heightForWidth(largeur) + 30; };
+    ASSERT_GT(attendue(120), attendue(600));
+    for (const QString& contenu : {phrase.repeated(4), phrase.repeated(12), phrase}) {
+        SCOPED_TRACE(contenu.size());
+        texte->setText(contenu);
+        for (int tour = 0; tour < 2; ++tour)
+            for (int largeur : {300, 120, 600, 300, 600}) {
+                EXPECT_EQ(pile->heightForWidth(largeur), attendue(largeur)) << largeur;
+                EXPECT_EQ(pile->minimumHeightForWidth(largeur), attendue(largeur)) << largeur;
+            }
+    }
+}
