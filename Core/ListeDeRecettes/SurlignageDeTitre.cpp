@@ -2,6 +2,8 @@
 
 #include "Core/Modeles/Texte/Caracteres.h"
 
+#include <QtCore/QHash>
+
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
@@ -32,6 +34,19 @@ std::u32string plier(QStringView caractere) {
     return plie;
 }
 
+// Le même pliage, retenu pour chaque caractère d'une seule unité : un titre
+// repasse sans cesse par les mêmes lettres accentuées (au plus 65 536 entrées).
+std::u32string plierRetenu(QStringView caractere) {
+    if (caractere.size() != 1 || caractere[0].unicode() < 0x80)
+        return plier(caractere);
+    thread_local QHash<char16_t, std::u32string> retenus;
+    const char16_t u = caractere[0].unicode();
+    const auto it = retenus.constFind(u);
+    if (it != retenus.cend())
+        return *it;
+    return *retenus.insert(u, plier(caractere));
+}
+
 }  // namespace
 
 std::optional<Surlignage::Passage> Surlignage::passage(const QString& texte, const QString& recherche) {
@@ -39,7 +54,7 @@ std::optional<Surlignage::Passage> Surlignage::passage(const QString& texte, con
     std::u32string cherche;
     for (qsizetype p = 0; p < requete.size();) {
         const qsizetype fin = Caracteres::finDuCaractere(requete, p);
-        cherche += plier(requete.sliced(p, fin - p));
+        cherche += plierRetenu(requete.sliced(p, fin - p));
         p = fin;
     }
     if (cherche.empty())
@@ -52,10 +67,12 @@ std::optional<Surlignage::Passage> Surlignage::passage(const QString& texte, con
         std::size_t longueur;
     };
     std::vector<Morceau> morceaux;
+    morceaux.reserve(static_cast<std::size_t>(texte.size()));
     std::u32string plie;
+    plie.reserve(static_cast<std::size_t>(texte.size()));
     for (qsizetype p = 0; p < texte.size();) {
         const qsizetype fin = Caracteres::finDuCaractere(texte, p);
-        const std::u32string m = plier(QStringView(texte).sliced(p, fin - p));
+        const std::u32string m = plierRetenu(QStringView(texte).sliced(p, fin - p));
         morceaux.push_back({p, plie.size(), m.size()});
         plie += m;
         p = fin;
