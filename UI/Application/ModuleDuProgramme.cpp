@@ -65,34 +65,13 @@ bool ModuleDuProgramme::renduLogiciel(const QByteArray& nomDuRendu) {
                        [&](const char* l) { return nomDuRendu.contains(l); });
 }
 
-bool ModuleDuProgramme::sansPiloteGraphique(const QString& peripheriques, const QByteArray& toujoursLogiciel) {
-    // Les mots que Mesa lit comme un oui.
-    const QByteArray demande = toujoursLogiciel.trimmed().toLower();
-    if (demande == "1" || demande == "true" || demande == "yes" || demande == "y")
-        return true;
-    const QDir dev(peripheriques);
-    const auto aucun = [](const QDir& dossier, const QString& motif) {
-        return dossier.entryList({motif}, QDir::System | QDir::Files | QDir::NoDotAndDotDot).isEmpty();
-    };
-    return aucun(QDir(dev.filePath(QStringLiteral("dri"))), QStringLiteral("*")) &&
-           aucun(dev, QStringLiteral("nvidia*"));
-}
-
 void ModuleDuProgramme::partagerLesContextesGL() {
     if (QOpenGLContext::globalShareContext())
         return;
     auto* contexte = new QOpenGLContext(QCoreApplication::instance());
     // Hors écran, le moteur tomberait en préparant son OpenGL : il n'en a pas.
     const bool horsEcran = QGuiApplication::platformName() == u"offscreen";
-    if (horsEcran) {
-        moteurWebSansGPU();
-    } else if (sansPiloteGraphique(QStringLiteral("/dev"), qgetenv("LIBGL_ALWAYS_SOFTWARE"))) {
-        // Un contexte créé pour lire son rendu resterait là sans servir :
-        // le moteur rend sans GPU et les pages se peignent sans texture.
-        qCDebug(lcModules) << "aucun pilote graphique : pages sans texture";
-        moteurWebSansGPU();
-        pagesSansTexture();
-    } else if (!contexte->create()) {
+    if (horsEcran || !contexte->create()) {
         moteurWebSansGPU();
     } else if (const QByteArray rendu = nomDuRendu(*contexte); renduLogiciel(rendu)) {
         qCDebug(lcModules).noquote() << QStringLiteral("OpenGL rendu par le processeur (%1) : pages sans texture")

@@ -43,10 +43,6 @@ public:
     static void partagerLesContextesGL();
     // Vrai pour le nom d'un rendu OpenGL fait par le processeur (Mesa sans pilote).
     static bool renduLogiciel(const QByteArray& nomDuRendu);
-    // Vrai quand OpenGL ne peut être rendu que par le processeur, sans créer de
-    // contexte pour le savoir : aucun pilote graphique sous `peripheriques` (ni
-    // nœud DRM, ni carte NVIDIA), ou le rendu logiciel demandé (`LIBGL_ALWAYS_SOFTWARE`).
-    static bool sansPiloteGraphique(const QString& peripheriques, const QByteArray& toujoursLogiciel);
 
     // Sans chemin : celui de l'installation.
     explicit ModuleDuProgramme(Description description, QString chemin = {});

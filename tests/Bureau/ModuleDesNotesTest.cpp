@@ -23,10 +23,8 @@
 #include "tests/commun/Attendre.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
-#include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -148,41 +146,6 @@ TEST(RenduOpenGL, seulsLesRendusDuProcesseurSontLogiciels) {
     };
     for (const auto& c : cas)
         EXPECT_EQ(ModuleDuProgramme::renduLogiciel(c.nom), c.logiciel) << c.nom;
-}
-
-// Sans pilote graphique, ou le rendu logiciel demandé, le rendu se sait logiciel
-// sans contexte OpenGL ; un nœud DRM ou une carte NVIDIA laisse le contexte le dire.
-TEST(RenduOpenGL, sansPiloteGraphiqueLeRenduSeSaitLogicielSansContexte) {
-    const struct {
-        const char* nom;
-        QStringList fichiers;  // sous le dossier des périphériques
-        QByteArray toujoursLogiciel;
-        bool sansPilote;
-    } cas[] = {
-        {"aucun périphérique graphique", {}, {}, true},
-        {"un dossier dri vide", {QStringLiteral("dri/")}, {}, true},
-        {"un nœud de rendu", {QStringLiteral("dri/renderD128")}, {}, false},
-        {"une carte seule", {QStringLiteral("dri/card0")}, {}, false},
-        {"une carte NVIDIA", {QStringLiteral("nvidia0"), QStringLiteral("nvidiactl")}, {}, false},
-        {"un nœud de rendu, le logiciel demandé", {QStringLiteral("dri/renderD128")}, "1", true},
-        {"le logiciel demandé en mots", {QStringLiteral("dri/renderD128")}, " True ", true},
-        {"le logiciel refusé", {QStringLiteral("dri/renderD128")}, "0", false},
-        {"une valeur que Mesa ne lit pas comme un oui", {QStringLiteral("dri/renderD128")}, "peut-être", false},
-    };
-    for (const auto& c : cas) {
-        SCOPED_TRACE(c.nom);
-        QTemporaryDir dev;
-        ASSERT_TRUE(dev.isValid());
-        for (const QString& f : c.fichiers) {
-            const QString chemin = dev.filePath(f);
-            QDir().mkpath(QFileInfo(chemin).path());
-            if (!f.endsWith(u'/')) {
-                QFile fichier(chemin);
-                ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
-            }
-        }
-        EXPECT_EQ(ModuleDuProgramme::sansPiloteGraphique(dev.path(), c.toujoursLogiciel), c.sansPilote);
-    }
 }
 
 TEST_F(BancBureau, sousX11LeModuleDesNotesBrancheLaPageDesFenetresEtPrechauffeLEditeur) {
