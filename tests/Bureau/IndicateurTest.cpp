@@ -325,8 +325,8 @@ TEST_F(BancIndicateur, leTempsDeLaPastilleCompteLesSeancesDAvant) {
     EXPECT_EQ(indicateur().vueDeLaPilule()->dessin()->temps(), u"1:00:00"_qs);
 }
 
-// Après le dépôt, la note s'ouvre dans la principale, sauf quand une fenêtre
-// la montre à l'écran : elle reste alors où elle est, sa fenêtre ouverte.
+// Après le dépôt, la note s'ouvre dans la principale, qu'une fenêtre la
+// montre à l'écran, réduite ou cachée.
 TEST_F(BancIndicateur, uneNoteDeposeeSOuvreDansLaPrincipaleOuQuElleSoit) {
     auto& intentions = IntentionsMac::partagees();
     const auto demandes = [&] {
