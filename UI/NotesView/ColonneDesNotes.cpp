@@ -154,6 +154,7 @@ void ModeleDeLaListe::appliquer(const NotesView& m) {
     if (!prolonge) {
         beginResetModel();
         rangees_ = std::move(rangees);
+        noterLesHauteurs(0);
         suite_ = page && page->hasMore.value_or(false) && !rangees_.isEmpty();
         suiteEnCours_ = m.suiteEnCours();
         libelleSuite_ = page ? libelleDeLaSuite(*page) : QString();
@@ -163,8 +164,10 @@ void ModeleDeLaListe::appliquer(const NotesView& m) {
     }
     for (int i = 0; i < avant; ++i)
         if (!(rangees_[i] == rangees[i])) {
+            const bool memeHauteur = rangees_[i].hauteur() == rangees[i].hauteur();
             rangees_[i] = rangees[i];
-            emit dataChanged(index(i), index(i));
+            hauteurs_[i] = rangees_[i].hauteur();
+            signalerChange(i, memeHauteur);
         }
     noterLesSections(0);
     ajouterAuBout(std::move(rangees), true, m, page);
@@ -197,6 +200,7 @@ void ModeleDeLaListe::ajouterAuBout(QList<Rangee> rangees, bool toutes, const No
             rangees_ = std::move(rangees);
         else
             rangees_.append(std::move(rangees));
+        noterLesHauteurs(avant);
         endInsertRows();
         noterLesSections(avant);
     }
@@ -205,7 +209,7 @@ void ModeleDeLaListe::ajouterAuBout(QList<Rangee> rangees, bool toutes, const No
     libelleSuite_ = page ? libelleDeLaSuite(*page) : QString();
     const int rangSuite = int(rangees_.size());
     if (suite && suite_) {
-        emit dataChanged(index(rangSuite), index(rangSuite));
+        signalerChange(rangSuite, true);
     } else if (suite) {
         beginInsertRows({}, rangSuite, rangSuite);
         suite_ = true;
@@ -215,6 +219,20 @@ void ModeleDeLaListe::ajouterAuBout(QList<Rangee> rangees, bool toutes, const No
         suite_ = false;
         endRemoveRows();
     }
+}
+
+void ModeleDeLaListe::noterLesHauteurs(int depuis) {
+    hauteurs_.resize(rangees_.size());
+    for (qsizetype i = depuis; i < rangees_.size(); ++i)
+        hauteurs_[i] = rangees_[i].hauteur();
+}
+
+void ModeleDeLaListe::signalerChange(int rang, bool memeHauteur) {
+    // Tout ce que data() rend, sauf la taille.
+    static const QList<int> sansTaille = {
+        Qt::DisplayRole, Qt::AccessibleTextRole, Qt::ToolTipRole, RoleId,     RoleIdentite,
+        RoleSuite,       RoleSuiteEnCours,       RoleEntete,      RoleChoisie};
+    emit dataChanged(index(rang), index(rang), memeHauteur ? sansTaille : QList<int>{});
 }
 
 const ModeleDeLaListe::Rangee* ModeleDeLaListe::rangee(int i) const {
@@ -230,6 +248,12 @@ int ModeleDeLaListe::rangDe(const QString& identite) const {
 
 int ModeleDeLaListe::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(rangees_.size()) + (suite_ ? 1 : 0);
+}
+
+QModelIndex ModeleDeLaListe::index(int row, int column, const QModelIndex& parent) const {
+    return row >= 0 && column == 0 && !parent.isValid() && row < int(rangees_.size()) + (suite_ ? 1 : 0)
+               ? createIndex(row, column)
+               : QModelIndex();
 }
 
 QVariant ModeleDeLaListe::data(const QModelIndex& index, int role) const {
@@ -487,21 +511,25 @@ void DelegueDeLaListe::paint(QPainter* p, const QStyleOptionViewItem& option, co
 QSize DelegueDeLaListe::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     // La vue remesure toutes ses rangées à chaque ajout : une rangée se mesure sans passer par data().
     const auto* modele = qobject_cast<const ModeleDeLaListe*>(index.model());
-    const ModeleDeLaListe::Rangee* r = modele ? modele->rangee(index.row()) : nullptr;
-    if (!r && index.data(ModeleDeLaListe::RoleSuite).toBool()) {
+    const int h = modele ? modele->hauteurDe(index.row()) : 0;
+    if (h > 0)
+        return {option.rect.width(), h};
+    if (index.data(ModeleDeLaListe::RoleSuite).toBool()) {
         const QFontMetrics m(Typographie::texte(11, QFont::Normal));
         return {option.rect.width(), m.height() + 2 * margeDeSuite};
     }
-    if (!r)
-        return {option.rect.width(), hauteurDeNote};
-    if (r->ligne.genre == LigneRecentes::Genre::entete)
-        return {option.rect.width(), hauteurDEntete};
+    return {option.rect.width(), hauteurDeNote};
+}
+
+int ModeleDeLaListe::Rangee::hauteur() const {
+    if (ligne.genre == LigneRecentes::Genre::entete)
+        return hauteurDEntete;
     int h = 20;
-    if (!r->date.isEmpty() || !r->resume.isEmpty())
+    if (!date.isEmpty() || !resume.isEmpty())
         h += 2 + 20;
-    if (!r->chemin.isEmpty())
+    if (!chemin.isEmpty())
         h += 2 + 16;
-    return {option.rect.width(), h + 16};
+    return h + 16;
 }
 
 // ---- La colonne ----
@@ -528,6 +556,14 @@ public:
 protected:
     void startDrag(Qt::DropActions) override {
         GlisseurDeDossier::lancer(this, Picto::document);
+    }
+    // QListView remet toutes ses rangées en page à chaque changement : une rangée qui dit garder sa
+    // hauteur n'est que repeinte.
+    void dataChanged(const QModelIndex& debut, const QModelIndex& fin, const QList<int>& roles) override {
+        if (!roles.isEmpty() && !roles.contains(Qt::SizeHintRole))
+            QAbstractItemView::dataChanged(debut, fin, roles);
+        else
+            QListView::dataChanged(debut, fin, roles);
     }
 
 private:

@@ -65,13 +65,19 @@ public:
         bool imbriquee = false;
         bool choisie = false;
         bool operator==(const Rangee&) const = default;
+        // En points : la vue la lit à chaque mise en page, le modèle la compare à chaque changement.
+        int hauteur() const;
     };
 
     // Les rangées de l'écran : seules celles qui changent sont refaites.
     void appliquer(const NotesView& modele);
     const Rangee* rangee(int i) const;
+    // La hauteur de la rangée `i`, tenue à côté des rangées ; 0 hors des rangées (la suite).
+    int hauteurDe(int i) const { return i >= 0 && i < hauteurs_.size() ? hauteurs_[i] : 0; }
     int rangDe(const QString& identite) const;
     int rowCount(const QModelIndex& parent = {}) const override;
+    // La vue demande l'index de chaque rangée à chaque mise en page : sans repasser par rowCount().
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     // Une note qui n'est pas partagée avec moi se glisse : un texte "note:" et l'id, en copie.
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -89,8 +95,14 @@ private:
     void ajouterAuBout(QList<Rangee> rangees, bool toutes, const NotesView& m, const VueNotes* page);
     // Les sections et la rangée choisie, relues à partir de la rangée `depuis`.
     void noterLesSections(int depuis);
+    // Une rangée changée ; qui garde sa hauteur le dit par ses rôles (sans Qt::SizeHintRole).
+    void signalerChange(int rang, bool memeHauteur);
+    // Les hauteurs tenues à jour à partir de la rangée `depuis`.
+    void noterLesHauteurs(int depuis);
 
     QList<Rangee> rangees_;
+    // Serrées pour la mise en page, qui les relit toutes à chaque ajout.
+    QList<int> hauteurs_;
     // L'état posé et son numéro ; les sections montrées, la dernière au bout.
     const NotesView* vu_ = nullptr;
     std::optional<quint64> version_;

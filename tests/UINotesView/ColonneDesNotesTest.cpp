@@ -621,6 +621,7 @@ void attendreLesRangeesDUnModeleNeuf(const ModeleDeLaListe& rangees, const Notes
     ASSERT_EQ(rangees.rowCount(), neuf.rowCount());
     for (int i = 0; i < neuf.rowCount(); ++i) {
         ASSERT_EQ(rangees.rangee(i) == nullptr, neuf.rangee(i) == nullptr) << i;
+        EXPECT_EQ(rangees.hauteurDe(i), neuf.hauteurDe(i)) << i;
         if (neuf.rangee(i))
             EXPECT_TRUE(*rangees.rangee(i) == *neuf.rangee(i)) << i;
         else
@@ -713,4 +714,63 @@ TEST_F(ColonneDesNotesTest, unePageSuivanteNAjouteQueSesRangees) {
         EXPECT_EQ(e.colonne->liste()->selectionModel()->selectedIndexes(), QModelIndexList{rangees->index(choisie)});
         EXPECT_EQ(barre->value(), defile);
     }
+}
+
+// Une rangée changée qui garde sa hauteur n'est que repeinte : la liste entière
+// n'est ni remise en page ni repeinte (la suite qui passe au rouet hors de vue,
+// la note choisie). Une rangée qui change de hauteur remet la liste en page :
+// celles d'après descendent d'autant.
+TEST_F(ColonneDesNotesTest, seuleUneRangeeQuiChangeDeHauteurRemetLaListeEnPage) {
+    deposerNotes(130);
+    NotesView m(api1.get());
+    Ecran e(&m, Aspect::clair);
+    Tests::attendre(m.charger());
+    laisserPasser();
+    auto* rangees = e.colonne->rangees();
+    QListView* liste = e.colonne->liste();
+    ASSERT_TRUE(liste->viewport()->rect().contains(liste->visualRect(rangees->index(3))));
+    // Ce que la vue repeint.
+    struct Peintures final : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* ev) override {
+            if (const auto* p = dynamic_cast<QPaintEvent*>(ev))
+                region += p->region();
+            return false;
+        }
+    } peintures;
+    liste->viewport()->installEventFilter(&peintures);
+    const int rangDeLaSuite = rangees->rowCount() - 1;
+    ASSERT_TRUE(rangees->index(rangDeLaSuite).data(ModeleDeLaListe::RoleSuite).toBool());
+    ASSERT_FALSE(liste->visualRect(rangees->index(rangDeLaSuite)).intersects(liste->viewport()->rect()));
+
+    QSignalSpy changees(rangees, &QAbstractItemModel::dataChanged);
+    m.demander(rangees->index(3).data(ModeleDeLaListe::RoleId).toString());
+    laisserPasser();
+    ASSERT_EQ(rangees->rangChoisi(), 3);
+    ASSERT_FALSE(changees.isEmpty());
+    for (const auto& signal : changees)
+        EXPECT_FALSE(signal[2].value<QList<int>>().contains(Qt::SizeHintRole));
+    EXPECT_FALSE(peintures.region.isEmpty());
+    EXPECT_TRUE((peintures.region - liste->visualRect(rangees->index(3))).isEmpty())
+        << peintures.region.boundingRect().top() << " " << peintures.region.boundingRect().height();
+
+    // La deuxième note gagne un extrait : une ligne de plus.
+    nlohmann::ordered_json notes = nlohmann::ordered_json::parse(notesDeLaBibliotheque(130, "Compte rendu "));
+    notes["n001"]["extrait"] = "Les chiffres du trimestre.";
+    serveur.deposer("/notes", notes.dump());
+    const int rang = 1 + (rangees->rangee(0)->ligne.genre == LigneRecentes::Genre::entete ? 1 : 0);
+    ASSERT_EQ(rangees->index(rang).data(ModeleDeLaListe::RoleId).toString(), u"n001");
+    const QRect avant = liste->visualRect(rangees->index(rang));
+    const QRect suivanteAvant = liste->visualRect(rangees->index(rang + 1));
+    peintures.region = {};
+    changees.clear();
+    QSignalSpy refaites(rangees, &QAbstractItemModel::modelReset);
+    Tests::attendre(m.charger());
+    laisserPasser();
+    ASSERT_EQ(refaites.count(), 0);
+    const int gagne = liste->visualRect(rangees->index(rang)).height() - avant.height();
+    EXPECT_EQ(gagne, 22);
+    EXPECT_EQ(liste->visualRect(rangees->index(rang + 1)).top(), suivanteAvant.top() + gagne);
+    EXPECT_TRUE((QRegion(liste->visualRect(rangees->index(rang + 1))) - peintures.region).isEmpty());
+    liste->viewport()->removeEventFilter(&peintures);
 }
