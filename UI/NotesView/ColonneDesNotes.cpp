@@ -164,9 +164,10 @@ void ModeleDeLaListe::appliquer(const NotesView& m) {
     }
     for (int i = 0; i < avant; ++i)
         if (!(rangees_[i] == rangees[i])) {
-            const bool memeHauteur = rangees_[i].hauteur() == rangees[i].hauteur();
+            const int hauteur = rangees[i].hauteur();
+            const bool memeHauteur = hauteurs_[i] == hauteur;
             rangees_[i] = rangees[i];
-            hauteurs_[i] = rangees_[i].hauteur();
+            hauteurs_[i] = hauteur;
             signalerChange(i, memeHauteur);
         }
     noterLesSections(0);
@@ -251,9 +252,8 @@ int ModeleDeLaListe::rowCount(const QModelIndex& parent) const {
 }
 
 QModelIndex ModeleDeLaListe::index(int row, int column, const QModelIndex& parent) const {
-    return row >= 0 && column == 0 && !parent.isValid() && row < int(rangees_.size()) + (suite_ ? 1 : 0)
-               ? createIndex(row, column)
-               : QModelIndex();
+    return row >= 0 && column == 0 && !parent.isValid() && row < ModeleDeLaListe::rowCount() ? createIndex(row, column)
+                                                                                             : QModelIndex();
 }
 
 QVariant ModeleDeLaListe::data(const QModelIndex& index, int role) const {
