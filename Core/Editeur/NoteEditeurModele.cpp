@@ -383,6 +383,12 @@ void NoteEditeurModele::poserEtat(EtatNote etat) {
     emit etatChange();
 }
 
+void NoteEditeurModele::poserEcrit() {
+    // Une frappe arrivée pendant l'écriture l'a remise à modifier : son écriture suit, la purge la fait.
+    if (etat_ != EtatNote::modifie)
+        poserEtat(EtatNote::enregistre);
+}
+
 void NoteEditeurModele::sauverLeTexte(const QString& message, const QString& texte) {
     pressePapiers_->ecrireTexte(texte);
     Toasts::partage().poser({.texte = message, .nature = Toasts::Nature::erreur});
@@ -896,7 +902,7 @@ QCoro::Task<bool> NoteEditeurModele::ecrire() {
             BrouillonsDeNote::oublier(ecrite.id, corps);
             apresUneReussite();
             majLe_ = maintenantIso();
-            poserEtat(EtatNote::enregistre);
+            poserEcrit();
             if (recharger) {
                 [[maybe_unused]] auto relecture = recharger();
             }
@@ -915,7 +921,7 @@ QCoro::Task<bool> NoteEditeurModele::ecrire() {
                     BrouillonsDeNote::oublier(ecrite.id, markdown_);
                     apresUneReussite();
                     majLe_ = maintenantIso();
-                    poserEtat(EtatNote::enregistre);
+                    poserEcrit();
                     co_return true;
                 case IssueDuRefus::conflit:
                     co_return true;

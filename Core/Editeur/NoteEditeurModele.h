@@ -273,6 +273,7 @@ private:
     // Aucune modification en attente ni écriture en cours : le corps est celui du service.
     bool sansAttente() const;
     void poserEtat(EtatNote etat);
+    void poserEcrit();
     void sauverLeTexte(const QString& message, const QString& texte);
     // La note relue montrée entière : corps, version et blocs avec elle.
     void adopterLaRelue(const NoteDetail& lue);

@@ -296,6 +296,29 @@ TEST_F(NoteEditeurTest, laPurgeEcritSansAttendre) {
     EXPECT_EQ(ecritures().size(), 1u) << "l'écriture différée est annulée";
 }
 
+// Ce que la page rend pendant une écriture en vol : la réponse ne le dit pas enregistré,
+// la sortie l'attend et la purge l'écrit.
+TEST_F(NoteEditeurTest, uneFrappePendantLEcritureResteAEcrire) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    ralentir("PUT", 300, R"({"version":"4"})");
+    e.changerMarkdown(u"avant la fi"_qs);
+    auto premiere = e.enregistrer();
+    ASSERT_TRUE(Tests::attendreQue([&] { return ecritures().size() == 1; }));
+    serveur.deposer("/notes/n1/version", R"("4")");
+    e.changerMarkdown(u"avant la fin"_qs);
+    EXPECT_TRUE(Tests::attendre(std::move(premiere)));
+    EXPECT_EQ(e.etat(), EtatNote::modifie);
+    EXPECT_TRUE(NoteEditeurModele::texteEnAttente());
+    Tests::attendre(e.purger());
+    ASSERT_EQ(ecritures().size(), 2u);
+    EXPECT_EQ(texteEcrit(ecritures()[1]), sourceDeNote(u"Point"_qs, u"avant la fin"_qs));
+    EXPECT_EQ(ecritures()[1].entete("X-Quorel-Version"), "4");
+    EXPECT_EQ(e.etat(), EtatNote::enregistre);
+    EXPECT_FALSE(NoteEditeurModele::texteEnAttente());
+}
+
 TEST_F(NoteEditeurTest, enCollaborationLaPageEcritParSesOperations) {
     BailNote bail(std::nullopt, u"colonne"_qs, true);
     TransportCollabDouble transport;
