@@ -48,11 +48,26 @@ PageNoteModele::PageNoteModele(NoteDetail note, bool enFenetre, BailNote* bail, 
     // Un bail exclusif rendu ailleurs : une fenêtre qui montre la note tenue par un autre lieu la reprend.
     CentreNotifications::defaut().observer(BailNote::notificationRelache, this, [this](const QVariantMap& infos) {
         if (!enFenetre_ || !bail_ || bail_->collaboratif() ||
-            infos.value(QStringLiteral("objet")).toString() != detail_.id ||
-            bail_->etat().cas != BailNote::Etat::Cas::ailleurs)
+            infos.value(QStringLiteral("objet")).toString() != detail_.id)
             return;
-        lancerEnFond(bail_->tenir(detail_.id, api_));
+        if (bail_->etat().cas == BailNote::Etat::Cas::ailleurs) {
+            lancerEnFond(bail_->tenir(detail_.id, api_));
+            return;
+        }
+        // Sa prise encore sans réponse a pu passer avant ce rendu : un refus qui arrive après la relance.
+        if (bail_->etat().cas == BailNote::Etat::Cas::inconnu && bail_->noteTenue() == detail_.id)
+            renduPendantLaPrise_ = true;
     });
+    if (bail_)
+        connect(bail_, &BailNote::etatChange, this, [this] {
+            if (!std::exchange(renduPendantLaPrise_, false) || bail_->collaboratif() ||
+                bail_->noteTenue() != detail_.id)
+                return;
+            if (bail_->etat().cas == BailNote::Etat::Cas::ailleurs)
+                lancerEnFond(bail_->tenir(detail_.id, api_));
+            else if (bail_->etat().cas == BailNote::Etat::Cas::inconnu)
+                renduPendantLaPrise_ = true;
+        });
 }
 
 std::optional<bool> PageNoteModele::servirDemandeDeCurseur(const DemandeDeCurseur& demande) {

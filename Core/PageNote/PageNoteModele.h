@@ -246,6 +246,8 @@ private:
     QString titre_;
     bool enFenetre_;
     QPointer<BailNote> bail_;
+    // Le bail rendu par un autre lieu pendant que la prise de la fenêtre attendait sa réponse.
+    bool renduPendantLaPrise_ = false;
     QPointer<TransportCollab> transport_;
     QPointer<API> api_;
     qint64 rangCourant_ = -1;

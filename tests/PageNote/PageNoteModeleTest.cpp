@@ -8,6 +8,7 @@
 #include "Core/Diagnostics/RapportDErreur.h"
 #include "Core/Editeur/TransportCollab.h"
 #include "Core/NotesCollab/BailNote.h"
+#include "Core/Notifications.h"
 #include "Core/PageNote/PageNoteModele.h"
 #include "Core/Session/Session.h"
 #include "tests/NotesCollab/BancBail.h"
@@ -345,6 +346,32 @@ TEST_F(PageNoteTest, uneFenetreReprendUnBailRenduAilleurs) {
     Tests::attendre(fenetre.ouvrir());
     ASSERT_EQ(bailFenetre.etat().cas, BailNote::Etat::Cas::ailleurs);
     colonne.lacher();
+    EXPECT_TRUE(Tests::attendreQue([&] { return bailFenetre.etat() == BailNote::Etat::tenu(); }));
+    bailFenetre.lacher();
+}
+
+// La colonne rend la note pendant que la prise de la fenêtre attend sa réponse, un refus
+// d'avant le rendu : la fenêtre la reprend quand même.
+TEST_F(PageNoteTest, uneFenetreReprendUnBailRenduPendantSaPrise) {
+    BailNote colonne(std::nullopt, u"colonne"_qs, false);
+    Tests::attendre(colonne.tenir(u"n1"_qs, api1.get()));
+    ASSERT_EQ(colonne.etat(), BailNote::Etat::tenu());
+    ReponseScriptee refus{200, R"({"ok":false,"titulaire":{"kind":"edition","holderLabel":"Linux"}})"};
+    refus.delai = std::chrono::milliseconds(300);
+    serveur.scripter("POST", "/api/assistant/notes/n1/bail", refus);
+    BailNote bailFenetre(u"Linux · fenêtre"_qs, u"fenetre"_qs, false);
+    PageNoteModele fenetre(noteSansGenre("n1", "Point"), true, &bailFenetre, &transport, api2.get());
+    QCoro::Task<> ouverture = fenetre.ouvrir();
+    const auto prises = [&] { return requetesSur("/api/assistant/notes/n1/bail").size(); };
+    const auto avant = prises();
+    ASSERT_TRUE(Tests::attendreQue([&] { return prises() == avant + 1; }));
+    bool rendu = false;
+    CentreNotifications::defaut().observer(BailNote::notificationRelache, &colonne,
+                                           [&](const QVariantMap&) { rendu = true; });
+    colonne.lacher();
+    ASSERT_TRUE(Tests::attendreQue([&] { return rendu; }));
+    EXPECT_EQ(bailFenetre.etat(), BailNote::Etat::inconnu()) << "le rendu arrive avant le refus";
+    Tests::attendre(std::move(ouverture));
     EXPECT_TRUE(Tests::attendreQue([&] { return bailFenetre.etat() == BailNote::Etat::tenu(); }));
     bailFenetre.lacher();
 }
