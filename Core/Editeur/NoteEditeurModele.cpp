@@ -996,6 +996,14 @@ QCoro::Task<> NoteEditeurModele::purger() {
             sauverLeTexte(messageDeTexteSauve, texte);
         co_return;
     }
+    if (rattraperLaPage) {
+        QPointer<NoteEditeurModele> moi(this);
+        co_await rattraperLaPage();
+        if (!moi)
+            co_return;
+        // Ce qu'elle a rendu part avec cette écriture, pas après la pause.
+        differe_.annuler();
+    }
     if (etat_ == EtatNote::modifie || etat_ == EtatNote::echec)
         co_await enregistrer();
 }

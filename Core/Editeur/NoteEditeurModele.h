@@ -84,6 +84,9 @@ public:
     // La relecture de la note par la page, attendue après chaque écriture réussie.
     std::function<QCoro::Task<>()> recharger;
 
+    // Avant qu'une purge n'écrive le corps : la page rend ce que le clavier lui a déjà donné.
+    std::function<QCoro::Task<>()> rattraperLaPage;
+
     // Le corps écrit par la page de l'éditeur.
     void changerMarkdown(const QString& markdown);
     void poserPageCollab(bool collab);

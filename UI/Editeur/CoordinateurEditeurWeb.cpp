@@ -20,7 +20,10 @@
 #include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
 
+#include <qcoro/qcorosignal.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 
@@ -639,6 +642,32 @@ void CoordinateurEditeurWeb::evaluer(const QString& script) {
         vue_->evaluer(script);
 }
 
+QCoro::Task<> CoordinateurEditeurWeb::rattraper() {
+    if (!vue_ || !prete_ || !aPose_)
+        co_return;
+    const qint64 n = ++rattrapages_;
+    QPointer<CoordinateurEditeurWeb> moi(this);
+    // Par le récepteur de la page, comme ses messages : la marque revient après ceux qu'elle a déjà postés.
+    // Sans récepteur, rien ne reviendra.
+    vue_->evaluer(QStringLiteral("(function () { var h = window.webkit && window.webkit.messageHandlers && "
+                                 "window.webkit.messageHandlers.quorel; if (!h) return false; "
+                                 "setTimeout(function () { h.postMessage({ type: 'rattrape', n: %1 }); }, 0); "
+                                 "return true; })()")
+                      .arg(n),
+                  [moi, n](const QVariant& poste) {
+                      if (moi && !poste.toBool() && moi->rattrape_ < n) {
+                          moi->rattrape_ = n;
+                          emit moi->rattrapee();
+                      }
+                  });
+    while (moi && moi->rattrape_ < n) {
+        const auto revenue = co_await qCoro(moi.data(), &CoordinateurEditeurWeb::rattrapee,
+                                            std::chrono::milliseconds(delaiDeRattrapageMs));
+        if (!revenue)
+            co_return;
+    }
+}
+
 void CoordinateurEditeurWeb::appelerLaPage(const QString& entree, const QByteArray& json, const QString& note) {
     if (json.isEmpty() || !prete_ || !cleCollabPosee_ || noteCollab_ != note)
         return;
@@ -687,6 +716,12 @@ void CoordinateurEditeurWeb::recevoir(const MessageDePage& m) {
     const bool collab = prete_ && cleCollabPosee_ && transport_;
     if (type == QLatin1String("pret")) {
         devenirPrete(o.value(QStringLiteral("collab")).toBool(false));
+    } else if (type == QLatin1String("rattrape")) {
+        const qint64 n = o.value(QStringLiteral("n")).toInteger();
+        if (n > rattrape_ && n <= rattrapages_) {
+            rattrape_ = n;
+            emit rattrapee();
+        }
     } else if (type == QLatin1String("texte") && aPose_) {
         const QJsonValue markdown = o.value(QStringLiteral("markdown"));
         if (!markdown.isString() || !noteAccordee())

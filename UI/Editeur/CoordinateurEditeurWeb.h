@@ -33,6 +33,9 @@ public:
 
     void poser(const EntreesEditeurNoteWeb& entrees) override;
     QWidget* widget() override;
+    // Une marque postée par le récepteur de la page, derrière ses messages : 1 s au plus.
+    QCoro::Task<> rattraper() override;
+    static constexpr int delaiDeRattrapageMs = 1000;
 
     // Règles d'acceptation d'un message : cadre principal, même schéma, même
     // hôte et même port effectif que l'adresse de la page.
@@ -82,6 +85,9 @@ public:
     VueEditeurWeb* vueEditeur() const { return vueEditeur_; }
     PastillesDesBlocs* pastilles() const { return pastilles_; }
 
+signals:
+    void rattrapee();
+
 private:
     class Page;
 
@@ -129,6 +135,9 @@ private:
     int derniereReprise_ = 0;
     bool prete_ = false;
     bool aPose_ = false;
+    // Les marques de rattrapage demandées, la dernière revenue.
+    qint64 rattrapages_ = 0;
+    qint64 rattrape_ = 0;
     bool echec_ = false;
     std::optional<QString> dernierPose_;
     std::optional<std::optional<QString>> derniereNotePosee_;

@@ -74,6 +74,8 @@ public:
     // Chaque mise à jour de l'éditeur ; la vue ne renvoie à la page que ce qui a changé.
     virtual void poser(const EntreesEditeurNoteWeb& entrees) = 0;
     virtual QWidget* widget() = 0;
+    // Fini quand la page a rendu ce qu'elle tenait déjà (son texte, derrière ses messages d'avant).
+    virtual QCoro::Task<> rattraper() { co_return; }
 
 signals:
     void texteChange(const QString& texte);

@@ -35,6 +35,13 @@
 #include <QtWidgets/QVBoxLayout>
 #include <cmath>
 
+namespace {
+QCoro::Task<> rattraperSiVivante(QPointer<EditeurNoteWeb> web) {
+    if (web)
+        co_await web->rattraper();
+}
+}  // namespace
+
 NoteEditeur::NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options options, QWidget* parent)
     : QWidget(parent), modele_(modele), web_(web), options_(std::move(options)) {
     colonne_ = new QVBoxLayout(this);
@@ -110,6 +117,7 @@ NoteEditeur::NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options
 
     modele_->poserEnColonne(options_.enColonne);
     connect(web_, &EditeurNoteWeb::texteChange, modele_, &NoteEditeurModele::changerMarkdown);
+    modele_->rattraperLaPage = [web = QPointer<EditeurNoteWeb>(web_)] { return rattraperSiVivante(web); };
     connect(web_, &EditeurNoteWeb::miseEnPageChange, modele_, &NoteEditeurModele::changerMiseEnPage);
     connect(web_, &EditeurNoteWeb::pretChange, modele_, &NoteEditeurModele::poserEditeurPret);
     connect(web_, &EditeurNoteWeb::echecChange, modele_, &NoteEditeurModele::poserEditeurEnEchec);

@@ -142,6 +142,27 @@ QStringList fenetresAccessibles() {
 
 }  // namespace
 
+// Une modification que le moteur n'a pas encore rendue : le rattrapage finit après son texte.
+TEST_F(EditeurWebReel, leRattrapageFinitApresLeTexteQueLaPageTenait) {
+    // Avant que la page soit prête, rien à attendre.
+    vue = std::make_unique<VueWebMoteur>();
+    pont = std::make_unique<CoordinateurEditeurWeb>(vue.get());
+    Tests::attendre(pont->rattraper());
+    pont.reset();
+    vue.reset();
+    ouvrir();
+    QStringList recus;
+    QObject::connect(pont.get(), &EditeurNoteWeb::texteChange, [&](const QString& t) { recus << t; });
+    for (const QString& suite : {u"Bonjour, la suite"_qs, u"Bonjour, la suite, et la fin"_qs}) {
+        vue->evaluer(
+            u"(function () { var z = document.querySelector('.ProseMirror'); z.textContent = '%1'; "
+            "z.dispatchEvent(new Event('input')); })()"_qs.arg(suite));
+        Tests::attendre(pont->rattraper());
+        ASSERT_FALSE(recus.isEmpty()) << suite.toStdString();
+        EXPECT_EQ(recus.last(), suite);
+    }
+}
+
 TEST_F(EditeurWebReel, unePageEnReserveNEstPasMontreeAuxLecteursDEcran) {
     // Chargée sans vue, la page dessine dans une fenêtre hors écran : aucune
     // fenêtre « Offscreen » parmi celles de l'application.
