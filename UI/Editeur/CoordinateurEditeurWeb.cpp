@@ -1,5 +1,6 @@
 #include "UI/Editeur/CoordinateurEditeurWeb.h"
 
+#include "Core/Annulation.h"
 #include "Core/Apparence/PieceJointe.h"
 #include "Core/Apparence/Toasts.h"
 #include "Core/Editeur/NoteEditeurModele.h"
@@ -20,10 +21,7 @@
 #include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
 
-#include <qcoro/qcorosignal.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <optional>
 
@@ -655,15 +653,13 @@ QCoro::Task<> CoordinateurEditeurWeb::rattraper() {
                                  "return true; })()")
                       .arg(n),
                   [moi, n](const QVariant& poste) {
-                      if (moi && !poste.toBool() && moi->rattrape_ < n) {
-                          moi->rattrape_ = n;
-                          emit moi->rattrapee();
-                      }
+                      if (moi && !poste.toBool())
+                          moi->rattrape_ = std::max(moi->rattrape_, n);
                   });
-    while (moi && moi->rattrape_ < n) {
-        const auto revenue = co_await qCoro(moi.data(), &CoordinateurEditeurWeb::rattrapee,
-                                            std::chrono::milliseconds(delaiDeRattrapageMs));
-        if (!revenue)
+    const qint64 debut = Plateforme::Horloge::courante().monotoneMs();
+    while (moi && moi->rattrape_ < n && Plateforme::Horloge::courante().monotoneMs() - debut < delaiDeRattrapageMs) {
+        auto attente = co_await essayer(Annulation::attendre(moi.data(), 5));
+        if (attente.annulee())
             co_return;
     }
 }
@@ -718,10 +714,8 @@ void CoordinateurEditeurWeb::recevoir(const MessageDePage& m) {
         devenirPrete(o.value(QStringLiteral("collab")).toBool(false));
     } else if (type == QLatin1String("rattrape")) {
         const qint64 n = o.value(QStringLiteral("n")).toInteger();
-        if (n > rattrape_ && n <= rattrapages_) {
+        if (n > rattrape_ && n <= rattrapages_)
             rattrape_ = n;
-            emit rattrapee();
-        }
     } else if (type == QLatin1String("texte") && aPose_) {
         const QJsonValue markdown = o.value(QStringLiteral("markdown"));
         if (!markdown.isString() || !noteAccordee())

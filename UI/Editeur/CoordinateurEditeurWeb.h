@@ -85,9 +85,6 @@ public:
     VueEditeurWeb* vueEditeur() const { return vueEditeur_; }
     PastillesDesBlocs* pastilles() const { return pastilles_; }
 
-signals:
-    void rattrapee();
-
 private:
     class Page;
 
