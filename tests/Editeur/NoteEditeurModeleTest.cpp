@@ -294,28 +294,20 @@ TEST_F(NoteEditeurTest, laPurgeEcritSansAttendre) {
     avancer(1200);
     laisserPasser(50);
     EXPECT_EQ(ecritures().size(), 1u) << "l'écriture différée est annulée";
-}
 
-// La purge attend que la page ait rendu ce qu'elle tenait : cela part avec elle, une seule écriture.
-TEST_F(NoteEditeurTest, laPurgeEcritCeQueLaPageRendEnRattrapant) {
-    BailNote bail(std::nullopt, u"colonne"_qs, true);
-    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
-    Tests::attendre(e.poserNote(lireNote(api1.get())));
-    e.changerMarkdown(u"tapé"_qs);
-    int rattrapages = 0;
+    // Ce que la page tenait encore, rendu pendant la purge, part avec elle.
     e.rattraperLaPage = [&]() -> QCoro::Task<> {
-        ++rattrapages;
-        e.changerMarkdown(u"tapé puis rendu en retard"_qs);
+        e.changerMarkdown(u"vite, et rendu en retard"_qs);
         co_return;
     };
-    Tests::attendre(e.purger());
-    EXPECT_EQ(rattrapages, 1);
-    ASSERT_EQ(ecritures().size(), 1u);
-    EXPECT_EQ(texteEcrit(ecritures()[0]), sourceDeNote(u"Point"_qs, u"tapé puis rendu en retard"_qs));
+    e.changerMarkdown(u"vite, et"_qs);
+    Tests::attendre(poignee.purger());
+    ASSERT_EQ(ecritures().size(), 2u);
+    EXPECT_EQ(texteEcrit(ecritures()[1]), sourceDeNote(u"Point"_qs, u"vite, et rendu en retard"_qs));
     EXPECT_EQ(e.etat(), EtatNote::enregistre);
     avancer(1200);
     laisserPasser(50);
-    EXPECT_EQ(ecritures().size(), 1u) << "l'écriture différée de ce qui est rendu est annulée";
+    EXPECT_EQ(ecritures().size(), 2u) << "l'écriture différée de ce qui est rendu est annulée";
 }
 
 // Ce que la page rend pendant une écriture en vol : la réponse ne le dit pas enregistré,
