@@ -649,24 +649,12 @@ void VueMarkdown::definirTexte(const QString& markdown) {
         delete entrees_[i].bloc.data();
     }
     entrees_.resize(gardes);
-    // Les blocs neufs se montrent ensemble, la pile hors d'effet : montré seul, chacun remettrait en
-    // page tout ce qui le contient, jusqu'à la fenêtre (la colonne d'un long fil à chaque bloc).
-    const bool visible = isVisible();
-    if (visible)
-        pile_->setEnabled(false);
     Constructeur c(this, racine, retours_);
     for (qsizetype i = gardes; i < noeuds.size(); ++i) {
         QWidget* w = c.bloc(noeuds[i], false);
-        if (w) {
+        if (w)
             pile_->addWidget(w);
-            if (visible && !(w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)))
-                w->show();
-        }
         entrees_.append({sources[i], w});
-    }
-    if (visible) {
-        pile_->setEnabled(true);
-        pile_->invalidate();
     }
 }
 

@@ -7,7 +7,6 @@
 #include <QtGui/QTextCursor>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
-#include <QtWidgets/QVBoxLayout>
 
 namespace {
 
@@ -248,55 +247,6 @@ TEST(VueMarkdown, uneMiseAJourGardeLesBlocsInchanges) {
     v.definirTexte(debut);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(v.blocs()[i], gardes[i].data()) << "même texte : rien ne se refait";
-}
-
-// Les blocs neufs d'une vue montrée paraissent ensemble : ce qui la contient est
-// remis en page autant de fois qu'il y en ait 6 ou 12, et non une fois par bloc ;
-// chacun est montré, à sa place, sous le précédent.
-TEST(VueMarkdown, lesBlocsNeufsParaissentEnsemble) {
-    struct Comptee final : QVBoxLayout {
-        using QVBoxLayout::QVBoxLayout;
-        int poses = 0;
-        void setGeometry(const QRect& r) override {
-            ++poses;
-            QVBoxLayout::setGeometry(r);
-        }
-    };
-    const auto laisserPasser = [] {
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    };
-    QList<int> poses;
-    for (const int n : {6, 12}) {
-        SCOPED_TRACE(n);
-        QWidget fenetre;
-        auto* l = new Comptee(&fenetre);
-        auto* v = new VueMarkdown(u"Un."_qs);
-        l->addWidget(v);
-        l->addStretch();
-        fenetre.resize(400, 900);
-        fenetre.show();
-        laisserPasser();
-        l->poses = 0;
-        QString texte = u"Un."_qs;
-        for (int i = 1; i < n; ++i)
-            texte += i % 3 == 1 ? u"\n\n- un\n- deux"_qs : i % 3 == 2 ? u"\n\n## Titre"_qs : u"\n\nSuite."_qs;
-        v->definirTexte(texte);
-        laisserPasser();
-        const QList<QWidget*> b = v->blocs();
-        ASSERT_EQ(b.size(), n);
-        poses << l->poses;
-        for (int i = 0; i < b.size(); ++i) {
-            EXPECT_TRUE(b[i]->isVisible()) << i;
-            EXPECT_GT(b[i]->height(), 0) << i;
-            if (i > 0)
-                EXPECT_GT(b[i]->geometry().top(), b[i - 1]->geometry().bottom()) << i;
-        }
-        EXPECT_EQ(v->height(), v->heightForWidth(v->width()));
-    }
-    EXPECT_EQ(poses[0], poses[1]);
 }
 
 TEST(VueMarkdown, lesRetoursALaLigne) {
