@@ -127,10 +127,20 @@ protected:
     }
 
     // Un clic sur la première ligne du corps de cette fenêtre, puis la fin du texte.
+    // Le moteur ne donne pas toujours tout de suite la place de la page (0 × 0 en
+    // haut à gauche) : le clic l'attend, plutôt que de tomber à côté.
     static ::testing::AssertionResult allerALaFin(long pid, bool fenetreDeNote) {
-        const auto page = trouverDans(pid, fenetreDeNote, "Note", "document web");
+        std::optional<Element> page;
+        attendre(
+            [&] {
+                page = trouverDans(pid, fenetreDeNote, "Note", "document web");
+                return page && page->largeur > 0 && page->hauteur > 0;
+            },
+            10000);
         if (!page)
             return ::testing::AssertionFailure() << "pas de page web\n" << decrireLesDeux(pid);
+        if (page->largeur <= 0 || page->hauteur <= 0)
+            return ::testing::AssertionFailure() << "la page web n'a pas de place à l'écran\n" << decrireLesDeux(pid);
         cliquer(page->x + 80, page->y + 22);
         touche(u"ctrl+End"_qs);
         return ::testing::AssertionSuccess();
