@@ -44,4 +44,17 @@ QCoro::Task<> attendre(QObject* proprietaire, qint64 ms) {
     co_await attente;
 }
 
+QCoro::Task<bool> attendreTantQue(QObject* proprietaire, std::function<bool()> tientEncore, qint64 limiteMs,
+                                  qint64 pasMs) {
+    const qint64 debut = Plateforme::Horloge::courante().monotoneMs();
+    while (tientEncore() && Plateforme::Horloge::courante().monotoneMs() - debut < limiteMs) {
+        try {
+            co_await attendre(proprietaire, pasMs);
+        } catch (const Annulee&) {
+            co_return false;
+        }
+    }
+    co_return true;
+}
+
 }  // namespace Annulation

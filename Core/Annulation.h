@@ -25,6 +25,7 @@
 
 #include <coroutine>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -124,6 +125,12 @@ QCoro::Task<T> lier(QObject* proprietaire, QCoro::Task<T> tache) {
 // Attend `ms` millisecondes sur l'horloge du programme, pour le compte de
 // `proprietaire` (Annulee s'il disparaît avant).
 QCoro::Task<> attendre(QObject* proprietaire, qint64 ms);
+
+// Relit `tientEncore` tous les `pasMs` sur l'horloge du programme, tant qu'il
+// est vrai et `limiteMs` au plus, pour le compte de `proprietaire` : faux s'il
+// disparaît avant.
+QCoro::Task<bool> attendreTantQue(QObject* proprietaire, std::function<bool()> tientEncore, qint64 limiteMs,
+                                  qint64 pasMs);
 
 // Le propriétaire d'une tâche qu'on relance (une recherche à chaque frappe) :
 // `nouveau()` annule la tâche précédente et rend le propriétaire de la suivante.

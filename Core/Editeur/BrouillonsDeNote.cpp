@@ -347,18 +347,14 @@ QCoro::Task<> relancerAvantDeQuitter(qint64 limiteMs) {
             lancerLaRelance(r.api, note, 0, 1);
     }
     QObject garde;
-    const qint64 debut = Plateforme::Horloge::courante().monotoneMs();
     const auto enAttente = [] {
         for (const Relance& r : std::as_const(relances()))
             if (r.jeton && r.enVol)
                 return true;
         return false;
     };
-    while (enAttente() && Plateforme::Horloge::courante().monotoneMs() - debut < limiteMs) {
-        auto attente = co_await essayer(Annulation::attendre(&garde, 50));
-        if (attente.annulee())
-            co_return;
-    }
+    auto attente = Annulation::attendreTantQue(&garde, enAttente, limiteMs, 50);
+    co_await std::move(attente);
 }
 
 bool relanceEnCours(const QString& note) {

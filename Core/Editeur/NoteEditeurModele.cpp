@@ -172,12 +172,8 @@ QCoro::Task<> NoteEditeurModele::enregistrerAvantDeQuitter(qint64 limiteMs) {
         }(e));
     }
     QObject garde;
-    const qint64 debut = Plateforme::Horloge::courante().monotoneMs();
-    while (texteEnAttente() && Plateforme::Horloge::courante().monotoneMs() - debut < limiteMs) {
-        auto attente = co_await essayer(Annulation::attendre(&garde, 50));
-        if (attente.annulee())
-            co_return;
-    }
+    auto attente = Annulation::attendreTantQue(&garde, &NoteEditeurModele::texteEnAttente, limiteMs, 50);
+    co_await std::move(attente);
     co_await std::move(relances);
 }
 

@@ -656,12 +656,10 @@ QCoro::Task<> CoordinateurEditeurWeb::rattraper() {
                       if (moi && !poste.toBool())
                           moi->rattrape_ = std::max(moi->rattrape_, n);
                   });
-    const qint64 debut = Plateforme::Horloge::courante().monotoneMs();
-    while (moi && moi->rattrape_ < n && Plateforme::Horloge::courante().monotoneMs() - debut < delaiDeRattrapageMs) {
-        auto attente = co_await essayer(Annulation::attendre(moi.data(), 5));
-        if (attente.annulee())
-            co_return;
-    }
+    // La tâche nommée : g++ 12 détruit trop tôt certains temporaires d'une expression co_await.
+    auto attente = Annulation::attendreTantQue(
+        this, [moi, n] { return moi && moi->rattrape_ < n; }, delaiDeRattrapageMs, 5);
+    co_await std::move(attente);
 }
 
 void CoordinateurEditeurWeb::appelerLaPage(const QString& entree, const QByteArray& json, const QString& note) {

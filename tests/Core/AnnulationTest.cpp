@@ -30,6 +30,12 @@ QCoro::Task<int> attendrePromesse(Promesse& p) {
     co_return co_await AttentePromesse{&p};
 }
 
+QCoro::Task<> attendreTantQueDans(QObject* proprietaire, std::function<bool()> tientEncore, qint64 limite,
+                                  std::optional<bool>& issue) {
+    auto attente = Annulation::attendreTantQue(proprietaire, std::move(tientEncore), limite, 50);
+    issue = co_await std::move(attente);
+}
+
 class Horloge : public ::testing::Test {
 protected:
     void SetUp() override { Plateforme::Horloge::installer(&horloge); }
@@ -124,6 +130,45 @@ TEST_F(Horloge, attendreFinitEnAnnulationQuandLeProprietairePart) {
     proprietaire.reset();
     Tests::attendre(std::move(tache));
     EXPECT_TRUE(annulee);
+    EXPECT_EQ(horloge.enAttente(), 0);
+}
+
+// L'attente tant que : finie au premier pas où la condition tombe, à la limite
+// si elle tient toujours, fausse si le propriétaire part entre deux pas.
+TEST_F(Horloge, attendreTantQueFinitSurLaConditionLaLimiteOuLeDepart) {
+    auto proprietaire = std::make_unique<QObject>();
+    int relectures = 0;
+    bool tient = true;
+    std::optional<bool> issue;
+    const auto mener = [&](qint64 limite) {
+        relectures = 0;
+        issue.reset();
+        return attendreTantQueDans(
+            proprietaire.get(), [&] { return ++relectures, tient; }, limite, issue);
+    };
+
+    auto condition = mener(1000);
+    horloge.avancer(100);
+    EXPECT_FALSE(issue.has_value());
+    tient = false;
+    horloge.avancer(50);
+    EXPECT_EQ(issue, true);
+    EXPECT_EQ(relectures, 4);
+
+    tient = true;
+    auto limite = mener(200);
+    horloge.avancer(150);
+    EXPECT_FALSE(issue.has_value());
+    horloge.avancer(50);
+    EXPECT_EQ(issue, true);
+    EXPECT_EQ(relectures, 5);
+    EXPECT_EQ(horloge.enAttente(), 0);
+
+    auto depart = mener(1000);
+    horloge.avancer(100);
+    proprietaire.reset();
+    Tests::attendre(std::move(depart));
+    EXPECT_EQ(issue, false);
     EXPECT_EQ(horloge.enAttente(), 0);
 }
 
