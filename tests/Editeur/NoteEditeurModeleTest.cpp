@@ -1189,8 +1189,15 @@ TEST_F(DeuxLieux, laMainPriseDansLaColonneGardeLaFrappeDeLaFenetreEtLaSienne) {
     EXPECT_EQ(pressePapiers.texte(), u"rien"_qs) << "aucun conflit";
     EXPECT_FALSE(Toasts::partage().courant() &&
                  Toasts::partage().courant()->texte == NoteEditeurModele::messageDeConflit);
-    avancer(NoteEditeurModele::periodeDeLaCopieMs);
-    EXPECT_TRUE(Tests::attendreQue([&] { return ef->markdown() == u"Bonjour, de la fenêtre et de la colonne"_qs; }));
+    // La fenêtre relit à sa période. Sa première lecture, partie à la prise, peut
+    // revenir après l'écriture de la colonne (machine chargée) : sa période part
+    // alors de ce retour.
+    const QString suivi = u"Bonjour, de la fenêtre et de la colonne"_qs;
+    for (int periode = 0; periode < 3 && ef->markdown() != suivi; ++periode) {
+        avancer(NoteEditeurModele::periodeDeLaCopieMs);
+        Tests::attendreQue([&] { return ef->markdown() == suivi; });
+    }
+    EXPECT_EQ(ef->markdown(), suivi);
 }
 
 // La main reprise, la note se relit avant que la colonne écrive : ce qu'on
