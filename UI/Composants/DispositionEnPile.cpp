@@ -3,87 +3,118 @@
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <utility>
 
 DispositionEnPile::DispositionEnPile(QWidget* parent) : QBoxLayout(QBoxLayout::TopToBottom, parent) {}
 
 void DispositionEnPile::invalidate() {
     totauxAJour_ = false;
-    for (Hauteurs& h : hauteurs_)
-        h.largeur = -1;
+    // Les largeurs restent retenues ; celles qu'on a lues entre les deux dernières
+    // invalidations suivies d'une lecture se refont ensemble, au prochain passage.
+    const bool lecture = hauteurs_[0].lue || hauteurs_[1].lue;
+    for (Hauteurs& h : hauteurs_) {
+        h.aJour = false;
+        if (lecture)
+            h.vive = std::exchange(h.lue, false);
+    }
     QBoxLayout::invalidate();
 }
 
 const DispositionEnPile::Totaux& DispositionEnPile::totaux() const {
-    if (totauxAJour_)
-        return totaux_;
-    Totaux t;
-    int largeurIndiquee = 0, largeurMinimum = 0, hauteur = 0;
-    bool avant = false;
-    for (int i = 0; i < count(); ++i) {
-        QLayoutItem* e = itemAt(i);
-        const bool espaceur = e->spacerItem() != nullptr;
-        if (!espaceur && e->isEmpty())
-            continue;
-        const QSize s = e->sizeHint();
-        if (!espaceur) {
-            if (avant)
-                hauteur += spacing();
-            avant = true;
-            largeurIndiquee = std::max(largeurIndiquee, s.width());
-            largeurMinimum = std::max(largeurMinimum, e->minimumSize().width());
-            t.hauteurSelonLargeur = t.hauteurSelonLargeur || e->hasHeightForWidth();
-        }
-        hauteur += s.height();
-        t.expansion |= e->expandingDirections();
-    }
-    const QMargins m = contentsMargins();
-    const int l = m.left() + m.right(), h = m.top() + m.bottom();
-    // Rien ne s'écrase : la hauteur voulue est aussi le minimum.
-    t.indication = QSize(largeurIndiquee + l, hauteur + h);
-    t.minimum = QSize(largeurMinimum + l, hauteur + h);
-    t.maximum = QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    totaux_ = t;
-    totauxAJour_ = true;
+    if (!totauxAJour_)
+        relire(nullptr);
     return totaux_;
 }
 
 const DispositionEnPile::Hauteurs& DispositionEnPile::hauteurs(int largeur) const {
     for (int k : {plusRecentes_, 1 - plusRecentes_})
-        if (hauteurs_[k].largeur == largeur) {
+        if (hauteurs_[k].largeur == largeur && hauteurs_[k].aJour) {
             plusRecentes_ = k;
+            hauteurs_[k].lue = true;
             return hauteurs_[k];
         }
-    // La plus ancienne des deux fait place.
-    plusRecentes_ = 1 - plusRecentes_;
-    Hauteurs& lues = hauteurs_[plusRecentes_];
-    QList<int>& hauteurs = lues.liste;
-    hauteurs.resize(count());
-    elements_.resize(count());
+    // Une largeur retenue se relit à sa place ; une nouvelle prend celle de la plus ancienne.
+    const int k = hauteurs_[plusRecentes_].largeur == largeur ? plusRecentes_ : 1 - plusRecentes_;
+    Hauteurs& h = hauteurs_[k];
+    if (h.largeur != largeur) {
+        h.largeur = largeur;
+        h.aJour = false;
+        h.vive = false;
+    }
+    plusRecentes_ = k;
+    h.lue = true;
+    relire(&h);
+    return h;
+}
+
+void DispositionEnPile::relire(const Hauteurs* demandee) const {
+    // Un seul passage sur les éléments pour ce qui est à refaire : les totaux, les hauteurs à
+    // la largeur demandée et à celles qu'on a lues depuis l'invalidation d'avant (une zone qui
+    // défile en lit deux, avec et sans sa barre). Chaque élément, ses données éparses en
+    // mémoire, n'est touché qu'une fois. Une largeur qu'on ne lit plus attend qu'on la
+    // demande : la hauteur d'un élément qui a changé se calcule à chaque largeur (une mise en
+    // page de son texte), pour rien si personne ne la lit.
+    const bool totaux = !totauxAJour_;
+    Hauteurs* lues[2] = {nullptr, nullptr};
+    int nombre = 0;
+    const int n = count();
+    for (Hauteurs& h : hauteurs_)
+        if (h.largeur >= 0 && !h.aJour && (&h == demandee || h.vive)) {
+            h.liste.resize(n);
+            h.total = 0;
+            lues[nombre++] = &h;
+        }
+    elements_.resize(n);
     ressorts_.clear();
-    int total = 0;
+    Totaux t;
+    int largeurIndiquee = 0, largeurMinimum = 0, hauteur = 0;
     bool avant = false;
-    for (int i = 0; i < count(); ++i) {
+    const int ecart = spacing();
+    for (int i = 0; i < n; ++i) {
         QLayoutItem* e = itemAt(i);
         elements_[i] = e;
         const bool espaceur = e->spacerItem() != nullptr;
         if (espaceur)
             ressorts_ << i;
         if (!espaceur && e->isEmpty()) {
-            hauteurs[i] = -1;
+            for (int l = 0; l < nombre; ++l)
+                lues[l]->liste[i] = -1;
             continue;
         }
-        const int h = !espaceur && e->hasHeightForWidth() ? e->heightForWidth(largeur) : e->sizeHint().height();
-        hauteurs[i] = std::max(0, h);
+        int avecEcart = 0;
         if (!espaceur) {
-            if (avant)
-                total += spacing();
+            avecEcart = avant ? ecart : 0;
             avant = true;
         }
-        total += hauteurs[i];
+        const bool selonLaLargeur = !espaceur && e->hasHeightForWidth();
+        const QSize indication = totaux || !selonLaLargeur ? e->sizeHint() : QSize();
+        if (totaux) {
+            if (!espaceur) {
+                largeurIndiquee = std::max(largeurIndiquee, indication.width());
+                largeurMinimum = std::max(largeurMinimum, e->minimumSize().width());
+                t.hauteurSelonLargeur = t.hauteurSelonLargeur || selonLaLargeur;
+            }
+            hauteur += avecEcart + indication.height();
+            t.expansion |= e->expandingDirections();
+        }
+        for (int l = 0; l < nombre; ++l) {
+            const int h = std::max(0, selonLaLargeur ? e->heightForWidth(lues[l]->largeur) : indication.height());
+            lues[l]->liste[i] = h;
+            lues[l]->total += avecEcart + h;
+        }
     }
-    lues.total = total;
-    lues.largeur = largeur;
-    return lues;
+    for (int l = 0; l < nombre; ++l)
+        lues[l]->aJour = true;
+    if (!totaux)
+        return;
+    const QMargins m = contentsMargins();
+    const int cotes = m.left() + m.right(), hautEtBas = m.top() + m.bottom();
+    // Rien ne s'écrase : la hauteur voulue est aussi le minimum.
+    t.indication = QSize(largeurIndiquee + cotes, hauteur + hautEtBas);
+    t.minimum = QSize(largeurMinimum + cotes, hauteur + hautEtBas);
+    t.maximum = QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    totaux_ = t;
+    totauxAJour_ = true;
 }
 
 void DispositionEnPile::setGeometry(const QRect& rect) {

@@ -2,7 +2,8 @@
 // Une disposition de haut en bas pour une longue colonne qui défile : chaque
 // élément prend sa hauteur voulue (à la largeur de la colonne) et n'est jamais
 // écrasé ni étiré ; la place en trop va aux ressorts (`addStretch`), sinon reste
-// au bas. Les hauteurs se relisent une fois par invalidation ; une pose reprend
+// au bas. Les hauteurs (retenues pour deux largeurs) et les totaux se relisent
+// une fois par invalidation, d'un même passage ; une pose reprend
 // au premier élément dont la hauteur voulue change, sans relire ceux d'avant, et
 // s'arrête dès qu'un élément finit où il finissait : une rangée qui grandit ne
 // déplace que celles d'en dessous. Après une insertion (sans retrait), ceux de
@@ -38,10 +39,16 @@ private:
     // Les hauteurs voulues des éléments à une largeur de contenu (-1 : vide), et leur total.
     struct Hauteurs {
         int largeur = -1;
+        bool aJour = false;
+        // Lue depuis la dernière invalidation ; lue avant elle (à refaire d'avance).
+        bool lue = false, vive = false;
         QList<int> liste;
         int total = 0;
     };
     const Hauteurs& hauteurs(int largeur) const;
+    // Refait, d'un passage, les totaux et les hauteurs qui ne sont plus à jour, à la
+    // largeur demandée (nulle : aucune) et à celles lues avant l'invalidation.
+    void relire(const Hauteurs* demandee) const;
 
     mutable bool totauxAJour_ = false;
     mutable Totaux totaux_;

@@ -233,7 +233,8 @@ TEST(DispositionEnPileTest, apresUnChangementChaqueElementEstOuLaPoseEntiereLeMe
 }
 
 // Une zone qui défile demande la hauteur de sa colonne avec et sans sa barre,
-// tour à tour : chaque largeur a la sienne, et un changement les refait toutes.
+// tour à tour : chaque largeur a la sienne, et un changement les refait toutes,
+// avec l'indication de taille, qu'on la demande avant les hauteurs ou après.
 TEST(DispositionEnPileTest, laHauteurSuitChaqueLargeurDemandeeEtChaqueChangement) {
     QWidget hote;
     auto* pile = new DispositionEnPile(&hote);
@@ -248,13 +249,31 @@ TEST(DispositionEnPileTest, laHauteurSuitChaqueLargeurDemandeeEtChaqueChangement
     hote.show();
     const auto attendue = [&](int largeur) { return texte->heightForWidth(largeur) + 30; };
     ASSERT_GT(attendue(120), attendue(600));
+    const auto indication = [&] { return texte->isHidden() ? 30 : texte->sizeHint().height() + 30; };
     for (const QString& contenu : {phrase.repeated(4), phrase.repeated(12), phrase}) {
         SCOPED_TRACE(contenu.size());
         texte->setText(contenu);
-        for (int tour = 0; tour < 2; ++tour)
+        for (int tour = 0; tour < 2; ++tour) {
+            if (tour == 0) {
+                EXPECT_EQ(pile->sizeHint().height(), indication()) << "avant les hauteurs";
+            }
             for (int largeur : {300, 120, 600, 300, 600}) {
                 EXPECT_EQ(pile->heightForWidth(largeur), attendue(largeur)) << largeur;
                 EXPECT_EQ(pile->minimumHeightForWidth(largeur), attendue(largeur)) << largeur;
             }
+            EXPECT_EQ(pile->sizeHint().height(), indication()) << "après les hauteurs";
+            EXPECT_EQ(pile->minimumSize().height(), indication());
+        }
     }
+    // Un élément caché ne compte plus, à aucune des largeurs retenues ; montré, il revient.
+    pile->heightForWidth(300);
+    pile->heightForWidth(600);
+    texte->hide();
+    for (int largeur : {600, 300})
+        EXPECT_EQ(pile->heightForWidth(largeur), 30) << largeur;
+    EXPECT_EQ(pile->sizeHint().height(), indication());
+    texte->show();
+    EXPECT_EQ(pile->sizeHint().height(), indication());
+    for (int largeur : {300, 600})
+        EXPECT_EQ(pile->heightForWidth(largeur), attendue(largeur)) << largeur;
 }
