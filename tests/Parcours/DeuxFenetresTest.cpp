@@ -351,7 +351,11 @@ TEST_F(DeuxFenetres, laFenetreDeLaNoteSeFermeAuClavier) {
             << "perdu : « " << tape.toStdString() << " »\n"
             << texteServi().toStdString();
         EXPECT_EQ(q->processus().state(), QProcess::Running);
-        EXPECT_TRUE(ouverte(principale));
+        // Une lecture de xdotool, faite à l'instant où la fenêtre et son menu s'en vont, a
+        // manqué la principale une fois sous charge : elle doit y être dans les 5 s.
+        EXPECT_TRUE(attendre([&] { return ouverte(principale); }, 5000))
+            << "la principale n'est plus montrée : " << fenetresMontrees(pid).join(u' ').toStdString() << "\n"
+            << decrireLesDeux(pid);
     }
 
     // Du texte choisi dans le corps : Échap le replie, la fenêtre reste ; Échap encore la ferme.
