@@ -117,19 +117,65 @@ QCoro::Task<> BailNote::tenir(QString noteId, API* api) {
         co_return;
     }
     QPointer<BailNote> moi(this);
+    const quint64 lachers = lachers_;
     co_await renouveler(false, this);
-    if (moi)
+    // Lâchée pendant la demande : rien à entretenir.
+    if (moi && lachers_ == lachers)
         entretenir();
+}
+
+// Une demande en route, et le rendu qui l'attend.
+struct BailNote::Rendu {
+    qsizetype reste = 0;
+    bool accordee = false;
+    std::function<void(bool)> rendre;
+};
+
+struct BailNote::Vol {
+    std::shared_ptr<Rendu> rendu;
+    void finir(bool accordee) {
+        if (!rendu)
+            return;
+        rendu->accordee = rendu->accordee || accordee;
+        if (--rendu->reste == 0)
+            std::exchange(rendu->rendre, {})(rendu->accordee);
+    }
+};
+
+QCoro::Task<Issue<PriseDeBail>> BailNote::prendre(QString id, bool force) {
+    // Le client en est le propriétaire : lâcher la note n'interrompt pas la demande.
+    const QPointer<API> api = api_;
+    API::DemandeBail demande{jeton_, libelle_, genreEdition, force ? std::optional<bool>(true) : std::nullopt,
+                             std::nullopt};
+    auto vol = std::make_shared<Vol>();
+    enRoute_.append(vol);
+    QPointer<BailNote> moi(this);
+    auto prise = co_await essayer(api->prendreBail(api, std::move(id), std::move(demande)));
+    if (moi)
+        enRoute_.removeOne(vol);
+    vol->finir(prise && prise->ok);
+    co_return prise;
+}
+
+void BailNote::apresLesDemandes(std::function<void(bool)> rendre) {
+    const auto vols = std::exchange(enRoute_, {});
+    if (vols.isEmpty()) {
+        rendre(false);
+        return;
+    }
+    auto rendu = std::make_shared<Rendu>(Rendu{vols.size(), false, std::move(rendre)});
+    for (const auto& vol : vols)
+        vol->rendu = rendu;
 }
 
 QCoro::Task<bool> BailNote::renouveler(bool force, QObject* proprietaire) {
     if (!noteId_ || !api_)
         co_return false;
-    const QString demandee = *noteId_;
-    API::DemandeBail demande{jeton_, libelle_, genreEdition, force ? std::optional<bool>(true) : std::nullopt,
-                             std::nullopt};
-    auto prise = co_await essayer(api_->prendreBail(proprietaire, demandee, std::move(demande)));
-    if (!prise || noteId_ != demandee)
+    QPointer<BailNote> moi(this);
+    const QPointer<QObject> pour(proprietaire);
+    const quint64 lachers = lachers_;
+    auto prise = co_await prendre(*noteId_, force);
+    if (!moi || !pour || lachers_ != lachers || !prise)
         co_return false;
     poserEtat(prise->ok ? Etat::tenu() : Etat::ailleurs(titulaireDe(*prise)));
     co_return prise->ok;
@@ -156,20 +202,28 @@ QCoro::Task<> BailNote::boucleDEntretien(QPointer<QObject> jeton) {
 
 void BailNote::lacher() {
     renouvellement_.annuler();
+    ++lachers_;
     if (!noteId_ || !api_)
         return;
     const QString id = *std::exchange(noteId_, std::nullopt);
+    const QPointer<API> api = api_;
+    const QString jeton = jeton_;
+    // Une demande encore en route peut donner la note après un rendu parti
+    // sans l'attendre : personne ne la tiendrait jusqu'à son expiration.
     if (collaboratif_) {
         JetonsCollaboratifs::partage().retirer(jeton_);
         const bool ancienPris = std::exchange(bailAncienPris_, false);
         poserEtat(Etat::inconnu());
-        lancerEnFond(rendreCollaboratif(api_, id, jeton_, ancienPris));
+        apresLesDemandes(
+            [=](bool accordee) { lancerEnFond(rendreCollaboratif(api, id, jeton, ancienPris || accordee)); });
         return;
     }
     const bool tenu = etat_.cas == Etat::Cas::tenu;
     poserEtat(Etat::inconnu());
-    if (tenu)
-        lancerEnFond(rendreExclusif(api_, id, jeton_));
+    apresLesDemandes([=](bool accordee) {
+        if (tenu || accordee)
+            lancerEnFond(rendreExclusif(api, id, jeton));
+    });
 }
 
 QCoro::Task<> BailNote::choisirLeMode(bool collaboratif) {
@@ -213,16 +267,16 @@ QCoro::Task<> BailNote::prendreLaMain() {
 QCoro::Task<> BailNote::prendreLaMainAUnClientAncien() {
     if (!noteId_ || !api_)
         co_return;
-    const QString demandee = *noteId_;
-    API::DemandeBail demande{jeton_, libelle_, genreEdition, true, std::nullopt};
-    auto prise = co_await essayer(api_->prendreBail(this, demandee, std::move(demande)));
-    if (prise.annulee())
+    QPointer<BailNote> moi(this);
+    const quint64 lachers = lachers_;
+    auto prise = co_await prendre(*noteId_, true);
+    if (!moi || prise.annulee())
         co_return;
     if (!prise) {
         Toasts::partage().poser({.texte = prise.texte().value_or(QString()), .nature = Toasts::Nature::erreur});
         co_return;
     }
-    if (noteId_ != demandee)
+    if (lachers_ != lachers)
         co_return;
     if (!prise->ok) {
         Toasts::partage().poser(

@@ -16,10 +16,12 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
 class API;
+struct PriseDeBail;
 template <typename T>
 class Issue;
 
@@ -104,8 +106,18 @@ signals:
     void projetChange();
 
 private:
-    // Vrai quand le service a donné la note à ce lieu.
+    // Vrai quand le service a donné la note à ce lieu ; faux aussi quand
+    // `proprietaire` a disparu ou que la note a été lâchée entre-temps.
     QCoro::Task<bool> renouveler(bool force, QObject* proprietaire);
+    // Une demande de la note au service. Elle va à son terme même quand le lieu
+    // lâche la note entre-temps : le rendu l'attend, pour que le service ne
+    // redonne pas la note après lui.
+    QCoro::Task<Issue<PriseDeBail>> prendre(QString id, bool force);
+    struct Vol;
+    struct Rendu;
+    // Lance `rendre(accordee)` quand les demandes encore en route sont revenues ;
+    // `accordee` : l'une d'elles a donné la note à ce lieu.
+    void apresLesDemandes(std::function<void(bool)> rendre);
     void entretenir();
     QCoro::Task<> boucleDEntretien(QPointer<QObject> jeton);
     QCoro::Task<> prendreLaMainAUnClientAncien();
@@ -122,6 +134,9 @@ private:
     std::optional<QString> noteId_;
     QPointer<API> api_;
     Annulation::Remplacable renouvellement_{this};
+    QList<std::shared_ptr<Vol>> enRoute_;
+    // Compte les lâchers : une réponse d'avant le dernier n'est plus pour ce lieu.
+    quint64 lachers_ = 0;
     bool bailAncienPris_ = false;
     int tenues_ = 0;
     std::optional<AccesDeNote> acces_;

@@ -4,6 +4,7 @@
 // déplié ; les alertes du micro ; les panneaux qui se déplient et se
 // replient en temps virtuel ; rendus en clair et en sombre.
 
+#include "Core/Json/Json.h"
 #include "Core/NotesCollab/BailNote.h"
 #include "Core/PageNote/PageNoteModele.h"
 #include "UI/BarreBasseNote/LignesDuDock.h"
@@ -752,11 +753,20 @@ TEST_F(BarreTest, lePiedSuitLaDureeDesSeancesDeposees) {
     EXPECT_EQ(barre.panneauTranscription()->pied()->texteDuTemps(), u"02:15"_qs);
 
     // L'arrêt : la séance déposée compte aussitôt, le service encore à une séance.
+    // Le dépôt fini, la page se relit : la doublure sert la même note, qu'on
+    // attend (sa version la dit), pour que cette relecture ne passe pas après la suivante.
+    const std::string servie =
+        R"({"id":"n1","title":"Point d'équipe","text":"","type":"note","updatedAt":"","version":"relue",)"
+        R"("transcriptionRelancable":false,"layout":)" +
+        Json::encoder(*n.layout).toStdString() + R"(,"annexes":)" + Json::encoder(*n.annexes).toStdString() + "}";
+    const auto relue = Json::decoder<NoteDetail>(QByteArray::fromStdString(servie));
+    ASSERT_TRUE(relue.layout == n.layout && relue.annexes == n.annexes && relue.version == u"relue"_qs);
+    serveur.scripter("GET", "/api/assistant/notes/n1", {200, servie});
     modele->demanderArret();
     ASSERT_TRUE(Tests::attendreQue([&] { return enregistreur.depotEnCours(); }));
     enregistreur.terminerDepot(true);
     ASSERT_TRUE(Tests::attendreQue([&] { return !enregistreur.noteId(); }));
-    QApplication::processEvents();
+    ASSERT_TRUE(Tests::attendreQue([&] { return page->detail().version == relue.version; }));
     EXPECT_EQ(modele->entreeDuDock().dureeServeur, 125 + 10.4);
     auto* panneau = barre.panneauTranscription();
     ASSERT_TRUE(panneau && panneau->pied());

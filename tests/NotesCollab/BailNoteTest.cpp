@@ -153,6 +153,67 @@ TEST_F(BailNoteTest, uneReponseArriveeApresLeLacherNeChangeRien) {
     EXPECT_EQ(requetesSur(cheminBail).size(), 1u) << "rien de tenu : rien à rendre";
 }
 
+// Une demande de la note encore en route quand le lieu la lâche : le service ne
+// la traite que 300 ms plus tard, et la donne. Le rendu part après sa réponse
+// (sinon personne ne tiendrait la note jusqu'à son expiration), et la réponse
+// ne change plus rien à ce lieu.
+TEST_F(BailNoteTest, uneDemandeEnRouteAuLacherPasseAvantLeRendu) {
+    enum class Quand { prise, renouvellement, repriseAuClientAncien, cessionPendantLaPrise };
+    for (const Quand quand :
+         {Quand::prise, Quand::renouvellement, Quand::repriseAuClientAncien, Quand::cessionPendantLaPrise}) {
+        SCOPED_TRACE(static_cast<int>(quand));
+        serveur.deposer("/baux", "{}");
+        Relaches relaches;
+        const bool collaboratif = quand == Quand::repriseAuClientAncien;
+        BailNote b(std::nullopt, u"colonne"_qs, collaboratif);
+        ReponseScriptee lente;
+        lente.delai = std::chrono::milliseconds(300);
+        lente.garderLaReponse = true;
+        std::optional<QCoro::Task<>> demande;
+        if (quand == Quand::renouvellement) {
+            Tests::attendre(b.tenir(u"n1"_qs, api1.get()));
+            ASSERT_EQ(b.etat(), Etat::tenu());
+        } else if (collaboratif) {
+            serveur.deposer("/baux/n1", R"({"token":"ancien","kind":"edition","holder":"Bureau"})");
+            Tests::attendre(b.tenir(u"n1"_qs, api1.get()));
+            b.poserVerrouAncien(u"Bureau"_qs);
+        }
+        const size_t avant = requetesSur(cheminBail).size();
+        serveur.scripter("POST", cheminBail, lente);
+        if (quand == Quand::renouvellement)
+            avancer(20000);
+        else if (collaboratif)
+            demande = b.prendreLaMain();
+        else
+            demande = b.tenir(u"n1"_qs, api1.get());
+        ASSERT_TRUE(attendreRequetes(cheminBail, avant + 1));
+
+        if (quand == Quand::cessionPendantLaPrise)
+            b.ceder(u"Linux · fenêtre"_qs);
+        else
+            b.lacher();
+        laisserPasser(100);
+        EXPECT_EQ(requetesSur(cheminBail).size(), avant + 1) << "le rendu attend la réponse";
+        if (demande)
+            Tests::attendre(std::move(*demande));
+        ASSERT_TRUE(attendreRequetes(cheminBail, avant + 2));
+        EXPECT_EQ(corpsDe(requetesSur(cheminBail).back())["relacher"], true);
+        EXPECT_TRUE(Tests::attendreQue([&] { return magasin("/baux/n1").is_null(); }));
+        if (collaboratif) {
+            EXPECT_EQ(requetesSur(cheminPresence).size(), 1u);
+        } else {
+            ASSERT_TRUE(Tests::attendreQue([&] { return !relaches.notes.isEmpty(); }));
+            EXPECT_EQ(relaches.notes, QStringList{u"n1"_qs});
+        }
+        EXPECT_EQ(b.etat(),
+                  quand == Quand::cessionPendantLaPrise ? Etat::ailleurs(u"Linux · fenêtre"_qs) : Etat::inconnu());
+        // Les requêtes finies (chacune garde une échéance), plus rien n'attend.
+        EXPECT_TRUE(Tests::attendreQue([&] { return horloge.enAttente() == 0; }))
+            << "aucun entretien d'une note lâchée";
+        serveur.oublierRequetes();
+    }
+}
+
 TEST_F(BailNoteTest, tenirUneNoteOuUneAutre) {
     Relaches relaches;
     BailNote b(std::nullopt, u"colonne"_qs, false);
