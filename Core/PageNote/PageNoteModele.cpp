@@ -45,10 +45,12 @@ PageNoteModele::PageNoteModele(NoteDetail note, bool enFenetre, BailNote* bail, 
       transport_(transport),
       api_(api),
       panneau_(PanneauxDeNote::lire(detail_.id)) {
-    // Un bail exclusif rendu ailleurs : une fenêtre qui montre la note tenue par un autre lieu la reprend.
+    // Un bail exclusif rendu ailleurs : une fenêtre qui montre la note tenue par un autre lieu la
+    // reprend ; la colonne aussi, tant que la note n'est pas dans une fenêtre (celle qui vient de se
+    // fermer rend la note après sa purge : la prise de la colonne, partie avant, est refusée).
     CentreNotifications::defaut().observer(BailNote::notificationRelache, this, [this](const QVariantMap& infos) {
-        if (!enFenetre_ || !bail_ || bail_->collaboratif() ||
-            infos.value(QStringLiteral("objet")).toString() != detail_.id)
+        if (!bail_ || bail_->collaboratif() || infos.value(QStringLiteral("objet")).toString() != detail_.id ||
+            cedeeAUneFenetre())
             return;
         if (bail_->etat().cas == BailNote::Etat::Cas::ailleurs) {
             lancerEnFond(bail_->tenir(detail_.id, api_));
@@ -61,7 +63,7 @@ PageNoteModele::PageNoteModele(NoteDetail note, bool enFenetre, BailNote* bail, 
     if (bail_)
         connect(bail_, &BailNote::etatChange, this, [this] {
             if (!std::exchange(renduPendantLaPrise_, false) || bail_->collaboratif() ||
-                bail_->noteTenue() != detail_.id)
+                bail_->noteTenue() != detail_.id || cedeeAUneFenetre())
                 return;
             if (bail_->etat().cas == BailNote::Etat::Cas::ailleurs)
                 lancerEnFond(bail_->tenir(detail_.id, api_));
@@ -287,13 +289,15 @@ QCoro::Task<> PageNoteModele::relire() {
     adopterPour(id, std::move(*lue));
 }
 
+bool PageNoteModele::cedeeAUneFenetre() const {
+    return !enFenetre_ && ouverteEnFenetre && ouverteEnFenetre(detail_.id);
+}
+
 QCoro::Task<> PageNoteModele::reglerLeVerrou() {
     QPointer<BailNote> bail = bail_;
     if (!bail)
         co_return;
-    const auto cedee = [this, bail] {
-        return !enFenetre_ && ouverteEnFenetre && ouverteEnFenetre(detail_.id) && !bail->collaboratif();
-    };
+    const auto cedee = [this, bail] { return cedeeAUneFenetre() && !bail->collaboratif(); };
     if (cedee()) {
         // Ce que la colonne a en attente part avant que la fenêtre prenne la note.
         QPointer<PageNoteModele> moi(this);

@@ -153,6 +153,8 @@ public:
     QCoro::Task<> relancerTranscription();
     // Prend le bail de la note montrée, ou le cède à sa fenêtre.
     QCoro::Task<> reglerLeVerrou();
+    // La colonne, quand la note est aussi dans une fenêtre de ce programme : elle la lui laisse.
+    bool cedeeAUneFenetre() const;
     // Une demande de curseur : absente quand son numéro est déjà servi, sinon vrai
     // quand le curseur va au corps de la note montrée (écriture permise, hors lecture).
     std::optional<bool> servirDemandeDeCurseur(const DemandeDeCurseur& demande);

@@ -376,6 +376,42 @@ TEST_F(PageNoteTest, uneFenetreReprendUnBailRenduPendantSaPrise) {
     bailFenetre.lacher();
 }
 
+// La fenêtre de la note se ferme : la colonne prend aussitôt la note, mais la
+// fenêtre ne la rend qu'après sa purge, et la prise est refusée. Le rendu annoncé,
+// la colonne la reprend, sans attendre son renouvellement ; tant que la note est
+// dans une fenêtre, elle la lui laisse.
+TEST_F(PageNoteTest, laColonneReprendLaNoteQueSaFenetreRendApresSaPrise) {
+    BailNote bailFenetre(u"Linux · fenêtre"_qs, u"fenetre"_qs, false);
+    Tests::attendre(bailFenetre.tenir(u"n1"_qs, api2.get()));
+    ASSERT_EQ(bailFenetre.etat(), BailNote::Etat::tenu());
+    BailNote colonne(std::nullopt, u"colonne"_qs, false);
+    bool enFenetre = true;
+    PageNoteModele page(noteSansGenre("n1", "Point"), false, &colonne, &transport, api1.get());
+    page.ouverteEnFenetre = [&](const QString& id) { return enFenetre && id == u"n1"; };
+    Tests::attendre(page.ouvrir());
+    ASSERT_EQ(colonne.etat(), BailNote::Etat::ailleurs(PageNoteModele::libelleDeFenetre));
+
+    // Rendue et reprise par la fenêtre, encore ouverte : la colonne la lui laisse.
+    int rendus = 0;
+    QObject temoin;
+    CentreNotifications::defaut().observer(BailNote::notificationRelache, &temoin,
+                                           [&](const QVariantMap&) { ++rendus; });
+    bailFenetre.lacher();
+    ASSERT_TRUE(Tests::attendreQue([&] { return rendus == 1; }));
+    laisserPasser();
+    Tests::attendre(bailFenetre.tenir(u"n1"_qs, api2.get()));
+    EXPECT_EQ(colonne.etat(), BailNote::Etat::ailleurs(PageNoteModele::libelleDeFenetre));
+    EXPECT_EQ(bailFenetre.etat(), BailNote::Etat::tenu());
+
+    enFenetre = false;
+    Tests::attendre(page.reglerLeVerrou());
+    ASSERT_EQ(colonne.etat(), BailNote::Etat::ailleurs(u"Linux · fenêtre"_qs));
+    bailFenetre.lacher();
+    EXPECT_TRUE(Tests::attendreQue([&] { return colonne.etat() == BailNote::Etat::tenu(); }));
+    EXPECT_EQ(magasin("/baux/n1/holder"), "Linux");
+    colonne.lacher();
+}
+
 // ---- Contenu, panneaux, recherche et raccourcis ----
 
 namespace {
