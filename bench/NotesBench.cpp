@@ -316,7 +316,7 @@ double mediane(std::vector<double> v) {
 
 // La bibliothèque lue page par page dans la colonne de l'écran, jusqu'à `n`
 // notes : le coût de chaque page suivante, de la demande à la colonne repeinte.
-std::vector<double> pagesJusqua(int n, qsizetype& luesAuBout) {
+std::vector<double> pagesJusqua(int n, qsizetype& luesAuBout, double& miseEnPageParRangee) {
     NotesView m(banc->api.get());
     ColonneDesNotes colonne(&m);
     colonne.resize(360, 900);
@@ -336,6 +336,12 @@ std::vector<double> pagesJusqua(int n, qsizetype& luesAuBout) {
         couts.push_back(tempsDuFil() - t);
     }
     luesAuBout = lues();
+    // Ce qui croît avec la profondeur : la vue remet toute la liste en page à chaque page.
+    constexpr int fois = 50;
+    const double t = tempsDuFil();
+    for (int i = 0; i < fois; ++i)
+        colonne.liste()->doItemsLayout();
+    miseEnPageParRangee = (tempsDuFil() - t) * 1e6 / fois / std::max(1, colonne.liste()->model()->rowCount());
     return couts;
 }
 
@@ -345,15 +351,16 @@ void pagesDeLaBibliotheque() {
     std::vector<double> rapports;
     for (int tour = 0; tour < Tours::kTours; ++tour) {
         qsizetype lues = 0;
-        const std::vector<double> c = pagesJusqua(10000, lues);
+        double miseEnPage = 0;
+        const std::vector<double> c = pagesJusqua(10000, lues, miseEnPage);
         if (c.size() < 6)
             return;
         const double premiere = mediane({c.begin(), c.begin() + 3});
         const double derniere = mediane({c.end() - 3, c.end()});
         std::printf(
             "tour %d : %zu pages suivantes, la première %.2f ms, la dernière %.2f ms (%lld notes "
-            "lues au bout)\n",
-            tour + 1, c.size(), premiere, derniere, static_cast<long long>(lues));
+            "lues au bout ; la liste remise en page, %.1f ns par rangée)\n",
+            tour + 1, c.size(), premiere, derniere, static_cast<long long>(lues), miseEnPage);
         rapports.push_back(derniere / std::max(1e-9, premiere));
     }
     Tours::verdict("page suivante, la dernière / la première, jusqu'à 10 000 notes", rapports, "au plus 1,2",

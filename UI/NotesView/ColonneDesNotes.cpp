@@ -252,8 +252,8 @@ int ModeleDeLaListe::rowCount(const QModelIndex& parent) const {
 }
 
 QModelIndex ModeleDeLaListe::index(int row, int column, const QModelIndex& parent) const {
-    return row >= 0 && column == 0 && !parent.isValid() && row < ModeleDeLaListe::rowCount() ? createIndex(row, column)
-                                                                                             : QModelIndex();
+    const qsizetype rangees = rangees_.size() + (suite_ ? 1 : 0);
+    return row >= 0 && row < rangees && column == 0 && !parent.isValid() ? createIndex(row, column) : QModelIndex();
 }
 
 QVariant ModeleDeLaListe::data(const QModelIndex& index, int role) const {
@@ -510,8 +510,12 @@ void DelegueDeLaListe::paint(QPainter* p, const QStyleOptionViewItem& option, co
 
 QSize DelegueDeLaListe::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     // La vue remesure toutes ses rangées à chaque ajout : une rangée se mesure sans passer par data().
-    const auto* modele = qobject_cast<const ModeleDeLaListe*>(index.model());
-    const int h = modele ? modele->hauteurDe(index.row()) : 0;
+    // La classe du modèle ne se relit que quand il change.
+    if (!vu_ || index.model() != vu_.data()) {
+        vu_ = index.model();
+        rangeesVues_ = qobject_cast<const ModeleDeLaListe*>(index.model());
+    }
+    const int h = rangeesVues_ ? rangeesVues_->hauteurDe(index.row()) : 0;
     if (h > 0)
         return {option.rect.width(), h};
     if (index.data(ModeleDeLaListe::RoleSuite).toBool()) {

@@ -138,6 +138,8 @@ public:
 
 private:
     const ColonneDesNotes* colonne_;
+    mutable QPointer<const QAbstractItemModel> vu_;
+    mutable const ModeleDeLaListe* rangeesVues_ = nullptr;
 };
 
 class ColonneDesNotes final : public QWidget {
