@@ -387,7 +387,10 @@ void ServeurLocal::Etat::traiter(const httplib::Request& req, httplib::Response&
             it->second.dureeDeLaRoute = std::chrono::duration_cast<std::chrono::nanoseconds>(duree);
         }
     };
-    if (script) {
+    if (script && script->garderLaReponse && script->routeAvantLeDelai) {
+        routerEtNoter();
+        repondreScript(*script, recue.chemin, numero, connexion, res);
+    } else if (script) {
         // Un retard seul : passé le délai, la route répond comme d'habitude.
         if (repondreScript(*script, recue.chemin, numero, connexion, res) && script->garderLaReponse) {
             routerEtNoter();

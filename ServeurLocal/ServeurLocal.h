@@ -67,6 +67,8 @@ struct ReponseScriptee {
     // lit dans RequeteRecue::octetsEnvoyes.
     std::uint64_t corpsEnFlux = 0;
     bool longueurAnnoncee = true;
+    // Avec `garderLaReponse` : la route répond dès l'arrivée (l'état d'alors), sa réponse part après `delai`.
+    bool routeAvantLeDelai = false;
 };
 
 struct RequeteRecue {

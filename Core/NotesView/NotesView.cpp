@@ -1112,6 +1112,8 @@ void NotesView::poserLesDossiers(const std::optional<QList<DossierListe>>& dossi
             copie.folders = *dossiers;
         if (chemins)
             copie.paths = *chemins;
+        // Une lecture partie avant cette réponse la déferait : celle que relance charger() la remplace.
+        ++numeroDeLecture_;
         poserEtat(Chargement<VueNotes>::pret(std::move(copie)));
         verifierLeDossierChoisi();
         emit change();
@@ -1481,6 +1483,7 @@ QCoro::Task<> NotesView::apresLeRangement(QPointer<NotesView> moi, QString noteI
             copie.total = std::max<qint64>(0, copie.total - retirees);
         }
     }
+    ++moi->numeroDeLecture_;
     moi->poserEtat(Chargement<VueNotes>::pret(std::move(copie)));
     emit moi->change();
     lancerEnFond(moi->charger());

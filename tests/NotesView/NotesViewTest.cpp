@@ -1391,6 +1391,56 @@ TEST_F(NotesViewTest, deplacerDesNotesEtDesDossiers) {
     EXPECT_TRUE(unDossier(v, [](const DossierListe& d) { return d.id == u"f2" && !d.parentId; }));
 }
 
+// Une relecture que le service a lue avant une écriture, et dont la réponse
+// n'arrive qu'après la sienne, ne la défait pas, même un instant : la relecture
+// que l'écriture relance prend sa place.
+TEST_F(NotesViewTest, uneRelectureLueAvantUneEcritureNeLaDefaitPas) {
+    struct Cas {
+        const char* nom;
+        QString charge;
+        std::optional<QString> cible;
+        std::function<bool(const NotesView&)> faite;
+    };
+    const Cas cas[] = {
+        {"un dossier sorti à la racine", u"dossier:f2"_qs, std::nullopt,
+         [](const NotesView& v) {
+             return unDossier(v, [](const DossierListe& d) { return d.id == u"f2" && !d.parentId; });
+         }},
+        {"une note rangée hors du dossier choisi", u"note:n001"_qs, u"f2"_qs,
+         [](const NotesView& v) { return !ids(v).contains(u"n001"_qs) && ids(v).size() == 2; }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        deposerNotes(3, "f1");
+        serveur.deposer("/arborescence", R"({"dossiers":{"f1":{"name":"Clients"},
+            "f2":{"name":"Acme","parentId":"f1"},"f3":{"name":"Contrats","parentId":"f2"}}})");
+        NotesView v(api1.get());
+        v.choisirDossier(u"f1"_qs, false);
+        Tests::attendre(v.charger());
+        ASSERT_FALSE(c.faite(v));
+        serveur.oublierRequetes();
+        // La relecture est lue à son arrivée, sa réponse rendue 300 ms plus tard.
+        ReponseScriptee tardive;
+        tardive.garderLaReponse = true;
+        tardive.routeAvantLeDelai = true;
+        tardive.delai = std::chrono::milliseconds(300);
+        serveur.scripter("GET", cheminArbre, tardive);
+        auto lecture = v.charger();
+        ASSERT_TRUE(Tests::attendreQue([&] {
+            const auto lues = requetesSur(cheminArbre);
+            return !lues.empty() && lues.front().dureeDeLaRoute.count() > 0;
+        }));
+        bool defaite = false;
+        QObject::connect(&v, &NotesView::change, &v, [&] { defaite = defaite || !c.faite(v); });
+        Tests::attendre(v.deposer(c.charge, c.cible));
+        EXPECT_TRUE(c.faite(v));
+        Tests::attendre(std::move(lecture));
+        EXPECT_FALSE(defaite);
+        EXPECT_TRUE(c.faite(v));
+        EXPECT_EQ(requetesSur(cheminArbre).size(), 2u);
+    }
+}
+
 // Deux notes plus récentes arrivent entre deux pages : les pages suivantes
 // commencent plus tôt et ne remettent pas les notes déjà lues. Après une
 // relecture, ce qu'elle a laissé au-delà revient par la page suivante.
