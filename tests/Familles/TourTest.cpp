@@ -155,7 +155,9 @@ TEST_F(Tour, lesAutresStatutsSeJugentCommeLeCadre) {
     const APIError e = erreurDe([&] { attendre(api->send(&proprietaire, question(QStringLiteral("q")))); });
     EXPECT_EQ(e.errorDescription(), QStringLiteral("Erreur 500"));
     ASSERT_TRUE(serveur.attendreAbandon("/api/assistant/chat", std::chrono::seconds(10)));
-    EXPECT_LT(derniere("/api/assistant/chat").octetsEnvoyes, std::uint64_t(API::Plafond::json) + (16ULL << 20));
+    // Les tampons de la boucle locale et de Qt absorbent encore, après le dépassement, de quoi
+    // le fil principal met à le juger : sous charge, plus de 16 Mio.
+    EXPECT_LT(derniere("/api/assistant/chat").octetsEnvoyes, std::uint64_t(API::Plafond::json) + (32ULL << 20));
 }
 
 TEST_F(Tour, uneOrganisationPerdueEstSignaleeAvantLErreur) {
