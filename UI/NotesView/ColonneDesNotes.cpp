@@ -248,12 +248,12 @@ int ModeleDeLaListe::rangDe(const QString& identite) const {
 }
 
 int ModeleDeLaListe::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(rangees_.size()) + (suite_ ? 1 : 0);
+    return parent.isValid() ? 0 : nombreDeRangees();
 }
 
 QModelIndex ModeleDeLaListe::index(int row, int column, const QModelIndex& parent) const {
-    const qsizetype rangees = rangees_.size() + (suite_ ? 1 : 0);
-    return row >= 0 && row < rangees && column == 0 && !parent.isValid() ? createIndex(row, column) : QModelIndex();
+    return row >= 0 && row < nombreDeRangees() && column == 0 && !parent.isValid() ? createIndex(row, column)
+                                                                                   : QModelIndex();
 }
 
 QVariant ModeleDeLaListe::data(const QModelIndex& index, int role) const {

@@ -110,6 +110,8 @@ private:
     QString derniereSection_;
     int rangChoisi_ = -1;
     bool suite_ = false;
+    // Les rangées, « Charger la suite » comprise.
+    int nombreDeRangees() const { return int(rangees_.size()) + (suite_ ? 1 : 0); }
     bool suiteEnCours_ = false;
     QString libelleSuite_;
 };
