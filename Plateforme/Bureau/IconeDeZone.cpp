@@ -77,7 +77,7 @@ bool zoneX11() {
     xcb_window_t proprietaire = XCB_WINDOW_NONE;
     if (atome->atom != XCB_ATOM_NONE) {
         auto* r = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atome->atom), nullptr);
-        proprietaire = r ? r->owner : XCB_WINDOW_NONE;
+        proprietaire = r ? r->owner : xcb_window_t(XCB_WINDOW_NONE);
         free(r);
     }
     free(atome);

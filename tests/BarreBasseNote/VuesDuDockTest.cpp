@@ -746,9 +746,10 @@ TEST_F(VuesDuDock, LesMenusDuPiedGardentLeursLibellesEntiers) {
             EXPECT_TRUE(pied.rect().contains(r)) << nom;
             EXPECT_FALSE(r.intersects(s) || r.intersects(l)) << nom;
         }
-        if (!c.entiers)
+        if (!c.entiers) {
             // Trop serrés, la langue cède d'abord, la source reste entière tant qu'elle le peut.
             EXPECT_EQ(s.width(), source);
+        }
     }
     pied.resize(440, pied.heightForWidth(440));
     for (Aspect a : {Aspect::clair, Aspect::sombre})

@@ -178,8 +178,9 @@ TEST_F(BancBoite, uneFifoOuUnFichierGeantALaPlaceDUnPartageEstMisDeCote) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             ASSERT_TRUE(f.resize(qint64(1) << 30));
         }
-        if (chemin == BoitePartage::fichierAttente)
+        if (chemin == BoitePartage::fichierAttente) {
             EXPECT_FALSE(BoitePartage::lireAttente());
+        }
         const auto ligne = BoitePartage::verifier();
         ASSERT_TRUE(ligne);
         EXPECT_TRUE(ligne->startsWith(u"Un partage reçu était illisible"_qs)) << ligne->toStdString();

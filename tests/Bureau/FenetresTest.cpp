@@ -1035,9 +1035,10 @@ TEST_F(BancApplication, rendusDeLaFenetrePrincipaleEnClairEtEnSombre) {
                 }
                 // L'encre d'un article grisé est la tertiaire, entre les deux.
                 const int encre = p.color(groupe, QPalette::WindowText).lightness();
-                if (groupe != QPalette::Disabled)
+                if (groupe != QPalette::Disabled) {
                     EXPECT_TRUE(sombre ? encre > 160 : encre < 80)
                         << v->metaObject()->className() << " groupe " << groupe;
+                }
             }
         }
     };

@@ -71,8 +71,9 @@ TEST_F(RetourAuClavierFixture, echapFaitRevenirLEcranPousseSaufUnTexteTape) {
         taper(fenetre.get(), Qt::Key_Escape);
         tour();
         EXPECT_EQ(pile->profondeur(), c.revient ? 1 : 2);
-        if (!c.revient)
+        if (!c.revient) {
             EXPECT_EQ(static_cast<QLineEdit*>(vue)->text(), c.texte);
+        }
         EXPECT_EQ(fermetures, 0) << "un écran poussé ne ferme pas la fenêtre";
         pile->revenirALaRacine();
         tour();

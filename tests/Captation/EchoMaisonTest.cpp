@@ -599,8 +599,9 @@ TEST_F(MemoireDurable, EntreesEtrangeresLuesCommeRien) {
     for (const auto& [json, lu] : nombres) {
         const auto c = CouplageMemorise::decoder(QByteArray(json));
         EXPECT_EQ(c.has_value(), lu) << json;
-        if (c)
+        if (c) {
             EXPECT_TRUE(std::isfinite(c->gain) && (!c->puissance || std::isfinite(*c->puissance))) << json;
+        }
     }
 
     // Un nombre sans forme JSON n'est pas écrit.

@@ -181,8 +181,9 @@ TEST_F(BancDuPlus, VientEtPartEnFonduDepuisLeBasSaufSousLeMouvementReduit) {
         }
         const QColor arrive = pixel(point);
         EXPECT_NE(arrive, repos);
-        if (!reduit)
+        if (!reduit) {
             EXPECT_NE(enChemin, arrive);
+        }
 
         QTest::mouseClick(plus(), Qt::LeftButton);
         // Caché tout de suite : plus rien ne s'y choisit ; seule son image part.

@@ -165,7 +165,7 @@ TEST_F(ImagesSelonLeModeleTest, leModeleChoisiParLActionPartAvecLeMessage) {
                                             {"messages", J::array()},
                                             {"enAttente", J::array()}})
                                              .dump());
-    for (const std::optional<QString> conversation : {std::optional<QString>(), std::optional(u"c1"_qs)}) {
+    for (const std::optional<QString>& conversation : {std::optional<QString>(), std::optional(u"c1"_qs)}) {
         SCOPED_TRACE(conversation.value_or(u"fil neuf"_qs).toStdString());
         Toasts::partage().fermer();
         FilDeDiscussion fil(conversation);

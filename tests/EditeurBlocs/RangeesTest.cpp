@@ -423,8 +423,9 @@ TEST(CarteDeFichierJointVue, leClicEtLaMention) {
         CarteDeFichierJoint carte(b, FichierJoint{b.cible, u"plan.pdf"_qs, QString(), mention}, &focus, true);
         auto* texte = carte.findChild<Texte*>(u"mentionDuFichier"_qs);
         EXPECT_EQ(texte != nullptr, mention && !mention->isEmpty());
-        if (texte)
+        if (texte) {
             EXPECT_EQ(texte->text(), *mention);
+        }
     }
 }
 

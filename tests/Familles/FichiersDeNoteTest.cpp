@@ -438,8 +438,9 @@ TEST_F(FichiersDeNoteBanc, unProprietaireQuiPartPendantLeDepot) {
         // Les événements encore en route pour la réponse abandonnée passent.
         Tests::attendreQue([] { return false; }, 300);
         EXPECT_TRUE(Tests::attendreQue([] { return corpsEnPlace().isEmpty(); }));
-        if (!c.enRoute)
+        if (!c.enRoute) {
             EXPECT_TRUE(requetesSur(route).empty());
+        }
     }
 }
 

@@ -100,8 +100,9 @@ protected:
         const auto rangee = [&] {
             return AT::chercher(pid(), [](const Element& e) { return e.nom.rfind(AT::conversation, 0) == 0; });
         };
-        if (!attendre([&] { return rangee().has_value(); }, 8000))
+        if (!attendre([&] { return rangee().has_value(); }, 8000)) {
             ASSERT_TRUE(Accessibilite::presser(pid(), "Discussions")) << Accessibilite::decrire(pid());
+        }
         ASSERT_TRUE(attendre([&] { return rangee().has_value(); })) << Accessibilite::decrire(pid());
         ASSERT_TRUE(Accessibilite::presser(pid(), rangee()->nom)) << Accessibilite::decrire(pid());
         ASSERT_TRUE(q->montre("Mettre à jour « Réunion Atelier Lumière »", 20000)) << Accessibilite::decrire(pid());
@@ -112,8 +113,9 @@ protected:
 
 TEST_F(ActionsTrancheesDansLeProgramme, uneActionIgnoreeEtUnResultatFermeRestentAinsiApresUneRelance) {
     // La carte d'annonce du coin bas à droite couvrirait le bout des cartes.
-    if (q->montre("Plus tard", 20000))
+    if (q->montre("Plus tard", 20000)) {
         ASSERT_TRUE(Accessibilite::presser(pid(), "Plus tard"));
+    }
     ouvrirLaConversation();
     if (HasFatalFailure())
         return;
@@ -153,8 +155,9 @@ TEST_F(ActionsTrancheesDansLeProgramme, uneActionIgnoreeEtUnResultatFermeRestent
 // Une carte tranchée garde sa décision quand le même compte se déconnecte puis
 // revient : la doublure tient toujours la décision, le programme la montre.
 TEST_F(ActionsTrancheesDansLeProgramme, uneCarteTrancheeResteApresUneDeconnexion) {
-    if (q->montre("Plus tard", 20000))
+    if (q->montre("Plus tard", 20000)) {
         ASSERT_TRUE(Accessibilite::presser(pid(), "Plus tard"));
+    }
     ouvrirLaConversation();
     if (HasFatalFailure())
         return;

@@ -320,8 +320,9 @@ TEST_F(EnregistrementVu, enFrancaisSansModeleLeSonPartEtLaTranscriptionRevientAp
     capturerLesDeux(u"fichier-apres"_qs);
 
     // « Source et langue… » sur la pastille de reprise (le panneau replié) : la source et la langue, entières.
-    if (dans(Accessibilite::elements(pid), "Replier la transcription", "push button"))
+    if (dans(Accessibilite::elements(pid), "Replier la transcription", "push button")) {
         EXPECT_TRUE(Accessibilite::presser(pid, "Replier la transcription"));
+    }
     std::optional<Element> reprendre;
     ASSERT_TRUE(attendre(
         [&] {

@@ -438,9 +438,10 @@ TEST_F(FenetresEtroitesReelles, aSeptCentsPointsLesOngletsEtChaqueEcranTient) {
             if (i == *creer || e.nom.empty() || (e.role != "push button" && e.role != "label" && e.role != "link"))
                 continue;
             const Element& m = montrees[i];
-            if (m.largeur > 0 && m.hauteur > 0)
+            if (m.largeur > 0 && m.hauteur > 0) {
                 EXPECT_FALSE(FE::secoupent(m, bouton))
                     << FE::decrireElement(e) << " sous « Créer » " << FE::decrireElement(bouton);
+            }
         }
         capturerLesDeux(u"etroite-accueil-au-bout"_qs);
         // Retour en haut de la page.
@@ -461,8 +462,9 @@ TEST_F(FenetresEtroitesReelles, aSeptCentsPointsLesOngletsEtChaqueEcranTient) {
         ASSERT_TRUE(q->montre(o.attendu, 15000)) << o.nom << "\n" << Accessibilite::decrire(pid());
         patienter(800);
         verifierQueToutTient(o.nom);
-        if (std::string(o.nom) == "Notes")
+        if (std::string(o.nom) == "Notes") {
             ASSERT_NO_FATAL_FAILURE(verifierLExplication());
+        }
         capturerLesDeux(QString::fromUtf8(o.fichier));
     }
 
@@ -612,8 +614,9 @@ TEST_F(FenetresEtroitesReelles, surUnEcranDe1280Sur720ChaqueEcranTient) {
         ASSERT_TRUE(choisir(r.nom)) << r.nom << "\n" << Accessibilite::decrire(pid());
         patienter(1500);
         verifierQueToutTient(r.nom);
-        if (std::string(r.nom) == "Notes")
+        if (std::string(r.nom) == "Notes") {
             ASSERT_NO_FATAL_FAILURE(verifierLExplication());
+        }
         capturerLesDeux(QString::fromUtf8(r.fichier));
     }
 

@@ -167,8 +167,9 @@ TEST_F(FrappeEnPanne, ceQuiEstTapePendantUnePanneArriveAuLancementSuivant) {
             const size_t avantLArret = ecritures(id);
             Tests::signaler(q->processus(), c.signal);
             ASSERT_TRUE(q->processus().waitForFinished(15000));
-            if (c.signal == SIGTERM)
+            if (c.signal == SIGTERM) {
                 EXPECT_GT(ecritures(id), avantLArret) << "une dernière écriture tentée avant de quitter";
+            }
             EXPECT_TRUE(noteDe(titre).second.endsWith(u"Avant\n"_qs)) << "rien n'est arrivé pendant la panne";
         }
         ASSERT_EQ(brouillons().size(), 1u) << "gardé après l'arrêt";

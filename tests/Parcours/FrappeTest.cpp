@@ -545,7 +545,7 @@ TEST_F(Frappe, unClicDansLeCorpsVideDeLaFenetreDUnEnregistrementDonneLeClavierAu
         taper(titre);
         touche(u"Return"_qs);
         // La réunion d'avant s'ouvre dans la principale, derrière.
-        if (!precedente.isEmpty())
+        if (!precedente.isEmpty()) {
             ASSERT_TRUE(attendre(
                 [&] {
                     const auto p = principale(*q);
@@ -553,6 +553,7 @@ TEST_F(Frappe, unClicDansLeCorpsVideDeLaFenetreDUnEnregistrementDonneLeClavierAu
                 },
                 30000))
                 << Accessibilite::decrire(q->pid());
+        }
         ASSERT_TRUE(attendre([&] { return titree(titre); }, 20000)) << decrireLesNotes();
         fenetre = fenetreDeLaNote(*q);
         ASSERT_TRUE(fenetre);

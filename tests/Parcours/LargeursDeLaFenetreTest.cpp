@@ -582,8 +582,9 @@ TEST_F(LargeursDeLaFenetreReelle, enOngletsLeTitreSuitLOngletChoisi) {
         SCOPED_TRACE(c.onglet);
         ASSERT_TRUE(choisirLOnglet(c.onglet)) << Accessibilite::decrire(pid());
         EXPECT_TRUE(attendre([&] { return titreDeLaFenetre() == c.titre; }, 10000)) << titreDeLaFenetre();
-        if (c.titre != "Personnalités")
+        if (c.titre != "Personnalités") {
             EXPECT_FALSE(montreLeTitre("Personnalités")) << Accessibilite::decrire(pid());
+        }
         if (c.onglet == "Accueil")
             capturer(u"largeur-onglets-accueil.png"_qs);
     }

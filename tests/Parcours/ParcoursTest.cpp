@@ -683,8 +683,9 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
 
     // De nouveau depuis le dock, en français : sans modèle sur l'appareil, le son va dans un fichier.
     // La transcription de la note, restée ouverte, se replie : la pastille de reprise porte les réglages.
-    if (dans(fenetreDeLaNote(pid), "Replier la transcription", "push button"))
+    if (dans(fenetreDeLaNote(pid), "Replier la transcription", "push button")) {
         EXPECT_TRUE(Accessibilite::presser(pid, "Replier la transcription"));
+    }
     EXPECT_TRUE(attendre([&] { return dans(fenetreDeLaNote(pid), "Ouvrir la transcription", "push button").has_value(); },
                          10000))
         << decrire(fenetreDeLaNote(pid));

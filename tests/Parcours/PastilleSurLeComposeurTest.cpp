@@ -71,8 +71,9 @@ void auDessus(const Element& e, const QRect& pilule, const char* quoi) {
     const QRect r = PC::rectangle(e);
     EXPECT_FALSE(r.intersects(pilule)) << quoi << " en " << e.x << "," << e.y << " " << e.largeur << "×" << e.hauteur
                                        << " sous la pastille en " << pilule.x() << "," << pilule.y();
-    if (r.right() >= pilule.left() && r.left() <= pilule.right())
+    if (r.right() >= pilule.left() && r.left() <= pilule.right()) {
         EXPECT_LE(r.bottom(), pilule.top()) << quoi;
+    }
 }
 
 // `sousLaFin` : la pastille tombe, à cette taille, sous la fin du composeur.
@@ -80,9 +81,10 @@ void leComposeurPasseAuDessus(long pid, const QRect& pilule, const Composeur& c,
     SCOPED_TRACE(c.ou);
     const auto saisie = Accessibilite::trouver(pid, c.champ);
     ASSERT_TRUE(saisie) << Accessibilite::decrire(pid);
-    if (sousLaFin)
+    if (sousLaFin) {
         EXPECT_GT(pilule.right(), PC::rectangle(*saisie).right() - 120)
             << "la pastille n'est pas sous la fin du composeur";
+    }
     auDessus(*saisie, pilule, "le champ");
     if (const auto envoyer = Accessibilite::trouver(pid, "Envoyer", "push button"); envoyer && envoyer->largeur > 0)
         auDessus(*envoyer, pilule, "« Envoyer »");

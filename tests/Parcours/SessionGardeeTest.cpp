@@ -33,8 +33,9 @@ protected:
     // Le contenu gardé, là où le programme le lira : le service de secrets
     // quand il répond, sinon le fichier de ses données.
     void garder(const QByteArray& contenu) {
-        if (Plateforme::StockageCookiesSecrets::disponible())
+        if (Plateforme::StockageCookiesSecrets::disponible()) {
             ASSERT_TRUE(Plateforme::StockageCookiesSecrets().ecrire(contenu));
+        }
         ASSERT_TRUE(
             Plateforme::StockageCookiesFichier(dossier.filePath(u"xdg_data_home/Quorel/cookies"_qs)).ecrire(contenu));
     }

@@ -865,8 +865,9 @@ TEST_F(DemonstrationTest, ChaqueServeurALaRangeeQueDonneSonEtat) {
             EXPECT_TRUE(rangee.is_null()) << rangee.dump();
         }
         EXPECT_EQ(inerte.is_object(), c.inerte) << vue.dump();
-        if (c.inerte)
+        if (c.inerte) {
             EXPECT_EQ(inerte["cible"]["nature"], "inerte");
+        }
     }
 }
 

@@ -102,8 +102,9 @@ TEST(BoutonAccessible, uneRangeeCochableAgitUneFoisALaSourisAuClavierEtParLActio
                 return;
             EXPECT_EQ(agi, 1);
             EXPECT_EQ(b->isChecked(), c.cocheApres);
-            if (c.cocheApres)
+            if (c.cocheApres) {
                 EXPECT_TRUE(valeur);
+            }
             QAccessibleInterface* i = QAccessible::queryAccessibleInterface(b);
             ASSERT_TRUE(i);
             EXPECT_EQ(bool(i->state().checked), c.cocheApres);

@@ -163,8 +163,9 @@ TEST_F(NotesDuNouveauVenu, unTitreNeSeCoupeQueQuandLaRangeeEstTropEtroite) {
         const QRect cadre = liste->visualRect(liste->model()->index(rang, 0));
         const QString montre = DelegueDeLaListe::titreMontre(cadre, *r);
         EXPECT_EQ(montre != titre, c.coupe) << montre.toStdString();
-        if (c.coupe)
+        if (c.coupe) {
             EXPECT_TRUE(montre.endsWith(u'…')) << montre.toStdString();
+        }
         // Le nom lu par les aides techniques est toujours le titre entier.
         EXPECT_EQ(liste->model()->index(rang, 0).data(Qt::AccessibleTextRole).toString(), titre);
         // Le survol : la bulle du titre coupé, aucune pour un titre entier.
@@ -173,8 +174,9 @@ TEST_F(NotesDuNouveauVenu, unTitreNeSeCoupeQueQuandLaRangeeEstTropEtroite) {
         QApplication::sendEvent(liste->viewport(), &survol);
         QApplication::processEvents();
         EXPECT_EQ(QToolTip::isVisible(), c.coupe);
-        if (c.coupe)
+        if (c.coupe) {
             EXPECT_EQ(QToolTip::text(), titre);
+        }
         QToolTip::hideText();
     }
 }

@@ -32,9 +32,10 @@ protected:
         Plateforme::StockageCookiesSecrets().effacer();
     }
     void TearDown() override {
-        if (q)
+        if (q) {
             for (const QString& ligne : q->journal().split(u'\n'))
                 EXPECT_FALSE(Tests::ditLeProgrammeMalForme(ligne)) << ligne.toStdString();
+        }
         q.reset();
         doublure.reset();
     }
