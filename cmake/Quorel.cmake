@@ -111,8 +111,9 @@ endfunction()
 # le code (-O2) et les tests (-O0), non visuels ou visuels (sous les sanitizers,
 # le code visuel n'a pas UBSan ; ses en-têtes ajoutent Qt Gui et Qt Widgets).
 # Seules les cibles du projet qui lient Qt (quorel_cible) s'en servent, hors des
-# modules (chargés par le programme) ; g++ refuse une précompilation faite sous
-# d'autres options (-Winvalid-pch le dit) et relit alors les en-têtes.
+# modules (chargés par le programme), et celles qui lient ce que la leur lit (Qt
+# Widgets, GoogleTest) ; g++ refuse une précompilation faite sous d'autres
+# options ou d'autres macros (-Winvalid-pch le dit) et relit alors les en-têtes.
 option(QUOREL_ENTETES_PRECOMPILES "En-têtes précompilés partagés (g++ et clang)" ON)
 # -pthread partout (_REENTRANT) : les cibles qui lient GLib ou PipeWire le
 # prennent de pkg-config, et une précompilation veut les mêmes macros.
@@ -160,6 +161,36 @@ function(quorel_precompilation nom)
   quorel_cible(${nom})
 endfunction()
 
+# Si `cible` lie `cherchee`, directement ou par ses dépendances.
+function(quorel_lie_a cible cherchee resultat)
+  set(${resultat} OFF PARENT_SCOPE)
+  set(vues)
+  set(pile ${cible})
+  while(pile)
+    list(POP_FRONT pile c)
+    # $<LINK_ONLY:x> et les autres expressions d'une seule cible.
+    string(REGEX REPLACE "^\\$<[A-Z_]+:([^>$]+)>$" "\\1" c "${c}")
+    if(c IN_LIST vues OR NOT TARGET ${c})
+      continue()
+    endif()
+    list(APPEND vues ${c})
+    get_target_property(alias ${c} ALIASED_TARGET)
+    if(alias)
+      set(c ${alias})
+    endif()
+    if(c STREQUAL cherchee)
+      set(${resultat} ON PARENT_SCOPE)
+      return()
+    endif()
+    foreach(propriete LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(liens ${c} ${propriete})
+      if(liens)
+        list(APPEND pile ${liens})
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
+
 # Après tous les dossiers : chaque cible prend la précompilation de ses options.
 function(quorel_entetes_precompiles)
   if(NOT TARGET quorel_pch_code)
@@ -192,9 +223,20 @@ function(quorel_entetes_precompiles)
       get_target_property(visuel ${cible} QUOREL_VISUEL)
       set(pch quorel_pch_code)
       if(dans_tests)
+        # Une aide des tests sans GoogleTest n'en a pas les macros.
+        quorel_lie_a(${cible} GTest::gtest avec_gtest)
+        if(NOT avec_gtest)
+          continue()
+        endif()
         set(pch quorel_pch_tests)
       endif()
       if((visuel OR dossier IN_LIST visuels) AND TARGET ${pch}_visuel)
+        # Une cible d'un dossier visuel qui ne lie pas Qt Widgets n'a ni ses
+        # macros ni les options du code non visuel : sans précompilation.
+        quorel_lie_a(${cible} Qt6::Widgets avec_widgets)
+        if(NOT avec_widgets)
+          continue()
+        endif()
         string(APPEND pch _visuel)
       endif()
       target_precompile_headers(${cible} REUSE_FROM ${pch})
