@@ -67,33 +67,6 @@ void toutRedessiner() {
         w->update();
 }
 
-// Recalcule la palette d'une vue juste avant qu'elle se dessine.
-class SuiviPalette final : public QObject {
-public:
-    SuiviPalette(QWidget* vue, std::function<void(QPalette&, const QWidget*)> remplir)
-        : QObject(vue), vue_(vue), remplir_(std::move(remplir)) {
-        vue->installEventFilter(this);
-        appliquer();
-    }
-
-protected:
-    bool eventFilter(QObject* objet, QEvent* e) override {
-        if (objet == vue_ && (e->type() == QEvent::Paint || e->type() == QEvent::Show))
-            appliquer();
-        return false;
-    }
-
-private:
-    void appliquer() {
-        QPalette p = vue_->palette();
-        remplir_(p, vue_);
-        if (p != vue_->palette())
-            vue_->setPalette(p);
-    }
-    QWidget* vue_;
-    std::function<void(QPalette&, const QWidget*)> remplir_;
-};
-
 // Suit l'aspect d'une vue : le signal de l'apparence, l'aspect imposé à sa
 // fenêtre (lue au moment où on l'impose), son apparition et son passage dans
 // une autre fenêtre.
@@ -133,6 +106,40 @@ protected:
 private:
     QWidget* vue_;
     std::function<void()> change_;
+};
+
+// Recalcule la palette d'une vue quand son aspect change, et juste avant
+// qu'elle se dessine. Son fond rempli (autoFillBackground) se peint avant
+// l'évènement de dessin : sans le suivi de l'aspect, il garderait la couleur
+// de l'aspect d'avant.
+class SuiviPalette final : public QObject {
+public:
+    SuiviPalette(QWidget* vue, std::function<void(QPalette&, const QWidget*)> remplir)
+        : QObject(vue), vue_(vue), remplir_(std::move(remplir)) {
+        vue->installEventFilter(this);
+        new SuiviAspect(vue, [moi = QPointer<SuiviPalette>(this)] {
+            if (moi)
+                moi->appliquer();
+        });
+        appliquer();
+    }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override {
+        if (objet == vue_ && (e->type() == QEvent::Paint || e->type() == QEvent::Show))
+            appliquer();
+        return false;
+    }
+
+private:
+    void appliquer() {
+        QPalette p = vue_->palette();
+        remplir_(p, vue_);
+        if (p != vue_->palette())
+            vue_->setPalette(p);
+    }
+    QWidget* vue_;
+    std::function<void(QPalette&, const QWidget*)> remplir_;
 };
 
 }  // namespace

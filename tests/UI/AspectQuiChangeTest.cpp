@@ -190,3 +190,40 @@ TEST_F(AspectQuiChange, unRoleConfieSeRelitAuDessinUneCouleurFixeNon) {
         EXPECT_EQ(rouet->couleurEffective(), c.attendue(Aspect::sombre));
     }
 }
+
+// Un fond rempli d'une palette suivie se peint avant l'évènement de dessin :
+// quand l'aspect change, sa première image est déjà dans le nouvel aspect.
+TEST_F(AspectQuiChange, unFondSuiviPeintLAspectDuMomentDesSaPremiereImage) {
+    auto& suivi = SuiviApparence::partage();
+    const ModeChoisi mode = Apparence::mode();
+    Apparence::definirMode(ModeChoisi::automatique);
+    suivi.definirBureauSombre(false);
+    const struct {
+        const char* nom;
+        bool imposee;  // l'aspect imposé à la fenêtre, sinon celui du bureau
+    } cas[] = {{"fenêtre", true}, {"bureau", false}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Rendus::Feuille imposee(Aspect::clair);
+        QWidget libre;
+        libre.setAttribute(Qt::WA_DontShowOnScreen);
+        QWidget& hote = c.imposee ? static_cast<QWidget&>(imposee) : libre;
+        hote.resize(40, 40);
+        auto* filet = new QWidget(&hote);
+        filet->setGeometry(0, 0, 8, 40);
+        filet->setAutoFillBackground(true);
+        Theme::suivrePalette(filet, [](QPalette& pal, const QWidget* v) {
+            pal.setColor(QPalette::Window, Theme::couleur(&Palette::separateur, v));
+        });
+        hote.show();
+        const auto couleur = [filet] { return QColor(filet->grab().toImage().pixel(4, 20)); };
+        EXPECT_EQ(couleur(), dansLAspect(&Palette::separateur, Aspect::clair));
+        if (c.imposee)
+            Theme::imposerAspect(&imposee, Aspect::sombre);
+        else
+            suivi.definirBureauSombre(true);
+        EXPECT_EQ(couleur(), dansLAspect(&Palette::separateur, Aspect::sombre));
+        suivi.definirBureauSombre(false);
+    }
+    Apparence::definirMode(mode);
+}
