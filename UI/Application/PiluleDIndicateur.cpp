@@ -307,6 +307,7 @@ DessinDeLaTranscription::DessinDeLaTranscription(double hauteur, std::function<v
     defilement_->setGeometry(c.adjusted(1, 1, -1, -1));
     defilement_->viewport()->setAutoFillBackground(false);
     defilement_->setAutoFillBackground(false);
+    Theme::poserFilDeDefilement(defilement_->verticalScrollBar());
     pile_ = new QWidget;
     pile_->setAutoFillBackground(false);
     colonne_ = new QVBoxLayout(pile_);

@@ -207,6 +207,7 @@ QScrollArea* defilementTransparent(QWidget* corps, QWidget* parent) {
     d->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     d->setAttribute(Qt::WA_TranslucentBackground);
     d->viewport()->setAutoFillBackground(false);
+    Theme::poserFilDeDefilement(d->verticalScrollBar());
     d->setWidget(corps);
     corps->setAutoFillBackground(false);
     return d;

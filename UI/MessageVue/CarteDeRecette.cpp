@@ -71,6 +71,7 @@ CarteDeRecette::CarteDeRecette(RecetteDeMessage recette, VarianteDuFil variante,
             defilement_->setWidgetResizable(true);
             defilement_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             defilement_->viewport()->setAutoFillBackground(false);
+            Theme::poserFilDeDefilement(defilement_->verticalScrollBar());
             consigne_ = new VueMarkdown(recette_.consigne.value_or(QString()));
             defilement_->setWidget(consigne_);
             consigne_->setAutoFillBackground(false);  // setWidget l'avait allumé

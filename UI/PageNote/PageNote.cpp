@@ -151,6 +151,7 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
     defilement_->setWidgetResizable(true);
     defilement_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     defilement_->viewport()->setAutoFillBackground(false);
+    Theme::poserFilDeDefilement(defilement_->verticalScrollBar());
     colonne_ = new QWidget;
     colonne_->setObjectName(QStringLiteral("colonneDeLaNote"));
     colonne_->setAutoFillBackground(false);

@@ -207,6 +207,7 @@ PaletteDeCaracteres::PaletteDeCaracteres(QWidget* parent) : QWidget(parent) {
     defilement_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     defilement_->setWidgetResizable(true);
     defilement_->setFixedHeight(6 * GrilleDeCaracteres::cote);
+    Theme::poserFilDeDefilement(defilement_->verticalScrollBar());
     defilement_->setFocusPolicy(Qt::NoFocus);
     defilement_->viewport()->setAutoFillBackground(false);
     grille_ = new GrilleDeCaracteres;

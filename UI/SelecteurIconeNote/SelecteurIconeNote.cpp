@@ -304,6 +304,7 @@ void SelecteurIconeNote::construireGrille() {
     defile->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     defile->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     defile->setFixedHeight(320);
+    Theme::poserFilDeDefilement(defile->verticalScrollBar());
     defile->viewport()->setAutoFillBackground(false);
     auto* interieur = new QWidget;
     auto* grille = new QGridLayout(interieur);

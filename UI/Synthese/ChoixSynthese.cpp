@@ -138,6 +138,7 @@ ChoixSynthese::ChoixSynthese(Liaison<std::optional<QString>>& modele, Liaison<QS
     liste_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     liste_->setAttribute(Qt::WA_TranslucentBackground);
     liste_->viewport()->setAutoFillBackground(false);
+    Theme::poserFilDeDefilement(liste_->verticalScrollBar());
     auto* interieur = new QWidget;
     interieur->setAutoFillBackground(false);
     auto* rangees = new QVBoxLayout(interieur);

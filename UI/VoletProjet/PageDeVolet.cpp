@@ -49,6 +49,7 @@ PageDeVolet::PageDeVolet(QString titre, std::optional<QString> aide, std::functi
     defilement_->setFrameShape(QFrame::NoFrame);
     defilement_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     defilement_->viewport()->setAutoFillBackground(false);
+    Theme::poserFilDeDefilement(defilement_->verticalScrollBar());
     auto* interieur = new QWidget;
     interieur->setAutoFillBackground(false);
     colonne_ = new QVBoxLayout(interieur);
