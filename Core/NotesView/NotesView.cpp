@@ -736,6 +736,12 @@ bool NotesView::dossiersVisibles(std::optional<double> largeurDesColonnes) const
     return !largeurDesColonnes || *largeurDesColonnes >= largeurAvecDossiers;
 }
 
+bool NotesView::listeVisible(std::optional<double> largeurDesColonnes) const {
+    if (!ouverte_ && !ouvertureEnCours_)
+        return true;
+    return !largeurDesColonnes || *largeurDesColonnes >= largeurMin + 1 + largeurLisible;
+}
+
 void NotesView::noteQuittee(const QString& id) {
     supprimees_.insert(id);
     ++numeroDeLecture_;

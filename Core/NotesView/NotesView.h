@@ -264,6 +264,12 @@ public:
     bool dossiersVisibles(std::optional<double> largeurDesColonnes) const;
     bool dossiersVisibles() const { return dossiersVisibles(largeurDesColonnes_); }
     static constexpr double largeurAvecDossiers = 1000;
+    // Et la liste ? Une note ouverte dans une rangée qui ne tient pas la liste à
+    // sa largeur la plus petite, la poignée et `largeurLisible` de note prend
+    // toute la rangée ; la liste revient quand la note se ferme ou que la rangée s'élargit.
+    bool listeVisible(std::optional<double> largeurDesColonnes) const;
+    bool listeVisible() const { return listeVisible(largeurDesColonnes_); }
+    static constexpr double largeurLisible = 360;
 
     // ---- Les mesures de la fenêtre ----
     // Le milieu de la poignée, celui du filet des dossiers, le bord gauche de la

@@ -307,6 +307,12 @@ void EcranDesNotes::resizeEvent(QResizeEvent* e) {
 
 void EcranDesNotes::placerLesColonnes() {
     cadreDesDossiers_->setVisible(modele_->dossiersVisibles());
+    // Sans la liste, ni sa poignée, ni ses outils dans la barre.
+    const bool liste = modele_->listeVisible();
+    cadreDeLaListe_->setVisible(liste);
+    filet_->setVisible(liste);
+    poignee_->setVisible(liste);
+    refaireLEntete();
     if (entete_)
         entete_->definirBordDeColonne(modele_->bordDuFilet());
 }
@@ -343,8 +349,9 @@ void EcranDesNotes::refaireLEntete() {
     // Une note ouverte : les actions de sa page (partage, commentaires, dossier, menu, fenêtre, fermeture).
     PageDeLaColonne* page = ouverte ? note_->page() : nullptr;
     QWidget* actionsDeLaPage = page ? page->actionsDeBarre() : nullptr;
+    const bool liste = m->listeVisible();
     const QString cle = titre + QChar(0x1f) + glyphe.value_or(QString()) + QChar(0x1f) + QChar(ouverte ? u'1' : u'0') +
-                        QChar(renommable ? u'1' : u'0') + QChar(bouton ? u'1' : u'0') +
+                        QChar(renommable ? u'1' : u'0') + QChar(bouton ? u'1' : u'0') + QChar(liste ? u'1' : u'0') +
                         (ouverte ? m->ouverte()->id : QString()) + QChar(0x1f) +
                         QString::number(quintptr(actionsDeLaPage), 16);
     if (entete_ && cle == cleDeLEntete_)
@@ -386,8 +393,9 @@ void EcranDesNotes::refaireLEntete() {
         pageDesActions_ = page;
         actions = porte;
     }
-    entete_ = new EnteteEcran(titre, fil, std::nullopt, glyphe, renommer, std::nullopt, nullptr, std::nullopt,
-                              std::nullopt, ColonneDeBarre{m->bordDuFilet(), outils_}, actions, this);
+    entete_ =
+        new EnteteEcran(titre, fil, std::nullopt, glyphe, renommer, std::nullopt, nullptr, std::nullopt, std::nullopt,
+                        liste ? std::optional(ColonneDeBarre{m->bordDuFilet(), outils_}) : std::nullopt, actions, this);
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, entete_);
 }
 

@@ -265,8 +265,9 @@ protected:
 
 // Une note ouverte dans les notes : à chaque largeur, de la plus petite à la
 // pleine, de 40 en 40 points, aucun contrôle de la fenêtre n'en couvre un
-// autre. Au plus étroit, « Nouvelle note » de la liste crée une note, où va
-// le titre tapé ; la note ouverte garde le sien.
+// autre. Au plus étroit, la note ouverte prend la place de la liste ; fermée,
+// « Nouvelle note » crée une note, où va le titre tapé ; la note ouverte
+// d'avant garde le sien.
 TEST_F(LargeursDeLaFenetreReelle, aChaqueLargeurRienNeSeCouvreEtNouvelleNoteCreeUneNote) {
     ASSERT_NO_FATAL_FAILURE(entrer());
     ASSERT_TRUE(choisirDansLaBarre("Notes")) << Accessibilite::decrire(pid());
@@ -287,10 +288,29 @@ TEST_F(LargeursDeLaFenetreReelle, aChaqueLargeurRienNeSeCouvreEtNouvelleNoteCree
             break;
     }
 
-    // Au plus étroit : le « Nouvelle note » de la liste, au pointeur, puis un titre tapé.
+    // Au plus étroit, la note ouverte tient la rangée : ni la liste ni ses outils.
+    // Fermée au pointeur, la liste revient ; « Nouvelle note », puis un titre tapé.
     ASSERT_TRUE(poserLaLargeur(LDF::largeurMin));
-    const auto nouvelle = Accessibilite::trouver(pid(), "Nouvelle note", "push button");
-    ASSERT_TRUE(nouvelle) << Accessibilite::decrire(pid());
+    EXPECT_FALSE(Accessibilite::trouver(pid(), LDF::premiere, "list item")) << Accessibilite::decrire(pid());
+    EXPECT_FALSE(Accessibilite::trouver(pid(), "Nouvelle note", "push button")) << Accessibilite::decrire(pid());
+    const auto fermer = Accessibilite::trouver(pid(), "Fermer la note", "push button");
+    ASSERT_TRUE(fermer) << Accessibilite::decrire(pid());
+    LDF::cliquerAuCentre(*fermer);
+    ASSERT_TRUE(q->montre(LDF::premiere, 20000)) << Accessibilite::decrire(pid());
+    // La barre refaite : celui des outils de la liste et celui de l'en-tête, à leur place.
+    const auto nouvelles = [&] {
+        std::vector<Element> r;
+        for (const Element& e : Accessibilite::elements(pid()))
+            if (e.role == "push button" && e.nom == "Nouvelle note" && e.largeur > 0)
+                r.push_back(e);
+        std::sort(r.begin(), r.end(), [](const Element& a, const Element& b) { return a.x < b.x; });
+        return r;
+    };
+    ASSERT_TRUE(attendre([&] { return nouvelles().size() == 2; }, 15000)) << Accessibilite::decrire(pid());
+    patienter(500);
+    // Le plus à gauche, celui de l'en-tête : sans note ouverte les dossiers
+    // reviennent à toute largeur, et ceux de la liste passent le bord de la fenêtre.
+    const std::optional<Element> nouvelle = nouvelles().front();
     const qsizetype avant = notes().size();
     LDF::cliquerAuCentre(*nouvelle);
     ASSERT_TRUE(attendre([&] { return notes().size() == avant + 1; }, 15000)) << "aucune note créée\n"

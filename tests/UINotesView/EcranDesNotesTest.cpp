@@ -301,6 +301,43 @@ TEST_F(EcranDesNotesTest, uneNoteOuverteSousMillePointsPrendLaPlaceDesDossiers) 
     }
 }
 
+// Une note ouverte dans une rangée qui ne tient pas la liste la plus étroite,
+// la poignée et une note lisible : la note prend toute la rangée, les outils
+// de la liste quittent la barre ; tout revient quand la note se ferme.
+TEST_F(EcranDesNotesTest, uneNoteOuverteTropALEtroitPrendLaPlaceDeLaListe) {
+    brancherLaPage();
+    IntentionsMac intentions;
+    const int seuil = int(NotesView::largeurMin + 1 + NotesView::largeurLisible);
+    struct Cas {
+        int largeur;
+        bool liste;
+    };
+    for (const Cas c : {Cas{seuil - 1, false}, Cas{seuil, true}}) {
+        SCOPED_TRACE(c.largeur);
+        Ecran e(api1.get(), intentions, Aspect::clair, c.largeur, true);
+        ASSERT_TRUE(Tests::attendreQue([&] { return e.ecran->liste()->montre() == 2; }));
+        // Rien d'ouvert : la liste est là à toute largeur, ses outils dans la barre aussi.
+        EXPECT_TRUE(e.ecran->liste()->isVisibleTo(e.ecran));
+        ASSERT_TRUE(Tests::attendreQue([&] { return e.ecran->outils()->isVisible(); }));
+        Tests::attendre(e.m().ouvrir(u"n001"_qs));
+        QApplication::processEvents();
+        EXPECT_EQ(e.ecran->liste()->isVisibleTo(e.ecran), c.liste);
+        EXPECT_EQ(e.ecran->poignee()->isVisibleTo(e.ecran), c.liste);
+        EXPECT_EQ(e.ecran->outils()->isVisibleTo(&e.feuille), c.liste);
+        const int note = e.ecran->note()->width();
+        if (c.liste) {
+            EXPECT_LT(note, c.largeur - int(NotesView::largeurMin));
+        } else {
+            EXPECT_EQ(note, c.largeur);
+            Rendus::ecrire(&e.feuille, u"notes-note-seule-etroite-clair"_qs);
+        }
+        e.m().fermerLaNote();
+        QApplication::processEvents();
+        EXPECT_TRUE(e.ecran->liste()->isVisibleTo(e.ecran));
+        EXPECT_TRUE(Tests::attendreQue([&] { return e.ecran->outils()->isVisible(); }));
+    }
+}
+
 TEST_F(EcranDesNotesTest, rendus) {
     brancherLaPage();
     IntentionsMac intentions;
@@ -1087,8 +1124,9 @@ TEST_F(EcranDesNotesTest, aToutesLesLargeursRienDeLaBarreNeCouvreLesOutilsDeLaLi
     struct Cas {
         int largeur;
         bool deuxLignes;
+        bool liste;  // la liste tient à côté de la note ; sinon la note prend la rangée
     };
-    for (const Cas c : {Cas{420, true}, Cas{460, true}, Cas{700, true}, Cas{1200, false}}) {
+    for (const Cas c : {Cas{420, true, false}, Cas{460, true, false}, Cas{700, true, true}, Cas{1200, false, true}}) {
         SCOPED_TRACE(c.largeur);
         Ecran e(api1.get(), intentions, Aspect::clair, c.largeur, true);
         // Comme la fenêtre principale : sa largeur minimale est la sienne, pas celle de son contenu.
@@ -1104,26 +1142,31 @@ TEST_F(EcranDesNotesTest, aToutesLesLargeursRienDeLaBarreNeCouvreLesOutilsDeLaLi
             horloge.avancer(SondeDeFenetre::relectureMs);
             QApplication::processEvents();
             FilDeContexte* fil = e.barre->fil();
-            return fil && fil->titre()->bouton() && fil->origine() && e.m().bordDuFilet() &&
-                   outils->parentWidget() == fil->colonne() && e.page()->actionsDeBarre()->isVisible() &&
+            if (!fil || !fil->titre()->bouton() || !e.page()->actionsDeBarre()->isVisible())
+                return false;
+            if (!c.liste)
+                return !outils->isVisibleTo(&e.feuille);
+            return fil->origine() && e.m().bordDuFilet() && outils->parentWidget() == fil->colonne() &&
                    fil->colonne()->width() ==
                        int(std::round(FilDeContexte::largeurDeColonne(e.m().bordDuFilet(), fil->origine())));
         };
         ASSERT_TRUE(Tests::attendreQue(pose));
         FilDeContexte* fil = e.barre->fil();
         ASSERT_EQ(e.feuille.width(), c.largeur);
-        EXPECT_EQ(fil->colonne()->width(), int(std::round(*e.m().bordDuFilet() - *fil->origine() - 8)));
+        if (c.liste) {
+            EXPECT_EQ(fil->colonne()->width(), int(std::round(*e.m().bordDuFilet() - *fil->origine() - 8)));
+        }
         EXPECT_EQ(e.barre->height(), c.deuxLignes ? BarreDeFenetre::hauteur + BarreDeFenetre::hauteurDeLaSeconde
                                                   : BarreDeFenetre::hauteur);
         struct Piece {
             QString nom;
             const QWidget* w;
         };
-        QList<Piece> pieces{{u"Filtrer les notes"_qs, outils->filtrer()},
-                            {u"Nouvelle note"_qs, outils->nouvelleNote()},
-                            {u"Actualiser la liste"_qs, outils->actualiser()},
-                            {u"miette Notes"_qs, fil->miettes().value(0)},
-                            {u"titre"_qs, fil->titre()->bouton()}};
+        QList<Piece> pieces{{u"miette Notes"_qs, fil->miettes().value(0)}, {u"titre"_qs, fil->titre()->bouton()}};
+        if (c.liste)
+            pieces += QList<Piece>{{u"Filtrer les notes"_qs, outils->filtrer()},
+                                   {u"Nouvelle note"_qs, outils->nouvelleNote()},
+                                   {u"Actualiser la liste"_qs, outils->actualiser()}};
         for (const QPushButton* b : e.page()->actionsDeBarre()->findChildren<QPushButton*>())
             pieces.append({b->accessibleName(), b});
         const auto rect = [&](const QWidget* w) { return QRect(w->mapTo(&e.feuille, QPoint(0, 0)), w->size()); };
@@ -1134,9 +1177,14 @@ TEST_F(EcranDesNotesTest, aToutesLesLargeursRienDeLaBarreNeCouvreLesOutilsDeLaLi
                 EXPECT_FALSE(rect(pieces[i].w).intersects(rect(pieces[j].w)))
                     << pieces[i].nom.toStdString() << " couvre " << pieces[j].nom.toStdString();
         }
-        // La liste garde sa largeur ; la note commence après elle.
-        EXPECT_EQ(e.ecran->liste()->width(), 288);
-        EXPECT_GE(rect(e.ecran->note()).left(), rect(e.ecran->liste()).right());
+        if (c.liste) {
+            // La liste garde sa largeur ; la note commence après elle.
+            EXPECT_EQ(e.ecran->liste()->width(), 288);
+            EXPECT_GE(rect(e.ecran->note()).left(), rect(e.ecran->liste()).right());
+        } else {
+            EXPECT_FALSE(e.ecran->liste()->isVisibleTo(e.ecran));
+            EXPECT_EQ(rect(e.ecran->note()), QRect(rect(e.ecran).topLeft(), QSize(c.largeur, e.ecran->height())));
+        }
         if (c.largeur == 420)
             Rendus::ecrire(&e.feuille, u"notes-barre-etroite-clair"_qs);
     }
