@@ -126,7 +126,8 @@ public:
 
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override {
-        if (objet == vue_ && (e->type() == QEvent::Paint || e->type() == QEvent::Show))
+        // L'apparition et le passage dans une autre fenêtre : le suivi de l'aspect.
+        if (objet == vue_ && e->type() == QEvent::Paint)
             appliquer();
         return false;
     }
