@@ -269,7 +269,7 @@ public:
     // toute la rangée ; la liste revient quand la note se ferme ou que la rangée s'élargit.
     bool listeVisible(std::optional<double> largeurDesColonnes) const;
     bool listeVisible() const { return listeVisible(largeurDesColonnes_); }
-    static constexpr double largeurLisible = 360;
+    static constexpr double largeurLisible = 300;
 
     // ---- Les mesures de la fenêtre ----
     // Le milieu de la poignée, celui du filet des dossiers, le bord gauche de la
