@@ -117,8 +117,9 @@ public:
     SuiviPalette(QWidget* vue, std::function<void(QPalette&, const QWidget*)> remplir)
         : QObject(vue), vue_(vue), remplir_(std::move(remplir)) {
         vue->installEventFilter(this);
+        // Une vue cachée se refait à son apparition, que le suivi lui dit aussi.
         new SuiviAspect(vue, [moi = QPointer<SuiviPalette>(this)] {
-            if (moi)
+            if (moi && moi->vue_->isVisible())
                 moi->appliquer();
         });
         appliquer();
