@@ -728,18 +728,18 @@ void NotesView::ouvrirLaNoteDemandee(const QString& id, std::optional<QString> b
     servirLaNote(id);
 }
 
-bool NotesView::dossiersVisibles(std::optional<double> largeurDesColonnes) const {
-    if (dossiersMasques_)
-        return false;
+bool NotesView::tientAvecLaNote(std::optional<double> largeurDesColonnes, double seuil) const {
     if (!ouverte_ && !ouvertureEnCours_)
         return true;
-    return !largeurDesColonnes || *largeurDesColonnes >= largeurAvecDossiers;
+    return !largeurDesColonnes || *largeurDesColonnes >= seuil;
+}
+
+bool NotesView::dossiersVisibles(std::optional<double> largeurDesColonnes) const {
+    return !dossiersMasques_ && tientAvecLaNote(largeurDesColonnes, largeurAvecDossiers);
 }
 
 bool NotesView::listeVisible(std::optional<double> largeurDesColonnes) const {
-    if (!ouverte_ && !ouvertureEnCours_)
-        return true;
-    return !largeurDesColonnes || *largeurDesColonnes >= largeurMin + 1 + largeurLisible;
+    return tientAvecLaNote(largeurDesColonnes, largeurMin + 1 + largeurLisible);
 }
 
 void NotesView::noteQuittee(const QString& id) {

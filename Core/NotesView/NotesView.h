@@ -398,6 +398,8 @@ private:
     std::optional<double> bordDesDossiers_;
     std::optional<double> origineDeLaBande_;
     std::optional<double> largeurDesColonnes_;
+    // Sans note ouverte ni en route, vrai ; sinon, la rangée a-t-elle ce seuil (inconnue : oui) ?
+    bool tientAvecLaNote(std::optional<double> largeurDesColonnes, double seuil) const;
     bool dossiersMasques_ = false;
     std::optional<QString> dossierChoisi_;
     bool listeEnCours_ = false;

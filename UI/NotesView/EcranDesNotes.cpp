@@ -329,7 +329,7 @@ bool EcranDesNotes::eventFilter(QObject* objet, QEvent* evenement) {
 void EcranDesNotes::suivre() {
     cadreDeLaListe_->setFixedWidth(int(modele_->largeurColonne()));
     static_cast<RangeeDesColonnes*>(rangee_)->placer();
-    refaireLEntete();
+    // Les colonnes, puis l'en-tête qui suit la liste.
     placerLesColonnes();
     confirmerLeRangement();
     presenterLesDialogues();
